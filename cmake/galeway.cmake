@@ -1,0 +1,63 @@
+# Helpers that keep every module's CMakeLists.txt a few lines long.
+
+set(GALEWAY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+add_library(galeway_options INTERFACE)
+target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+target_include_directories(galeway_options INTERFACE ${GALEWAY_ROOT}/src)
+if(GALEWAY_SANITIZE)
+  target_compile_options(galeway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(galeway_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every direct or nested sub-folder of ROOT that holds a CMakeLists.txt, in sorted order.
+function(galeway_add_module_dirs root)
+  file(GLOB_RECURSE lists RELATIVE ${GALEWAY_ROOT} CONFIGURE_DEPENDS ${GALEWAY_ROOT}/${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(file IN LISTS lists)
+    get_filename_component(dir ${file} DIRECTORY)
+    add_subdirectory(${GALEWAY_ROOT}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+  endforeach()
+endfunction()
+
+# galeway_library(<name> [DEPS our modules...] [LIBS third-party targets...])
+# Compiles every .cpp below the current folder that has no CMakeLists.txt of its own in between.
+# Our modules link each other whole-archive so that self-registering types are never dropped.
+function(galeway_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC galeway_options)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# galeway_tests(<name> DEPS modules...): one GoogleTest executable from the *_test.cpp files here.
+function(galeway_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE galeway_options GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  target_compile_definitions(${name} PRIVATE GALEWAY_SOURCE_DIR="${GALEWAY_ROOT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GALEWAY_SOURCE_DIR=${GALEWAY_ROOT}")
+endfunction()
+
+# galeway_benchmark(<name> DEPS modules...): one Google Benchmark executable from the .cpp files here.
+function(galeway_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE galeway_options benchmark::benchmark ${ARG_LIBS})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  target_compile_definitions(${name} PRIVATE GALEWAY_SOURCE_DIR="${GALEWAY_ROOT}")
+endfunction()
