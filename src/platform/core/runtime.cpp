@@ -1,0 +1,524 @@
+#include "platform/core/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/task.h"
+#include "platform/log/log.h"
+
+namespace Engine {
+namespace {
+Runtime* g_current = nullptr;
+}  // namespace
+
+Runtime::Runtime() : _routines(std::make_unique<RoutineScheduler>()), _tasks(std::make_unique<TaskScheduler>()) {
+  assert(!g_current && "only one runtime at a time");
+  g_current = this;
+  _frameList.reserve(256);
+  _afterFrameList.reserve(256);
+  _physicsList.reserve(256);
+  _pendingJoin.reserve(256);
+  _joining.reserve(256);
+  _destroyQueue.reserve(64);
+}
+
+Runtime::~Runtime() {
+  _routines->StopAll();
+  for (auto& scene : _scenes) {
+    auto roots = scene->_roots;
+    for (GameObject* root : roots) DestroyGameObjectTree(root);
+  }
+  FlushDestroyQueue();
+  _graveyard.clear();
+  _objects.clear();
+  _tasks.reset();
+  _routines.reset();
+  g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  assert(g_current && "no runtime");
+  return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+// ---------------------------------------------------------------------------------------------
+// Frame loop
+
+void Runtime::RunFrame(float unscaledDeltaTime) {
+  float delta = std::clamp(unscaledDeltaTime, 0.0f, _time.maximumDeltaTime);
+  _time.unscaledDeltaTime = delta;
+  _time.deltaTime = delta * _time.timeScale;
+  _time.time += _time.deltaTime;
+  _time.unscaledTime += delta;
+  _time.realtimeSinceStartup += delta;
+  ++_time.frameCount;
+
+  JoinPending();
+
+  _physicsAccumulator += _time.deltaTime;
+  int steps = 0;
+  while (_time.fixedDeltaTime > 0.0f && _physicsAccumulator >= _time.fixedDeltaTime - 1e-7 &&
+         steps < kMaxPhysicsStepsPerFrame) {
+    _physicsAccumulator -= _time.fixedDeltaTime;
+    ++steps;
+    _time.inFixedStep = true;
+    _time.fixedTime += _time.fixedDeltaTime;
+    JoinPending();
+    VisitList(_physicsList, [](Behaviour* b) { b->OnPhysicsStep(); });
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnPhysicsStep(_time.fixedDeltaTime);
+    _time.inFixedStep = false;
+  }
+  if (steps == kMaxPhysicsStepsPerFrame && _physicsAccumulator > _time.fixedDeltaTime)
+    _physicsAccumulator = 0.0;  // a slow frame drops time rather than spiralling
+
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
+
+  JoinPending();
+  VisitList(_frameList, [](Behaviour* b) { b->OnFrame(); });
+
+  _routines->Tick();
+  _tasks->Tick(_time.unscaledTime, _time.frameCount);
+
+  VisitList(_afterFrameList, [](Behaviour* b) { b->OnAfterFrame(); });
+
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
+
+  // End of frame: structural work queued during the frame, then destruction, then memory.
+  if (!_endOfFrame.empty()) {
+    _endOfFrameRunning.swap(_endOfFrame);
+    for (auto& action : _endOfFrameRunning) action();
+    _endOfFrameRunning.clear();
+  }
+  if (!_delayedDestroy.empty()) {
+    std::size_t kept = 0;
+    for (auto& d : _delayedDestroy) {
+      if (_time.time >= d.time) {
+        _destroyQueue.push_back(d.handle);
+      } else {
+        _delayedDestroy[kept++] = d;
+      }
+    }
+    _delayedDestroy.resize(kept);
+  }
+  FlushDestroyQueue();
+  ReleaseGraveyard();
+}
+
+void Runtime::RunFrames(int count, float unscaledDeltaTime) {
+  for (int i = 0; i < count && !_quitRequested; ++i) RunFrame(unscaledDeltaTime);
+}
+
+void Runtime::Quit() {
+  if (_quitRequested) return;
+  std::vector<Component*> behaviours;
+  FindObjectsOfType(Behaviour::StaticType(), behaviours, false);
+  for (Component* c : behaviours) {
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->IsAlive() && b->IsActiveAndEnabled()) b->OnApplicationQuit();
+  }
+  _quitRequested = true;
+}
+
+template <class Visit>
+void Runtime::VisitList(std::vector<Entry>& list, Visit visit) {
+  ++_iterating;
+  // Entries that join during the visit wait for the next join point; removals only null them.
+  std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i].behaviour;
+    if (b) visit(b);
+  }
+  --_iterating;
+  if (_iterating == 0) Compact(list);
+}
+
+void Runtime::Compact(std::vector<Entry>& list) {
+  std::erase_if(list, [](const Entry& e) { return e.behaviour == nullptr; });
+}
+
+void Runtime::Insert(std::vector<Entry>& list, const Entry& entry) {
+  auto it = std::upper_bound(list.begin(), list.end(), entry, [](const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  list.insert(it, entry);
+}
+
+void Runtime::RemoveFromList(std::vector<Entry>& list, Behaviour* behaviour) {
+  for (auto& entry : list)
+    if (entry.behaviour == behaviour) entry.behaviour = nullptr;
+  if (_iterating == 0) Compact(list);
+}
+
+void Runtime::JoinPending() {
+  while (!_pendingJoin.empty()) {
+    _joining.swap(_pendingJoin);
+    for (std::size_t i = 0; i < _joining.size(); ++i) {
+      Behaviour* b = _joining[i];
+      if (!b || !b->IsAlive() || !b->_enableCalled) continue;
+      if (!b->_started) {
+        b->_started = true;
+        b->OnBeforeFirstFrame();
+        if (!b->IsAlive() || !b->_enableCalled) continue;
+      }
+      std::uint32_t hooks = b->GetType().Hooks();
+      if (hooks == 0) continue;
+      Entry entry{b, b->GetType().ExecutionOrder(), b->_joinSequence};
+      if (hooks & kHookFrame) Insert(_frameList, entry);
+      if (hooks & kHookAfterFrame) Insert(_afterFrameList, entry);
+      if (hooks & kHookPhysicsStep) Insert(_physicsList, entry);
+    }
+    _joining.clear();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void Runtime::RegisterObject(GameObject* object, Scene* scene) {
+  if (!scene) scene = _activeScene;
+  if (!scene) scene = CreateScene("Untitled");
+  object->_scene = scene;
+  scene->_roots.push_back(object);
+}
+
+void Runtime::SetRoot(GameObject* object, bool isRoot) {
+  Scene* scene = object->_scene;
+  if (!scene) return;
+  auto& roots = scene->_roots;
+  auto it = std::find(roots.begin(), roots.end(), object);
+  if (isRoot && it == roots.end()) roots.push_back(object);
+  if (!isRoot && it != roots.end()) roots.erase(it);
+}
+
+void Runtime::CreateBehaviour(Behaviour* behaviour) {
+  behaviour->_created = true;
+  behaviour->OnCreate();
+}
+
+void Runtime::EnableBehaviour(Behaviour* behaviour) {
+  behaviour->_enableCalled = true;
+  behaviour->_joinSequence = _nextSequence++;
+  behaviour->OnEnable();
+  if (behaviour->IsAlive() && behaviour->_enableCalled) _pendingJoin.push_back(behaviour);
+}
+
+void Runtime::DisableBehaviour(Behaviour* behaviour) {
+  behaviour->_enableCalled = false;
+  std::uint32_t hooks = behaviour->GetType().Hooks();
+  if (hooks & kHookFrame) RemoveFromList(_frameList, behaviour);
+  if (hooks & kHookAfterFrame) RemoveFromList(_afterFrameList, behaviour);
+  if (hooks & kHookPhysicsStep) RemoveFromList(_physicsList, behaviour);
+  for (auto& pending : _pendingJoin)
+    if (pending == behaviour) pending = nullptr;
+  for (auto& joining : _joining)
+    if (joining == behaviour) joining = nullptr;
+  behaviour->OnDisable();
+}
+
+void Runtime::OnComponentAdded(Component* component) {
+  GameObject* object = component->GetGameObject();
+  if (!component->GetType().IsA(Behaviour::StaticType()) || !object->_activeInHierarchy) return;
+  auto* behaviour = static_cast<Behaviour*>(component);
+  CreateBehaviour(behaviour);
+  if (behaviour->IsAlive() && behaviour->_enabled && !behaviour->_enableCalled && object->_activeInHierarchy)
+    EnableBehaviour(behaviour);
+}
+
+namespace {
+void SnapshotComponents(const GameObject* object, std::vector<ObjectHandle>& out) {
+  out.clear();
+  for (const auto& c : object->Components()) out.push_back(c->Handle());
+}
+void SnapshotChildren(const GameObject* object, std::vector<ObjectHandle>& out) {
+  out.clear();
+  for (Transform* child : object->GetTransform()->Children()) out.push_back(child->GetGameObject()->Handle());
+}
+}  // namespace
+
+void Runtime::RunActivation(GameObject* object, bool) {
+  if (!object->IsAlive()) return;
+  Transform* parent = object->_transform->GetParent();
+  bool parentActive = !parent || parent->GetGameObject()->_activeInHierarchy;
+  bool now = parentActive && object->_activeSelf;
+  if (now == object->_activeInHierarchy) return;
+  object->_activeInHierarchy = now;
+
+  std::vector<ObjectHandle> components;
+  SnapshotComponents(object, components);
+  if (now) {
+    for (ObjectHandle h : components) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c || !object->_activeInHierarchy) continue;
+      if (!c->GetType().IsA(Behaviour::StaticType())) continue;
+      auto* b = static_cast<Behaviour*>(c);
+      if (!b->_created) CreateBehaviour(b);
+      if (b->IsAlive() && b->_enabled && !b->_enableCalled && object->_activeInHierarchy) EnableBehaviour(b);
+    }
+  } else {
+    _routines->StopAllOnObject(object);
+    for (ObjectHandle h : components) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c || object->_activeInHierarchy) continue;
+      if (!c->GetType().IsA(Behaviour::StaticType())) continue;
+      auto* b = static_cast<Behaviour*>(c);
+      if (b->_enableCalled) DisableBehaviour(b);
+    }
+  }
+  std::vector<ObjectHandle> children;
+  SnapshotChildren(object, children);
+  for (ObjectHandle h : children) {
+    auto* child = static_cast<GameObject*>(Object::Resolve(h));
+    if (!child || child->_transform->GetParent() != object->_transform) continue;
+    RunActivation(child, child->_activeSelf);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void Runtime::Destroy(Object* object, float delay) {
+  if (!IsAlive(object)) return;
+  if (delay > 0.0f) {
+    _delayedDestroy.push_back({object->Handle(), _time.time + delay});
+    return;
+  }
+  if (object->GetType().IsA(GameObject::StaticType())) {
+    auto* go = static_cast<GameObject*>(object);
+    if (go->_destroyQueued) return;
+    go->_destroyQueued = true;
+  }
+  _destroyQueue.push_back(object->Handle());
+}
+
+void Runtime::DestroyImmediate(Object* object) {
+  if (IsAlive(object)) DestroyNow(object);
+}
+
+void Runtime::FlushDestroyQueue() {
+  for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
+    if (Object* object = Object::Resolve(_destroyQueue[i])) DestroyNow(object);
+  }
+  _destroyQueue.clear();
+}
+
+void Runtime::DestroyNow(Object* object) {
+  const TypeInfo& type = object->GetType();
+  if (type.IsA(GameObject::StaticType())) {
+    DestroyGameObjectTree(static_cast<GameObject*>(object));
+  } else if (type.IsA(Transform::StaticType())) {
+    DestroyGameObjectTree(static_cast<Transform*>(object)->GetGameObject());
+  } else if (type.IsA(Component::StaticType())) {
+    DestroyComponent(static_cast<Component*>(object));
+  } else {
+    object->MarkDestroyed();  // assets and other free objects: their owner releases the memory
+  }
+}
+
+void Runtime::DestroyComponent(Component* component) {
+  GameObject* object = component->GetGameObject();
+  if (component->GetType().IsA(Behaviour::StaticType())) {
+    auto* b = static_cast<Behaviour*>(component);
+    _routines->StopAllOf(b);
+    if (b->_enableCalled) DisableBehaviour(b);
+    if (b->_created && !b->_destroyCalled) {
+      b->_destroyCalled = true;
+      b->OnDestroyed();
+    }
+  }
+  if (!component->IsAlive()) return;
+  component->MarkDestroyed();
+  auto& list = object->_components;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == component) {
+      _graveyard.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void Runtime::DestroyGameObjectTree(GameObject* object) {
+  if (!object->IsAlive()) return;
+  _routines->StopAllOnObject(object);
+  // Disable first (the object leaves the hierarchy), children after their parent.
+  if (object->_activeInHierarchy) {
+    object->_activeInHierarchy = false;
+    for (const auto& c : object->_components) {
+      if (!c->IsAlive() || !c->GetType().IsA(Behaviour::StaticType())) continue;
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (b->_enableCalled) DisableBehaviour(b);
+    }
+  }
+  std::vector<ObjectHandle> children;
+  SnapshotChildren(object, children);
+  for (ObjectHandle h : children)
+    if (auto* child = static_cast<GameObject*>(Object::Resolve(h))) DestroyGameObjectTree(child);
+  if (!object->IsAlive()) return;
+  for (std::size_t i = 0; i < object->_components.size(); ++i) {
+    Component* c = object->_components[i].get();
+    if (!c->IsAlive() || !c->GetType().IsA(Behaviour::StaticType())) continue;
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->_created && !b->_destroyCalled) {
+      b->_destroyCalled = true;
+      b->OnDestroyed();
+    }
+  }
+  if (!object->IsAlive()) return;
+  for (auto& c : object->_components) c->MarkDestroyed();
+  Transform* transform = object->_transform;
+  if (transform->GetParent()) {
+    transform->DetachFromParent();
+  } else {
+    SetRoot(object, false);
+  }
+  for (Transform* child : transform->_children) child->_parent = nullptr;  // already destroyed
+  transform->_children.clear();
+  object->MarkDestroyed();
+  std::size_t index = object->_ownerIndex;
+  assert(index < _objects.size() && _objects[index].get() == object);
+  _graveyard.push_back(std::move(_objects[index]));
+  if (index != _objects.size() - 1) {
+    _objects[index] = std::move(_objects.back());
+    _objects[index]->_ownerIndex = index;
+  }
+  _objects.pop_back();
+}
+
+void Runtime::ReleaseGraveyard() {
+  if (!_graveyard.empty()) _graveyard.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes and queries
+
+Scene* Runtime::CreateScene(std::string name, std::string path, int buildIndex) {
+  _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, std::move(name), std::move(path), buildIndex));
+  Scene* scene = _scenes.back().get();
+  scene->_loaded = true;
+  if (!_activeScene) _activeScene = scene;
+  return scene;
+}
+
+bool Runtime::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->_loaded || scene == _persistentScene) return false;
+  _activeScene = scene;
+  return true;
+}
+
+Scene* Runtime::PersistentScene() {
+  if (!_persistentScene) {
+    _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, "DontDestroyOnLoad", "", -1));
+    _persistentScene = _scenes.back().get();
+    _persistentScene->_loaded = true;
+  }
+  return _persistentScene;
+}
+
+Scene* Runtime::FindScene(std::string_view name) const {
+  for (const auto& scene : _scenes)
+    if (scene->Name() == name && scene.get() != _persistentScene) return scene.get();
+  return nullptr;
+}
+
+Scene* Runtime::FindScene(int handle) const {
+  for (const auto& scene : _scenes)
+    if (scene->Handle() == handle) return scene.get();
+  return nullptr;
+}
+
+void Runtime::UnloadSceneNow(Scene* scene) {
+  if (!scene) return;
+  auto roots = scene->_roots;
+  for (GameObject* root : roots)
+    if (root->IsAlive()) DestroyGameObjectTree(root);
+  scene->_loaded = false;
+  auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == scene; });
+  if (_activeScene == scene) _activeScene = nullptr;
+  if (it != _scenes.end()) _scenes.erase(it);
+  if (!_activeScene) {
+    for (const auto& s : _scenes)
+      if (s.get() != _persistentScene) {
+        _activeScene = s.get();
+        break;
+      }
+  }
+}
+
+void Runtime::MoveToPersistentScene(GameObject* object) {
+  if (!IsAlive(object)) return;
+  Transform* root = object->GetTransform()->GetRoot();
+  GameObject* rootObject = root->GetGameObject();
+  Scene* target = PersistentScene();
+  if (rootObject->_scene == target) return;
+  SetRoot(rootObject, false);
+  std::vector<Transform*> stack{root};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->GetGameObject()->_scene = target;
+    for (Transform* c : t->Children()) stack.push_back(c);
+  }
+  target->_roots.push_back(rootObject);
+}
+
+namespace {
+Component* FindInTree(const GameObject* object, const TypeInfo& type, bool includeInactive) {
+  if (!includeInactive && !object->IsActiveInHierarchy()) return nullptr;
+  if (Component* c = object->GetComponent(type)) return c;
+  for (Transform* child : object->GetTransform()->Children())
+    if (Component* c = FindInTree(child->GetGameObject(), type, includeInactive)) return c;
+  return nullptr;
+}
+}  // namespace
+
+Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
+  for (const auto& scene : _scenes)
+    for (GameObject* root : scene->_roots)
+      if (Component* c = FindInTree(root, type, includeInactive)) return c;
+  return nullptr;
+}
+
+void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive) const {
+  out.clear();
+  for (const auto& scene : _scenes) {
+    for (GameObject* root : scene->_roots) {
+      std::vector<Component*> found;
+      root->GetComponentsInChildren(found, includeInactive);
+      for (Component* c : found)
+        if (c->GetType().IsA(type)) out.push_back(c);
+    }
+  }
+}
+
+GameObject* Runtime::FindGameObject(std::string_view name) const {
+  for (const auto& scene : _scenes) {
+    for (GameObject* root : scene->_roots) {
+      if (!root->IsActiveInHierarchy()) continue;
+      if (root->GetName() == name) return root;
+      if (Transform* t = root->GetTransform()->FindDeep(name))
+        if (t->GetGameObject()->IsActiveInHierarchy()) return t->GetGameObject();
+    }
+  }
+  return nullptr;
+}
+
+void Runtime::AddSystem(EngineSystem* system) {
+  if (std::find(_systems.begin(), _systems.end(), system) != _systems.end()) return;
+  auto it = std::upper_bound(_systems.begin(), _systems.end(), system,
+                             [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  _systems.insert(it, system);
+}
+
+void Runtime::RemoveSystem(EngineSystem* system) { std::erase(_systems, system); }
+
+void Runtime::QueueEndOfFrame(std::function<void()> action) { _endOfFrame.push_back(std::move(action)); }
+
+void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
+void DestroyImmediate(Object* object) { Runtime::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(GameObject* object) { Runtime::Current().MoveToPersistentScene(object); }
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+// A loaded scene: a name and its root objects, in order.
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class Scene {
+ public:
+  Scene(int handle, std::string name, std::string path, int buildIndex)
+      : _handle(handle), _name(std::move(name)), _path(std::move(path)), _buildIndex(buildIndex) {}
+
+  int Handle() const { return _handle; }
+  const std::string& Name() const { return _name; }
+  const std::string& Path() const { return _path; }
+  int BuildIndex() const { return _buildIndex; }
+  bool IsLoaded() const { return _loaded; }
+  const std::vector<GameObject*>& Roots() const { return _roots; }
+  int RootCount() const { return static_cast<int>(_roots.size()); }
+
+ private:
+  friend class Runtime;
+  friend class GameObject;
+  friend class Transform;
+  int _handle;
+  std::string _name;
+  std::string _path;
+  int _buildIndex;
+  bool _loaded = false;
+  std::vector<GameObject*> _roots;
+};
+
+}  // namespace Engine

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale in a parent-child hierarchy. Every scene object has exactly one.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+  ENGINE_OBJECT(Transform, "Engine.Transform", Component)
+ public:
+  Transform* GetParent() const { return _parent; }
+  // Re-parents; keeps the world pose when worldPositionStays, else keeps the local pose.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& Children() const { return _children; }
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  Transform* GetRoot();
+  bool IsChildOf(const Transform* ancestor) const;
+  // Depth-first search below this transform (not itself) for an object with this name.
+  Transform* FindDeep(std::string_view name) const;
+  // A direct child by name, or a "a/b/c" path of children.
+  Transform* Find(std::string_view path) const;
+
+  Vector3 localPosition() const { return _localPosition; }
+  Quaternion localRotation() const { return _localRotation; }
+  Vector3 localScale() const { return _localScale; }
+  void SetLocalPosition(Vector3 position);
+  void SetLocalRotation(Quaternion rotation);
+  void SetLocalScale(Vector3 scale);
+  void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(Vector3 position);
+  void SetRotation(Quaternion rotation);
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 angles) { SetRotation(Quaternion::Euler(angles)); }
+
+  Vector3 forward() const { return rotation() * Vector3::Forward; }
+  Vector3 up() const { return rotation() * Vector3::Up; }
+  Vector3 right() const { return rotation() * Vector3::Right; }
+  void SetForward(Vector3 forward);
+
+  Matrix4x4 LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 point) const;
+  Vector3 InverseTransformPoint(Vector3 point) const;
+  Vector3 TransformDirection(Vector3 direction) const;
+  Vector3 InverseTransformDirection(Vector3 direction) const;
+  Vector3 TransformVector(Vector3 vector) const;
+  void Translate(Vector3 translation, bool worldSpace = false);
+  void Rotate(Vector3 eulerAngles, bool worldSpace = false);
+  void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up);
+
+  // Incremented on every pose change of this transform or an ancestor; physics follows it.
+  std::uint32_t PoseVersion() const;
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  void DetachFromParent();
+  void MarkPoseChanged();
+
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition{};
+  Quaternion _localRotation = Quaternion::Identity;
+  Vector3 _localScale{1.0f, 1.0f, 1.0f};
+  std::uint32_t _poseVersion = 0;
+};
+
+}  // namespace Engine
