@@ -1,0 +1,1 @@
+// Intentionally empty: lets header-only modules build as static libraries.
