@@ -181,6 +181,7 @@ void Runtime::JoinPending() {
 void Runtime::RegisterObject(GameObject* object, Scene* scene) {
   if (!scene) scene = _activeScene;
   if (!scene) scene = CreateScene("Untitled");
+  assert(scene->_loaded);
   object->_scene = scene;
   scene->_roots.push_back(object);
 }
@@ -403,8 +404,16 @@ Scene* Runtime::CreateScene(std::string name, std::string path, int buildIndex) 
   return scene;
 }
 
+Scene* Runtime::CreateHiddenScene(std::string name) {
+  _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, std::move(name), "", -1));
+  Scene* scene = _scenes.back().get();
+  scene->_loaded = true;
+  scene->_hidden = true;
+  return scene;
+}
+
 bool Runtime::SetActiveScene(Scene* scene) {
-  if (!scene || !scene->_loaded || scene == _persistentScene) return false;
+  if (!scene || !scene->_loaded || scene == _persistentScene || scene->_hidden) return false;
   _activeScene = scene;
   return true;
 }
@@ -420,7 +429,7 @@ Scene* Runtime::PersistentScene() {
 
 Scene* Runtime::FindScene(std::string_view name) const {
   for (const auto& scene : _scenes)
-    if (scene->Name() == name && scene.get() != _persistentScene) return scene.get();
+    if (scene->Name() == name && scene.get() != _persistentScene && !scene->_hidden) return scene.get();
   return nullptr;
 }
 
@@ -441,7 +450,7 @@ void Runtime::UnloadSceneNow(Scene* scene) {
   if (it != _scenes.end()) _scenes.erase(it);
   if (!_activeScene) {
     for (const auto& s : _scenes)
-      if (s.get() != _persistentScene) {
+      if (s.get() != _persistentScene && !s->_hidden) {
         _activeScene = s.get();
         break;
       }
@@ -476,15 +485,18 @@ Component* FindInTree(const GameObject* object, const TypeInfo& type, bool inclu
 }  // namespace
 
 Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
-  for (const auto& scene : _scenes)
+  for (const auto& scene : _scenes) {
+    if (scene->_hidden) continue;
     for (GameObject* root : scene->_roots)
       if (Component* c = FindInTree(root, type, includeInactive)) return c;
+  }
   return nullptr;
 }
 
 void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive) const {
   out.clear();
   for (const auto& scene : _scenes) {
+    if (scene->_hidden) continue;
     for (GameObject* root : scene->_roots) {
       std::vector<Component*> found;
       root->GetComponentsInChildren(found, includeInactive);
@@ -496,6 +508,7 @@ void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& o
 
 GameObject* Runtime::FindGameObject(std::string_view name) const {
   for (const auto& scene : _scenes) {
+    if (scene->_hidden) continue;
     for (GameObject* root : scene->_roots) {
       if (!root->IsActiveInHierarchy()) continue;
       if (root->GetName() == name) return root;

@@ -63,6 +63,8 @@ class Runtime {
 
   // Scenes.
   Scene* CreateScene(std::string name, std::string path = {}, int buildIndex = -1);
+  // A scene that searches, the active-scene choice and scene lists by name never see.
+  Scene* CreateHiddenScene(std::string name);
   Scene* ActiveScene() const { return _activeScene; }
   bool SetActiveScene(Scene* scene);
   // The scene of objects that survive scene loads.

@@ -20,6 +20,8 @@ class Scene {
   const std::string& Path() const { return _path; }
   int BuildIndex() const { return _buildIndex; }
   bool IsLoaded() const { return _loaded; }
+  // Hidden scenes hold engine-internal objects (loaded templates); searches never see them.
+  bool IsHidden() const { return _hidden; }
   const std::vector<GameObject*>& Roots() const { return _roots; }
   int RootCount() const { return static_cast<int>(_roots.size()); }
 
@@ -32,6 +34,7 @@ class Scene {
   std::string _path;
   int _buildIndex;
   bool _loaded = false;
+  bool _hidden = false;
   std::vector<GameObject*> _roots;
 };
 
