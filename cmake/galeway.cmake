@@ -3,7 +3,7 @@
 set(GALEWAY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(galeway_options INTERFACE)
-target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter -ffp-contract=off)
 target_include_directories(galeway_options INTERFACE ${GALEWAY_ROOT}/src)
 if(GALEWAY_SANITIZE)
   target_compile_options(galeway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
