@@ -33,6 +33,8 @@ Runtime::~Runtime() {
   FlushDestroyQueue();
   _graveyard.clear();
   _objects.clear();
+  // Newest first: a later service may use an earlier one while it shuts down.
+  while (!_services.empty()) _services.pop_back();
   _tasks.reset();
   _routines.reset();
   g_current = nullptr;

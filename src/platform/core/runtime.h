@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -35,6 +36,13 @@ class Component;
 class TypeInfo;
 class RoutineScheduler;
 class TaskScheduler;
+
+// Per-runtime state of an engine module (the physics scene, say), created on first use and
+// destroyed after every object, so objects can still reach it from their destruction hooks.
+class RuntimeService {
+ public:
+  virtual ~RuntimeService() = default;
+};
 
 class Runtime {
  public:
@@ -91,6 +99,22 @@ class Runtime {
 
   // Runs at the end of this frame (scene activation and similar structural work).
   void QueueEndOfFrame(std::function<void()> action);
+
+  // The service of type T (default-constructible, derived from RuntimeService), created on demand.
+  template <class T>
+  T& Service() {
+    static const char key = 0;
+    for (auto& [k, service] : _services)
+      if (k == &key) return static_cast<T&>(*service);
+    _services.emplace_back(&key, std::make_unique<T>());
+    return static_cast<T&>(*_services.back().second);
+  }
+  template <class T>
+  T* FindService() {
+    for (auto& [k, service] : _services)
+      if (dynamic_cast<T*>(service.get())) return static_cast<T*>(service.get());
+    return nullptr;
+  }
 
   RoutineScheduler& Routines() { return *_routines; }
   TaskScheduler& Tasks() { return *_tasks; }
@@ -161,6 +185,7 @@ class Runtime {
   std::vector<std::function<void()>> _endOfFrameRunning;
 
   std::vector<EngineSystem*> _systems;
+  std::vector<std::pair<const void*, std::unique_ptr<RuntimeService>>> _services;
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<TaskScheduler> _tasks;
 };

@@ -9,7 +9,19 @@
 namespace Engine {
 namespace {
 std::uint32_t g_poseCounter = 0;
+Transform::PoseWatcher g_watcher = nullptr;
+void* g_watcherContext = nullptr;
 }  // namespace
+
+void Transform::SetPoseWatcher(PoseWatcher watcher, void* context) {
+  g_watcher = watcher;
+  g_watcherContext = context;
+}
+
+void Transform::SetWatched(bool watched) {
+  _watched = watched;
+  _poseChangedMark = false;
+}
 
 Transform* Transform::GetChild(int index) const {
   return index >= 0 && index < ChildCount() ? _children[static_cast<std::size_t>(index)] : nullptr;
@@ -139,6 +151,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::MarkPoseChanged() {
   std::uint32_t version = ++g_poseCounter;
   _poseVersion = version;
+  if (_watched && !_poseChangedMark && g_watcher) {
+    _poseChangedMark = true;
+    g_watcher(this, g_watcherContext);
+  }
   for (Transform* child : _children) child->MarkPoseChanged();
 }
 

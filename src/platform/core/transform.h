@@ -64,8 +64,16 @@ class Transform final : public Component {
   void Rotate(Vector3 eulerAngles, bool worldSpace = false);
   void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up);
 
-  // Incremented on every pose change of this transform or an ancestor; physics follows it.
+  // Changes on every pose change of this transform or an ancestor.
   std::uint32_t PoseVersion() const;
+
+  // Watched transforms report their pose changes (their own or an ancestor's) once until the
+  // watcher clears the mark; physics uses this to move colliders without scanning them all.
+  using PoseWatcher = void (*)(Transform* changed, void* context);
+  static void SetPoseWatcher(PoseWatcher watcher, void* context);
+  void SetWatched(bool watched);
+  bool IsWatched() const { return _watched; }
+  void ClearPoseChangedMark() { _poseChangedMark = false; }
 
  private:
   friend class GameObject;
@@ -79,6 +87,8 @@ class Transform final : public Component {
   Quaternion _localRotation = Quaternion::Identity;
   Vector3 _localScale{1.0f, 1.0f, 1.0f};
   std::uint32_t _poseVersion = 0;
+  bool _watched = false;
+  bool _poseChangedMark = false;
 };
 
 }  // namespace Engine

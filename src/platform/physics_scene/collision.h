@@ -1,0 +1,25 @@
+#pragma once
+// What a behaviour is told about a collision: the other collider and the contact.
+
+#include <array>
+
+#include "platform/math/vector3.h"
+#include "platform/physics/contact_event.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+
+struct Collision {
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other collider's body, if it has one
+  GameObject* gameObject = nullptr;
+  int contactCount = 0;
+  std::array<ContactPoint, kMaxContactPoints> contacts{};
+  Vector3 normal;  // pushes the receiver out of the other collider
+  Vector3 relativeVelocity;
+};
+
+}  // namespace Engine
