@@ -1,0 +1,81 @@
+#include "kit/core/save/read_write_utility.h"
+
+#include <filesystem>
+
+#include "platform/crypto/aes_cipher.h"
+#include "platform/log/log.h"
+#include "platform/serialization/binary_object_stream.h"
+#include "platform/settings/build_settings.h"
+#include "platform/storage/file_storage.h"
+
+namespace Tellwick::Kit::Core {
+namespace {
+
+constexpr const char* kNoSettings = "The build settings with the save key are not loaded.";
+
+}  // namespace
+
+std::string ReadWriteUtility::CombinePath(std::initializer_list<std::string_view> pieces) {
+  std::filesystem::path path;
+  for (std::string_view piece : pieces)
+    if (!piece.empty()) path /= std::filesystem::path(piece);
+  return path.string();
+}
+
+bool ReadWriteUtility::SerializeObject(Engine::BinaryObject object, ByteArray& out, std::string& error) {
+  const Engine::BuildSettings* settings = Engine::BuildSettings::Current();
+  if (!settings) {
+    error = kNoSettings;
+    return false;
+  }
+  object.libraryName = settings->SaveLibraryName();
+  return Engine::WriteBinaryObjectStream(object, out, error);
+}
+
+std::optional<Engine::BinaryObject> ReadWriteUtility::DeserializeObject(std::span<const std::uint8_t> data,
+                                                                        std::string& error) {
+  return Engine::ReadBinaryObjectStream(data, error);
+}
+
+void ReadWriteUtility::WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
+                                           const std::string& serializeError) {
+  std::string error = serializeError;
+  bool ok = plaintext != nullptr;
+  const Engine::BuildSettings* settings = Engine::BuildSettings::Current();
+  if (ok && !settings) {
+    error = kNoSettings;
+    ok = false;
+  }
+  ByteArray ciphertext;
+  if (ok) {
+    Engine::AesCipher cipher(settings->SaveKey(), settings->SaveIv());
+    ok = cipher.Encrypt(*plaintext, ciphertext, error);
+  }
+  if (ok) ok = Engine::FileStorage::ReplaceAtomically(path, ciphertext, error);
+  if (!ok) {
+    Engine::Log::Error("Failed to write file '" + path + "'!");
+    Engine::Log::Info(error);
+  }
+}
+
+bool ReadWriteUtility::ReadDecryptedBytes(const std::string& path, ByteArray& plaintext) {
+  Engine::Log::Info("Decrypting file...");
+  ByteArray ciphertext;
+  std::string error;
+  auto status = Engine::FileStorage::ReadAll(path, kMaxFileBytes, ciphertext, error);
+  if (status == Engine::FileStorage::ReadStatus::NotFound) return false;
+  const Engine::BuildSettings* settings = Engine::BuildSettings::Current();
+  bool ok = status == Engine::FileStorage::ReadStatus::Ok && settings != nullptr;
+  if (ok) {
+    Engine::AesCipher cipher(settings->SaveKey(), settings->SaveIv());
+    ok = cipher.Decrypt(ciphertext, plaintext, error);
+  }
+  if (!ok) LogReadFailure(path);
+  return ok;
+}
+
+void ReadWriteUtility::LogReadFailure(const std::string& path) {
+  Engine::Log::Error("Failed to read file '" + path + "'.");
+}
+
+}  // namespace Tellwick::Kit::Core

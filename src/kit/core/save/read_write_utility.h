@@ -1,0 +1,108 @@
+#pragma once
+// Stores serializable objects in encrypted files and reads them back.
+//
+// A type T can be stored when these two functions are declared next to it (found by argument lookup):
+//   Engine::BinaryObject ToBinaryObject(const T& value);
+//     its class name and members; the library name is filled in from the build settings.
+//   bool FromBinaryObject(const Engine::BinaryObject& object, std::optional<T>& out);
+//     builds out from the members (without running T's default constructor); false for another
+//     class or a missing or mistyped member.
+//
+// File format: AES-128-CBC with PKCS#7 padding, key and IV from the current build settings, over
+// the binary object stream of the object; nothing else is in the file.
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/serialization/binary_object.h"
+
+namespace Tellwick::Kit::Core {
+
+using ByteArray = std::vector<std::uint8_t>;
+
+template <class T>
+concept BinarySerializable = requires(const T& value, const Engine::BinaryObject& object,
+                                      std::optional<T>& out) {
+  { ToBinaryObject(value) } -> std::same_as<Engine::BinaryObject>;
+  { FromBinaryObject(object, out) } -> std::same_as<bool>;
+};
+
+template <class T>
+concept PathPiece = std::convertible_to<const T&, std::string_view>;
+
+class ReadWriteUtility {
+ public:
+  // Encrypted files larger than this are refused unread.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+  // Serializes obj and replaces the file at the joined path with its encryption. A failure logs
+  // "Failed to write file '<path>'!" and the reason, and leaves any previous file as it was.
+  template <BinarySerializable T, PathPiece... Paths>
+  static void WriteEncrypt(const T& obj, const Paths&... paths) {
+    std::string path = CombinePath({std::string_view(paths)...});
+    std::string error;
+    std::optional<ByteArray> bytes = ObjectToByteArray(obj, &error);
+    WriteEncryptedBytes(path, bytes ? &*bytes : nullptr, error);
+  }
+
+  // Logs "Decrypting file...", then reads, decrypts and deserializes the file at the joined path.
+  // No file: nothing more is logged and the result is empty. Any other failure logs
+  // "Failed to read file '<path>'." and the result is empty. Never throws.
+  template <BinarySerializable T, PathPiece... Paths>
+  static std::optional<T> ReadDecrypt(const Paths&... paths) {
+    std::string path = CombinePath({std::string_view(paths)...});
+    ByteArray plaintext;
+    if (!ReadDecryptedBytes(path, plaintext)) return std::nullopt;
+    std::optional<T> result = FromByteArray<T>(plaintext);
+    if (!result) LogReadFailure(path);
+    return result;
+  }
+
+  // The binary object stream of obj; empty with a reason in error when it cannot be written (for
+  // example while no build settings are loaded).
+  template <BinarySerializable T>
+  static std::optional<ByteArray> ObjectToByteArray(const T& obj, std::string* error = nullptr) {
+    ByteArray out;
+    std::string reason;
+    if (SerializeObject(ToBinaryObject(obj), out, reason)) return out;
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+  }
+
+  // The root object of the stream in data as a T; empty with a reason in error when the stream is
+  // damaged or its root is not a T.
+  template <BinarySerializable T>
+  static std::optional<T> FromByteArray(std::span<const std::uint8_t> data, std::string* error = nullptr) {
+    std::string reason;
+    std::optional<Engine::BinaryObject> object = DeserializeObject(data, reason);
+    std::optional<T> result;
+    if (object && !FromBinaryObject(*object, result)) {
+      result.reset();
+      reason = "The root object of class '" + object->className + "' cannot be read as the expected type.";
+    }
+    if (!result && error) *error = std::move(reason);
+    return result;
+  }
+
+  // Joins path pieces with the platform's separator; empty pieces are skipped and an absolute piece
+  // starts the path anew.
+  static std::string CombinePath(std::initializer_list<std::string_view> pieces);
+
+ private:
+  static bool SerializeObject(Engine::BinaryObject object, ByteArray& out, std::string& error);
+  static std::optional<Engine::BinaryObject> DeserializeObject(std::span<const std::uint8_t> data,
+                                                               std::string& error);
+  // plaintext null means serialization failed with serializeError.
+  static void WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
+                                  const std::string& serializeError);
+  static bool ReadDecryptedBytes(const std::string& path, ByteArray& plaintext);
+  static void LogReadFailure(const std::string& path);
+};
+
+}  // namespace Tellwick::Kit::Core

@@ -1,0 +1,130 @@
+#include "platform/settings/build_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+
+namespace Engine {
+namespace {
+
+// Files are small; anything larger is not a settings file.
+constexpr std::streamsize kMaxFileBytes = 1 << 20;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseBlock(std::string_view text, BuildSettings::Block& out) {
+  if (text.size() != out.size() * 2) return false;
+  BuildSettings::Block block{};
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    int high = HexDigit(text[2 * i]);
+    int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    block[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  out = block;
+  return true;
+}
+
+std::optional<BuildSettings>& CurrentSlot() {
+  static std::optional<BuildSettings> current;
+  return current;
+}
+
+constexpr std::string_view kRequired[] = {BuildSettings::kSaveKey, BuildSettings::kSaveIv,
+                                          BuildSettings::kSaveLibraryName};
+
+}  // namespace
+
+bool BuildSettings::Set(std::string_view name, std::string_view value, std::string_view source) {
+  if (name == kSaveKey || name == kSaveIv) {
+    if (!ParseBlock(value, name == kSaveKey ? _saveKey : _saveIv)) {
+      Log::Error("Build setting '{0}' in {1} must be 32 hexadecimal digits.", name, source);
+      return false;
+    }
+    return true;
+  }
+  if (name == kSaveLibraryName) {
+    if (value.empty()) {
+      Log::Error("Build setting '{0}' in {1} must not be empty.", name, source);
+      return false;
+    }
+    _saveLibraryName = value;
+    return true;
+  }
+  Log::Error("Unknown build setting '{0}' in {1}.", name, source);
+  return false;
+}
+
+std::optional<BuildSettings> BuildSettings::Parse(std::string_view jsonText, std::string_view sourceName) {
+  // The parser's own messages quote the text near an error, which may be a secret: report the
+  // position only.
+  nlohmann::json root = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+  if (root.is_discarded()) {
+    Log::Error("Build settings in {0} are not valid JSON.", sourceName);
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
+    Log::Error("Build settings in {0} are not a JSON object.", sourceName);
+    return std::nullopt;
+  }
+  BuildSettings settings;
+  for (std::string_view name : kRequired) {
+    auto it = root.find(std::string(name));
+    if (it == root.end()) {
+      Log::Error("Build setting '{0}' is missing in {1}.", name, sourceName);
+      return std::nullopt;
+    }
+    if (!it->is_string()) {
+      Log::Error("Build setting '{0}' in {1} must be a string.", name, sourceName);
+      return std::nullopt;
+    }
+    if (!settings.Set(name, it->get_ref<const std::string&>(), sourceName)) return std::nullopt;
+  }
+  return settings;
+}
+
+std::optional<BuildSettings> BuildSettings::LoadFile(const std::string& path) {
+  std::string source = "'" + path + "'";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Log::Error("Could not open build settings file {0}.", source);
+    return std::nullopt;
+  }
+  std::string text;
+  text.resize(static_cast<std::size_t>(kMaxFileBytes) + 1);
+  file.read(text.data(), kMaxFileBytes + 1);
+  if (file.bad()) {
+    Log::Error("Could not read build settings file {0}.", source);
+    return std::nullopt;
+  }
+  if (file.gcount() > kMaxFileBytes) {
+    Log::Error("Build settings file {0} is too large.", source);
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return Parse(text, source);
+}
+
+bool BuildSettings::ApplyOverrides(const std::map<std::string, std::string>& overrides,
+                                   std::string_view sourceName) {
+  BuildSettings changed = *this;
+  for (const auto& [name, value] : overrides)
+    if (!changed.Set(name, value, sourceName)) return false;
+  *this = std::move(changed);
+  return true;
+}
+
+const BuildSettings* BuildSettings::Current() {
+  auto& current = CurrentSlot();
+  return current ? &*current : nullptr;
+}
+
+void BuildSettings::SetCurrent(std::optional<BuildSettings> settings) { CurrentSlot() = std::move(settings); }
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#include "shell/save_data.h"
+
+namespace Mossbank::Galeway {
+
+Engine::BinaryObject ToBinaryObject(const SaveData& record) {
+  Engine::BinaryObject object;
+  object.className = SaveData::kClassName;
+  object.members = {
+      {"cash", record.cash},
+      {"lastPlayedLevel", record.lastPlayedLevel},
+      {"levelsCompleted", record.levelsCompleted},
+      {"currentAttempt", record.currentAttempt},
+      {"reviewFlowCompleted", record.reviewFlowCompleted},
+      {"playTime", record.playTime},
+  };
+  Tellwick::Kit::Core::AppendMembers(record, object);
+  return object;
+}
+
+bool FromBinaryObject(const Engine::BinaryObject& object, std::optional<SaveData>& out) {
+  out.reset();
+  if (object.className != SaveData::kClassName) return false;
+  SaveData record(SaveData::kRestore);
+  bool complete =
+      object.TryGet("cash", record.cash) && object.TryGet("lastPlayedLevel", record.lastPlayedLevel) &&
+      object.TryGet("levelsCompleted", record.levelsCompleted) &&
+      object.TryGet("currentAttempt", record.currentAttempt) &&
+      object.TryGet("reviewFlowCompleted", record.reviewFlowCompleted) &&
+      object.TryGet("playTime", record.playTime) && Tellwick::Kit::Core::ReadMembers(object, record);
+  if (complete) out = std::move(record);
+  return complete;
+}
+
+}  // namespace Mossbank::Galeway

@@ -1,0 +1,38 @@
+#pragma once
+// The player's progress: the one record that outlives a run, stored in "progress.sav".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/core/save/save_data.h"
+#include "platform/serialization/binary_object.h"
+
+namespace Mossbank::Galeway {
+
+class SaveData : public Tellwick::Kit::Core::SaveData {
+ public:
+  static constexpr const char* kClassName = "Mossbank.Galeway.SaveData";
+
+  // Every counter 0, no level, creationTime stamped now.
+  SaveData() = default;
+  // Stamps nothing; for a record about to be filled from storage.
+  explicit SaveData(RestoreTag tag) : Tellwick::Kit::Core::SaveData(tag) {}
+
+  std::int32_t cash = 0;                       // reserved: stored and loaded only
+  std::optional<std::string> lastPlayedLevel;  // reserved: stored and loaded only; may be null
+  std::int32_t levelsCompleted = 0;            // levels won; may be negative in a damaged file
+  std::int32_t currentAttempt = 0;             // attempts at the current level
+  bool reviewFlowCompleted = false;
+  float playTime = 0.0f;  // seconds of scaled game time
+
+  bool operator==(const SaveData&) const = default;
+};
+
+// The record as stream members: its own fields first, then the kit record's, under their plain names.
+Engine::BinaryObject ToBinaryObject(const SaveData& record);
+// Reads a record by member name without running the constructor; false for another class or a
+// missing or mistyped member. Members the record does not know are ignored.
+bool FromBinaryObject(const Engine::BinaryObject& object, std::optional<SaveData>& out);
+
+}  // namespace Mossbank::Galeway
