@@ -1,0 +1,410 @@
+// Rays, shape casts, overlaps and penetration, all writing into caller buffers.
+//
+// A shape cast runs in two passes: a discrete overlap test at the start pose (Bullet's sweeps miss or
+// misreport shapes they start inside), reported at distance 0, then the sweep proper over the
+// colliders the first pass did not find. Layer filtering happens in needsCollision, which Bullet calls
+// before any narrow-phase work, so a masked-out collider's shape is never tested.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/physics_world_impl.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool HitLess(const RaycastHit& x, const RaycastHit& y) {
+  if (x.distance != y.distance) return x.distance < y.distance;
+  return x.collider.index < y.collider.index;
+}
+
+// Keeps the nearest hits in a caller buffer, counting the ones that did not fit.
+struct HitSink {
+  RaycastHit* hits;
+  int capacity;
+  int count = 0;
+  int overflow = 0;
+
+  void Add(const RaycastHit& hit) {
+    if (capacity <= 0) {
+      ++overflow;
+      return;
+    }
+    if (count == capacity) {
+      ++overflow;
+      if (!HitLess(hit, hits[count - 1])) return;
+      --count;
+    }
+    int i = count;
+    while (i > 0 && HitLess(hit, hits[i - 1])) {
+      hits[i] = hits[i - 1];
+      --i;
+    }
+    hits[i] = hit;
+    ++count;
+  }
+};
+
+// Shared by the ray and sweep collectors: one best hit per collider, flushed when Bullet moves on to
+// the next collider (it reports all hits of one collider, compound children included, in a row).
+struct Collector {
+  PhysicsWorld::Impl& impl;
+  HitSink& sink;
+  bool closestOnly;
+  const btCollisionObject* pendingObject = nullptr;
+  RaycastHit pending;
+  float bestFraction = 1.0f;
+
+  Collector(PhysicsWorld::Impl& i, HitSink& s, bool closest) : impl(i), sink(s), closestOnly(closest) {}
+
+  // Returns the fraction Bullet should keep searching below.
+  float Offer(const btCollisionObject* object, const RaycastHit& hit, float fraction, float& closestFraction) {
+    if (closestOnly) {
+      if (sink.count == 0 || HitLess(hit, sink.hits[0])) {
+        sink.hits[0] = hit;
+        sink.count = 1;
+        bestFraction = fraction;
+      }
+      // Just above the best, so an exact tie with a lower handle index still reaches us.
+      closestFraction = std::nextafter(bestFraction, 2.0f);
+      return closestFraction;
+    }
+    if (pendingObject != object) Flush();
+    if (!pendingObject || HitLess(hit, pending)) {
+      pending = hit;
+      pendingObject = object;
+    }
+    return fraction;
+  }
+
+  void Flush() {
+    if (pendingObject) sink.Add(pending);
+    pendingObject = nullptr;
+  }
+};
+
+struct QueryContext {
+  btVector3 from;
+  btVector3 dir;  // unit
+  float length;   // swept length
+  float maxDistance;
+};
+
+RaycastHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* object, const QueryContext& q,
+                   float fraction, const btVector3& point, btVector3 normal) {
+  RaycastHit hit;
+  const std::uint32_t index = PhysicsWorld::Impl::SlotIndex(object);
+  hit.collider = impl.HandleOf(index);
+  hit.userValue = impl.colliders[index].userValue;
+  hit.distance = fraction * q.length;
+  hit.fraction = std::isfinite(q.maxDistance) && q.maxDistance > 0.0f ? hit.distance / q.maxDistance : 0.0f;
+  hit.point = FromBt(point);
+  if (normal.dot(q.dir) > 0.0f) normal = -normal;
+  const float len = normal.length();
+  hit.normal = len > 1e-6f ? FromBt(normal / len) : FromBt(-q.dir);
+  return hit;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  PhysicsWorld::Impl& impl;
+  std::uint32_t mask;
+  bool triggers;
+  ColliderHandle ignore;
+  const QueryContext& q;
+  Collector collector;
+
+  RayCollector(PhysicsWorld::Impl& i, const QueryFilter& f, bool t, const QueryContext& ctx, HitSink& sink,
+               bool closestOnly)
+      : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.Accepts(proxy, mask, triggers, ignore); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btVector3 normal =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 point = q.from + q.dir * (r.m_hitFraction * q.length);
+    m_collisionObject = r.m_collisionObject;
+    const RaycastHit hit = MakeHit(impl, r.m_collisionObject, q, r.m_hitFraction, point, normal);
+    return collector.Offer(r.m_collisionObject, hit, r.m_hitFraction, m_closestHitFraction);
+  }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+  PhysicsWorld::Impl& impl;
+  std::uint32_t mask;
+  bool triggers;
+  ColliderHandle ignore;
+  const QueryContext& q;
+  Collector collector;
+
+  SweepCollector(PhysicsWorld::Impl& i, const QueryFilter& f, bool t, const QueryContext& ctx, HitSink& sink,
+                 bool closestOnly)
+      : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.Accepts(proxy, mask, triggers, ignore); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const RaycastHit hit = MakeHit(impl, r.m_hitCollisionObject, q, r.m_hitFraction, r.m_hitPointLocal, normal);
+    return collector.Offer(r.m_hitCollisionObject, hit, r.m_hitFraction, m_closestHitFraction);
+  }
+};
+
+// Records, per collider, the deepest point where the query object touches or penetrates it.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  PhysicsWorld::Impl& impl;
+  std::uint32_t mask;
+  bool triggers;
+  ColliderHandle ignore;
+  bool filtered;  // false for a pair test, which skips needsCollision anyway
+
+  OverlapCollector(PhysicsWorld::Impl& i, const QueryFilter& f, bool t)
+      : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), filtered(true) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !filtered || impl.Accepts(proxy, mask, triggers, ignore);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    const float depth = cp.getDistance();
+    if (depth > 0.0f) return 0;
+    const bool queryIsA = w0->getCollisionObject() == &impl.queryObject;
+    const btCollisionObject* other = queryIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+    const std::uint32_t index = PhysicsWorld::Impl::SlotIndex(other);
+    const btVector3 point = queryIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+    const btVector3 outward = queryIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    auto& list = impl.overlapScratch;
+    if (!list.empty() && list.back().index == index) {
+      if (depth < list.back().depth) list.back() = {index, depth, point, outward};
+    } else {
+      list.push_back({index, depth, point, outward});
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers,
+                                 ColliderHandle ignore) const {
+  if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() < 0) return false;
+  const std::uint32_t index = SlotIndex(object);
+  const ColliderSlot& slot = colliders[index];
+  if (slot.isTrigger && !hitTriggers) return false;
+  if (index == ignore.index && slot.generation == ignore.generation) return false;
+  return slot.queryStamp != queryStamp;
+}
+
+std::uint32_t PhysicsWorld::Impl::NextQueryStamp() {
+  if (++queryStamp == 0) {
+    for (auto& slot : colliders) slot.queryStamp = 0;
+    queryStamp = 1;
+  }
+  return queryStamp;
+}
+
+float PhysicsWorld::Impl::ClipToWorld(const btVector3& origin, const btVector3& direction, float maxDistance,
+                                      float pad) const {
+  if (world.getNumCollisionObjects() == 0) return 0.0f;
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  const btVector3 margin(pad + 1.0f, pad + 1.0f, pad + 1.0f);
+  lo -= margin;
+  hi += margin;
+  float far = kInf;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(direction[a]) < 1e-12f) {
+      if (origin[a] < lo[a] || origin[a] > hi[a]) return 0.0f;
+      continue;
+    }
+    const float t1 = (lo[a] - origin[a]) / direction[a];
+    const float t2 = (hi[a] - origin[a]) / direction[a];
+    far = std::min(far, std::max(t1, t2));
+  }
+  if (!(far > 0.0f)) return 0.0f;
+  return std::min(maxDistance, far);
+}
+
+void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& pose, const QueryFilter& filter) {
+  overlapScratch.clear();
+  SetQueryShape(shape, queryObject, querySphere, queryBox, queryCapsule);
+  queryObject.setWorldTransform(ToBt(pose));
+  OverlapCollector collector(*this, filter, HitsTriggers(filter.triggers));
+  world.contactTest(&queryObject, collector);
+  std::sort(overlapScratch.begin(), overlapScratch.end(),
+            [](const OverlapEntry& x, const OverlapEntry& y) { return x.index < y.index; });
+}
+
+HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
+                                  const QueryFilter& filter, RaycastHit* hits, int capacity, bool closestOnly) {
+  HitSink sink{hits, capacity};
+  const Vector3 dir = direction.Normalized();
+  if (dir == Vector3::Zero || !(maxDistance >= 0.0f) || !std::isfinite(dir.x + dir.y + dir.z)) return {};
+  const bool hitTriggers = HitsTriggers(filter.triggers);
+  NextQueryStamp();
+
+  float pad = 0.0f;
+  if (shape) {
+    if (const auto* s = std::get_if<SphereShape>(shape)) pad = s->radius;
+    if (const auto* b = std::get_if<BoxShape>(shape)) pad = b->halfExtents.Magnitude();
+    if (const auto* c = std::get_if<CapsuleShape>(shape)) pad = std::max(c->radius, 0.5f * c->height);
+  }
+  QueryContext q{ToBt(pose.position), ToBt(dir), 0.0f, maxDistance};
+  q.length = ClipToWorld(q.from, q.dir, maxDistance, pad);
+
+  if (shape) {
+    CollectOverlaps(*shape, pose, filter);
+    for (const OverlapEntry& o : overlapScratch) {
+      colliders[o.index].queryStamp = queryStamp;
+      RaycastHit hit;
+      hit.collider = HandleOf(o.index);
+      hit.userValue = colliders[o.index].userValue;
+      hit.point = FromBt(o.pointOnOther);
+      hit.normal = -dir;
+      if (closestOnly) {
+        if (sink.count == 0) sink.hits[sink.count++] = hit;  // lowest index: the list is sorted
+      } else {
+        sink.Add(hit);
+      }
+    }
+    if (closestOnly && sink.count > 0) return {sink.count, 0};
+    if (q.length <= 0.0f) return {sink.count, sink.overflow};
+    SweepCollector sweep(*this, filter, hitTriggers, q, sink, closestOnly);
+    btTransform from = ToBt(pose);
+    btTransform to = from;
+    to.setOrigin(q.from + q.dir * q.length);
+    world.convexSweepTest(static_cast<const btConvexShape*>(queryObject.getCollisionShape()), from, to, sweep);
+    sweep.collector.Flush();
+  } else {
+    if (q.length <= 0.0f) return {};
+    RayCollector ray(*this, filter, hitTriggers, q, sink, closestOnly);
+    world.rayTest(q.from, q.from + q.dir * q.length, ray);
+    ray.collector.Flush();
+  }
+  return {sink.count, sink.overflow};
+}
+
+// --- PhysicsWorld query API --------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           const QueryFilter& filter) const {
+  return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, &hit, 1, true).count > 0;
+}
+
+HitCount PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
+                                  const QueryFilter& filter) const {
+  return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, hits.data(),
+                     static_cast<int>(hits.size()), false);
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                              const QueryFilter& filter) const {
+  return ShapeCast(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hit, maxDistance, filter);
+}
+
+HitCount PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits,
+                                     float maxDistance, const QueryFilter& filter) const {
+  return ShapeCastAll(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hits, maxDistance, filter);
+}
+
+bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
+                           RaycastHit& hit, float maxDistance, const QueryFilter& filter) const {
+  return ShapeCast(BoxShape{halfExtents}, {center, orientation}, direction, hit, maxDistance, filter);
+}
+
+HitCount PhysicsWorld::BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
+                                  std::span<RaycastHit> hits, float maxDistance, const QueryFilter& filter) const {
+  return ShapeCastAll(BoxShape{halfExtents}, {center, orientation}, direction, hits, maxDistance, filter);
+}
+
+bool PhysicsWorld::ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, RaycastHit& hit,
+                             float maxDistance, const QueryFilter& filter) const {
+  return _impl->Cast(&shape, pose, direction, maxDistance, filter, &hit, 1, true).count > 0;
+}
+
+HitCount PhysicsWorld::ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction,
+                                    std::span<RaycastHit> hits, float maxDistance, const QueryFilter& filter) const {
+  return _impl->Cast(&shape, pose, direction, maxDistance, filter, hits.data(), static_cast<int>(hits.size()), false);
+}
+
+HitCount PhysicsWorld::OverlapShape(const QueryShape& shape, const Pose& pose, std::span<ColliderHandle> colliders,
+                                    const QueryFilter& filter) const {
+  _impl->NextQueryStamp();
+  _impl->CollectOverlaps(shape, pose, filter);
+  const auto& found = _impl->overlapScratch;
+  HitCount result;
+  for (const auto& o : found) {
+    if (result.count < static_cast<int>(colliders.size())) {
+      colliders[result.count++] = _impl->HandleOf(o.index);
+    } else {
+      ++result.overflow;
+    }
+  }
+  return result;
+}
+
+HitCount PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<ColliderHandle> colliders,
+                                     const QueryFilter& filter) const {
+  return OverlapShape(SphereShape{radius}, {center, Quaternion::Identity}, colliders, filter);
+}
+
+HitCount PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  std::span<ColliderHandle> colliders, const QueryFilter& filter) const {
+  return OverlapShape(BoxShape{halfExtents}, {center, orientation}, colliders, filter);
+}
+
+HitCount PhysicsWorld::OverlapCapsule(const CapsuleShape& capsule, const Pose& pose,
+                                      std::span<ColliderHandle> colliders, const QueryFilter& filter) const {
+  return OverlapShape(capsule, pose, colliders, filter);
+}
+
+bool PhysicsWorld::CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition, RaycastHit& hit,
+                                const QueryFilter& filter) const {
+  const Vector3 delta = toPosition - from.position;
+  const float length = delta.Magnitude();
+  // A zero move still reports what the capsule overlaps.
+  const Vector3 dir = length > 1e-6f ? delta / length : Vector3::Up;
+  return ShapeCast(capsule, from, dir, hit, length, filter);
+}
+
+HitCount PhysicsWorld::CapsuleSweepAll(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition,
+                                       std::span<RaycastHit> hits, const QueryFilter& filter) const {
+  const Vector3 delta = toPosition - from.position;
+  const float length = delta.Magnitude();
+  const Vector3 dir = length > 1e-6f ? delta / length : Vector3::Up;
+  return ShapeCastAll(capsule, from, dir, hits, length, filter);
+}
+
+bool PhysicsWorld::ComputePenetration(const QueryShape& shape, const Pose& pose, ColliderHandle other,
+                                      Vector3& direction, float& distance) const {
+  direction = Vector3::Zero;
+  distance = 0.0f;
+  ColliderSlot* slot = _impl->Find(other);
+  if (!slot || !slot->inWorld) return false;
+  Impl& impl = *_impl;
+  impl.overlapScratch.clear();
+  Impl::SetQueryShape(shape, impl.queryObject, impl.querySphere, impl.queryBox, impl.queryCapsule);
+  impl.queryObject.setWorldTransform(ToBt(pose));
+  OverlapCollector collector(impl, QueryFilter{}, true);
+  collector.filtered = false;
+  impl.world.contactPairTest(&impl.queryObject, slot->body.get(), collector);
+  if (impl.overlapScratch.empty()) return false;
+  const auto& deepest = impl.overlapScratch.front();
+  if (!(deepest.depth < 0.0f)) return false;
+  const float len = deepest.outward.length();
+  if (len < 1e-6f) return false;
+  direction = FromBt(deepest.outward / len);
+  distance = -deepest.depth;
+  return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,161 @@
+#pragma once
+// Private to the physics module: the Bullet-side state behind PhysicsWorld. Only this module's .cpp
+// files include it.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+
+namespace Engine {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(Quaternion::Normalize(p.rotation)), ToBt(p.position)); }
+inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+
+// Owned Bullet shape plus whatever data it points into. Members are declared so that the shapes are
+// destroyed before the data they reference.
+struct ShapeStorage {
+  struct Mesh {
+    std::vector<float> vertices;  // x, y, z per vertex
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+  };
+
+  ShapeType type = ShapeType::Box;
+  std::vector<Mesh> meshes;  // the triangle mesh, or one per terrain chunk
+  std::vector<float> heights;  // heightfield samples in world units
+  std::vector<std::unique_ptr<btCollisionShape>> children;  // compound children
+  std::unique_ptr<btCollisionShape> shape;                  // what the body uses
+  btTransform offset = btTransform::getIdentity();          // collider pose -> body transform
+  HeightfieldShape grid;                                    // heightfields: layout (heights span unused)
+  bool simulatable = true;                                  // convex shapes only
+};
+
+struct ColliderSlot {
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool enabled = true;
+  bool inWorld = false;
+  bool isTrigger = false;
+  int layer = 0;
+  BodyType bodyType = BodyType::Static;
+  float mass = 1.0f;
+  std::uint64_t userValue = 0;
+  ShapeStorage shape;
+  std::unique_ptr<btRigidBody> body;
+  std::uint32_t queryStamp = 0;  // scratch mark used inside one query
+};
+
+struct JointSlot {
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool inWorld = false;
+  bool collideConnected = false;
+  ColliderHandle a;
+  ColliderHandle b;
+  std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// A touching pair as found after one step.
+struct PairState {
+  ColliderHandle a;  // a.index < b.index
+  ColliderHandle b;
+  bool trigger = false;
+  std::uint64_t userValueA = 0;
+  std::uint64_t userValueB = 0;
+  int pointCount = 0;
+  std::array<ContactPoint, kMaxContactPoints> points{};
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(const PhysicsWorldSettings& settings);
+  ~Impl();
+
+  // --- slots ---
+  ColliderSlot* Find(ColliderHandle h);
+  const ColliderSlot* Find(ColliderHandle h) const;
+  ColliderHandle HandleOf(std::uint32_t index) const { return {index, colliders[index].generation}; }
+  static std::uint32_t SlotIndex(const btCollisionObject* o) { return static_cast<std::uint32_t>(o->getUserIndex()); }
+
+  // --- world membership and body state ---
+  void AddToWorld(std::uint32_t index);
+  void RemoveFromWorld(std::uint32_t index);
+  void ApplyBodyType(ColliderSlot& slot);
+  void SyncJoints(std::uint32_t index);
+  int FilterGroup(const ColliderSlot& slot) const { return static_cast<int>(1u << slot.layer); }
+  int FilterMask(const ColliderSlot& slot) const { return static_cast<int>(layerMatrix[slot.layer]); }
+  bool PairWanted(std::uint32_t a, std::uint32_t b) const;
+
+  // --- shapes (physics_shapes.cpp) ---
+  static bool BuildShape(const ColliderShape& desc, ShapeStorage& out);
+  static void SetQueryShape(const QueryShape& shape, btCollisionObject& object, btSphereShape& sphere,
+                            btBoxShape& box, btCapsuleShape& capsule);
+
+  // --- contacts (physics_contacts.cpp) ---
+  void CollectEvents();
+
+  // --- queries (physics_queries.cpp) ---
+  struct OverlapEntry {
+    std::uint32_t index;
+    float depth;            // most negative separation found
+    btVector3 pointOnOther;  // the deepest point, on the other collider
+    btVector3 outward;       // from the other collider towards the query shape
+  };
+  bool HitsTriggers(QueryTriggerInteraction t) const {
+    return t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  }
+  bool Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers, ColliderHandle ignore) const;
+  // shape == nullptr casts a ray. closestOnly keeps one hit and prunes with it.
+  HitCount Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
+                const QueryFilter& filter, RaycastHit* hits, int capacity, bool closestOnly);
+  // Fills overlapScratch with the colliders the shape overlaps at pose, in index order.
+  void CollectOverlaps(const QueryShape& shape, const Pose& pose, const QueryFilter& filter);
+  float ClipToWorld(const btVector3& origin, const btVector3& direction, float maxDistance, float pad) const;
+  std::uint32_t NextQueryStamp();
+
+  // Bullet, in construction order.
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+
+  struct PairFilter : btOverlapFilterCallback {
+    const Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } pairFilter;
+
+  std::vector<ColliderSlot> colliders;
+  std::vector<std::uint32_t> freeColliders;
+  int liveColliders = 0;
+  std::vector<JointSlot> joints;
+  std::vector<std::uint32_t> freeJoints;
+
+  std::array<std::uint32_t, kPhysicsLayerCount> layerMatrix{};
+  bool queriesHitTriggers = true;
+  Vector3 gravity;
+
+  std::vector<PairState> pairsNow;
+  std::vector<PairState> pairsBefore;
+  std::vector<ContactEvent> events;
+  std::vector<ColliderHandle> awakeBodies;
+
+  // Query scratch: queries are const on the world but reuse these.
+  btCollisionObject queryObject;
+  btSphereShape querySphere{0.5f};
+  btBoxShape queryBox{btVector3(0.5f, 0.5f, 0.5f)};
+  btCapsuleShape queryCapsule{0.5f, 1.0f};
+  std::uint32_t queryStamp = 0;
+  std::vector<OverlapEntry> overlapScratch;
+};
+
+}  // namespace Engine
