@@ -1,0 +1,21 @@
+#pragma once
+// What a CharacterMotor found below the capsule in one step.
+
+#include "platform/math/vector3.h"
+#include "platform/physics/physics_types.h"
+
+namespace Engine {
+
+struct CharacterGroundingReport {
+  bool foundAnyGround = false;    // something walkable or not within reach below the capsule
+  bool isStableOnGround = false;  // standing: the ground is walkable (ledges: close enough to it)
+  bool snappingPrevented = false;  // on a ledge: the motor did not pull the capsule down this step
+  Vector3 groundNormal;            // faces the character; zero without ground
+  // At a ledge the surfaces just inside and just outside the contact; elsewhere groundNormal.
+  Vector3 innerGroundNormal;
+  Vector3 outerGroundNormal;
+  Vector3 groundPoint;
+  ColliderHandle groundCollider;
+};
+
+}  // namespace Engine

@@ -1,0 +1,386 @@
+#include "platform/motor/character_motor.h"
+
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/math/mathf.h"
+#include "platform/motor/motor_system.h"
+#include "platform/physics/physics_world.h"
+
+namespace Engine {
+namespace {
+
+// Gap kept between the capsule and whatever it rests on or slides along, so that the next sweep
+// starts clear of the surface instead of touching it.
+constexpr float kSkin = 0.01f;
+constexpr float kMinMove = 1e-5f;
+// Inner and outer ledge rays start this far to either side of the contact, this far above it, and
+// find a surface at most kLedgeRayDepth below it. The offset must exceed the collision margin that
+// rounds box edges (0.04), or both rays land on the same face of an edge; the start height keeps
+// clear of Bullet's ray-versus-convex test, which misses faces it starts within about 0.01 of.
+constexpr float kLedgeRayOffset = 0.05f;
+constexpr float kLedgeRayHeight = 0.1f;
+constexpr float kLedgeRayDepth = 0.25f;
+// Below this distance from the capsule axis a ground contact lies under the character, not at an edge.
+constexpr float kLedgeMinAxisDistance = 1e-3f;
+constexpr float kMaxDenivelationAngle = 80.0f;
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings, Vector3 position,
+                               Quaternion rotation)
+    : _world(world), _settings(settings) {
+  SetMaxStableSlopeAngle(_settings.maxStableSlopeAngle);
+  SetMaxStableDenivelationAngle(_settings.maxStableDenivelationAngle);
+  _settings.capsuleRadius = Mathf::Max(_settings.capsuleRadius, 0.01f);
+  _settings.capsuleHeight = Mathf::Max(_settings.capsuleHeight, 2.0f * _settings.capsuleRadius);
+  _settings.maxMovementIterations = Mathf::Max(_settings.maxMovementIterations, 1);
+  _settings.maxDepenetrationIterations = Mathf::Max(_settings.maxDepenetrationIterations, 0);
+  _position = _transientPosition = position;
+  _rotation = Quaternion::Normalize(rotation);
+  SetTransientRotation(_rotation);
+  _capsule = _world.CreateCollider(CharacterCapsuleDesc(
+      CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight}, CapsulePoseAt(_position, _rotation),
+      _settings.layer, _settings.userValue));
+}
+
+CharacterMotor::~CharacterMotor() {
+  if (_system) _system->Remove(*this);
+  _world.DestroyCollider(_capsule);
+}
+
+void CharacterMotor::SetColliderEnabled(bool enabled) { _world.SetEnabled(_capsule, enabled); }
+
+void CharacterMotor::SetCapsuleDimensions(float radius, float height, float yOffset) {
+  _settings.capsuleRadius = Mathf::Max(radius, 0.01f);
+  _settings.capsuleHeight = Mathf::Max(height, 2.0f * _settings.capsuleRadius);
+  _settings.capsuleYOffset = yOffset;
+  _world.SetShape(_capsule, CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight});
+  _world.SetPose(_capsule, CapsulePoseAt(_position, _rotation));
+}
+
+void CharacterMotor::SetPosition(Vector3 position) { SetPositionAndRotation(position, _rotation); }
+
+void CharacterMotor::SetRotation(Quaternion rotation) { SetPositionAndRotation(_position, rotation); }
+
+void CharacterMotor::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+  _position = _transientPosition = position;
+  _rotation = Quaternion::Normalize(rotation);
+  SetTransientRotation(_rotation);
+  // A teleport is no motion: snapping must not reach further because of it.
+  _lastMoveLength = 0.0f;
+  SyncCollider();
+}
+
+void CharacterMotor::ForceUnground(float time) { _ungroundTime = Mathf::Max(_ungroundTime, time); }
+
+void CharacterMotor::SetMaxStableSlopeAngle(float degrees) {
+  _settings.maxStableSlopeAngle = Mathf::Clamp(degrees, 0.0f, 89.9f);
+  _maxStableSlopeCosine = std::cos(_settings.maxStableSlopeAngle * Mathf::Deg2Rad);
+}
+
+void CharacterMotor::SetMaxStableDenivelationAngle(float degrees) {
+  _settings.maxStableDenivelationAngle = Mathf::Clamp(degrees, 0.0f, kMaxDenivelationAngle);
+  _snapDropPerUnit = std::tan(_settings.maxStableDenivelationAngle * Mathf::Deg2Rad);
+}
+
+Vector3 CharacterMotor::GetDirectionTangentToSurface(Vector3 direction, Vector3 surfaceNormal) const {
+  return Vector3::Cross(surfaceNormal, Vector3::Cross(direction, _up)).Normalized();
+}
+
+bool CharacterMotor::IsStableNormal(Vector3 normal, Vector3 up) const {
+  return Vector3::Dot(normal.Normalized(), up) >= _maxStableSlopeCosine;
+}
+
+bool CharacterMotor::IsValidCollider(ColliderHandle collider) {
+  return !_controller || _controller->IsColliderValidForCollisions(collider);
+}
+
+QueryFilter CharacterMotor::Filter() const {
+  return QueryFilter{_settings.collidableLayers, QueryTriggerInteraction::Ignore, _capsule};
+}
+
+Pose CharacterMotor::CapsulePoseAt(Vector3 position, Quaternion rotation) const {
+  return Pose{position + rotation * Vector3(0.0f, _settings.capsuleYOffset, 0.0f), rotation};
+}
+
+void CharacterMotor::SetTransientRotation(Quaternion rotation) {
+  _transientRotation = rotation;
+  _up = rotation * Vector3::Up;
+  _forward = rotation * Vector3::Forward;
+  _right = rotation * Vector3::Right;
+}
+
+void CharacterMotor::SyncCollider() { _world.SetPose(_capsule, CapsulePoseAt(_position, _rotation)); }
+
+int CharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation, std::span<ColliderHandle> results) {
+  const HitCount found = _world.OverlapCapsule(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight},
+                                               CapsulePoseAt(position, rotation), results, Filter());
+  int count = 0;
+  for (int i = 0; i < found.count; ++i) {
+    if (IsValidCollider(results[i])) results[count++] = results[i];
+  }
+  return count;
+}
+
+// --- the step ---------------------------------------------------------------------------------------
+
+void CharacterMotor::Step(float deltaTime) {
+  if (!_enabled || !_controller) return;
+  ICharacterController& controller = *_controller;
+  _transientPosition = _position;
+  SetTransientRotation(_rotation);
+
+  controller.BeforeCharacterUpdate(deltaTime);
+  if (Halted()) return Finish();
+
+  ResolveOverlaps(true);
+  if (Halted()) return Finish();
+
+  _lastGrounding = _grounding;
+  _grounding = CharacterGroundingReport{};
+  if (!MustUnground()) ProbeGround();
+  if (Halted()) return Finish();
+  controller.PostGroundingUpdate(deltaTime);
+  if (Halted()) return Finish();
+
+  // CharacterUp/Forward keep the old rotation while the controller decides the new one.
+  Quaternion rotation = _transientRotation;
+  controller.UpdateRotation(rotation, deltaTime);
+  SetTransientRotation(Quaternion::Normalize(rotation));
+  if (Halted()) return Finish();
+
+  Vector3 velocity = _baseVelocity;
+  controller.UpdateVelocity(velocity, deltaTime);
+  if (!IsFinite(velocity)) {
+    Log::Warning("Character motor: non-finite velocity from the controller; using zero");
+    velocity = Vector3::Zero;
+  }
+  _baseVelocity = velocity;
+  if (Halted()) return Finish();
+
+  Move(deltaTime);
+  _ungroundTime = Mathf::Max(_ungroundTime - deltaTime, 0.0f);
+  if (Halted()) return Finish();
+
+  Finish();
+  controller.AfterCharacterUpdate(deltaTime);
+}
+
+// Commits the transient pose; also where a step ends early because a callback disabled the motor.
+void CharacterMotor::Finish() {
+  _position = _transientPosition;
+  _rotation = _transientRotation;
+  SyncCollider();
+}
+
+bool CharacterMotor::ResolveOverlaps(bool report) {
+  const CapsuleShape shape{_settings.capsuleRadius, _settings.capsuleHeight};
+  // The penetration is measured with a capsule grown by kSkin: that also gives a direction for a
+  // capsule that merely touches, and pushing by the grown depth leaves exactly kSkin of gap.
+  const CapsuleShape grown{_settings.capsuleRadius + kSkin, _settings.capsuleHeight + 2.0f * kSkin};
+  bool movedAny = false;
+  for (int pass = 0; pass < _settings.maxDepenetrationIterations; ++pass) {
+    const HitCount found = _world.OverlapCapsule(shape, CapsulePoseAt(_transientPosition, _transientRotation),
+                                                 _overlaps, Filter());
+    bool moved = false;
+    for (int i = 0; i < found.count; ++i) {
+      const ColliderHandle other = _overlaps[static_cast<std::size_t>(i)];
+      if (!IsValidCollider(other)) continue;
+      Vector3 direction;
+      float distance = 0.0f;
+      if (!_world.ComputePenetration(grown, CapsulePoseAt(_transientPosition, _transientRotation), other, direction,
+                                     distance)) {
+        continue;
+      }
+      if (report && pass == 0 && _controller && distance > kSkin * 1.01f) {
+        _controller->OnDiscreteCollisionDetected(other);
+        if (Halted()) return true;
+      }
+      _transientPosition += direction * distance;
+      moved = true;
+    }
+    if (!moved) break;
+    movedAny = true;
+  }
+  return movedAny;
+}
+
+bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit& hit) {
+  const float length = delta.Magnitude();
+  if (length <= kMinMove) return false;
+  const Vector3 direction = delta / length;
+  const Pose pose = CapsulePoseAt(from, _transientRotation);
+  const HitCount found = _world.CapsuleSweepAll(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight},
+                                                pose, pose.position + delta, _hits, Filter());
+  for (int i = 0; i < found.count; ++i) {
+    const RaycastHit& candidate = _hits[static_cast<std::size_t>(i)];
+    // A surface the motion runs along or leaves does not block it.
+    if (candidate.distance > 0.0f && Vector3::Dot(candidate.normal, direction) >= 0.0f) continue;
+    if (!IsValidCollider(candidate.collider)) continue;
+    hit = candidate;
+    return true;
+  }
+  return false;
+}
+
+void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation,
+                                       bool probeLedge, HitStabilityReport& report) const {
+  const Vector3 up = atRotation * Vector3::Up;
+  report = HitStabilityReport{};
+  report.isStable = IsStableNormal(normal, up);
+  if (!probeLedge || !_settings.ledgeHandling) return;
+
+  const Vector3 bottomCenter = atPosition + up * _settings.capsuleRadius;
+  const Vector3 lateral = Vector3::ProjectOnPlane(point - bottomCenter, up);
+  const float axisDistance = lateral.Magnitude();
+  if (axisDistance < kLedgeMinAxisDistance) return;
+  // Past a ledge the capsule axis hangs beyond the edge: the inner surface lies on the far side of
+  // the contact from the axis, the outer one between the contact and the axis.
+  const Vector3 towardContact = lateral / axisDistance;
+
+  const QueryFilter filter = Filter();
+  const Vector3 above = point + up * kLedgeRayHeight;
+  RaycastHit ray;
+  if (_world.Raycast(above + towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth, filter)) {
+    report.foundInnerNormal = true;
+    report.innerNormal = ray.normal;
+  }
+  if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth, filter)) {
+    report.foundOuterNormal = true;
+    report.outerNormal = ray.normal;
+  }
+  const bool innerStable = report.foundInnerNormal && IsStableNormal(report.innerNormal, up);
+  const bool outerStable = report.foundOuterNormal && IsStableNormal(report.outerNormal, up);
+  if (innerStable && (!outerStable || Vector3::Angle(report.innerNormal, report.outerNormal) >
+                                          _settings.maxStableDenivelationAngle)) {
+    report.ledgeDetected = true;
+    report.distanceFromLedge = axisDistance;
+    report.isStable = axisDistance <= Mathf::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
+  }
+}
+
+void CharacterMotor::ProbeGround() {
+  const bool snapping = _settings.groundSnapping && _lastGrounding.isStableOnGround;
+  const float detection = Mathf::Max(_settings.groundDetectionDistance, 0.0f);
+  // Snapping reaches as far as the ground may have dropped away under the last step's motion.
+  const float reach = detection + (snapping ? _lastMoveLength * _snapDropPerUnit : 0.0f);
+  const Vector3 down = -_up;
+
+  RaycastHit hit;
+  if (!SweepFirstBlocking(_transientPosition, down * (reach + kSkin), hit)) return;
+  // Still inside something the push-out could not resolve: no ground to trust this step.
+  if (hit.distance <= 0.0f) return;
+
+  const Vector3 atPosition = _transientPosition + down * hit.distance;
+  HitStabilityReport report;
+  EvaluateStability(hit.normal, hit.point, atPosition, _transientRotation, true, report);
+  if (_controller) {
+    _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, atPosition, _transientRotation,
+                                           report);
+  }
+  const bool touching = hit.distance <= detection + kSkin;
+  const bool snaps = report.isStable && !report.ledgeDetected;
+  // Beyond the detection distance only ground that snapping will pull the character onto counts.
+  if (!touching && !(snapping && snaps)) return;
+  if (_controller) {
+    _controller->OnGroundHit(hit.collider, hit.normal, hit.point, report);
+    if (Halted()) return;
+  }
+
+  _grounding.foundAnyGround = true;
+  _grounding.isStableOnGround = report.isStable;
+  _grounding.snappingPrevented = report.ledgeDetected;
+  _grounding.groundNormal = hit.normal;
+  _grounding.innerGroundNormal = report.foundInnerNormal ? report.innerNormal : hit.normal;
+  _grounding.outerGroundNormal = report.foundOuterNormal ? report.outerNormal : hit.normal;
+  _grounding.groundPoint = hit.point;
+  _grounding.groundCollider = hit.collider;
+
+  if (report.isStable && !report.ledgeDetected) {
+    // Settle kSkin off the surface measured along its normal, not along the probe.
+    const float normalUp = Mathf::Max(Vector3::Dot(hit.normal, _up), 0.2f);
+    _transientPosition += down * (hit.distance - kSkin / normalUp);
+  }
+}
+
+void CharacterMotor::Move(float deltaTime) {
+  const Vector3 start = _transientPosition;
+  Vector3 remaining = _baseVelocity * deltaTime;
+  bool grounded = _grounding.isStableOnGround && !MustUnground();
+  Vector3 groundNormal = _grounding.groundNormal;
+  Vector3 previousNormal;
+  bool hasPrevious = false;
+
+  // Removes the part of v that runs into the plane n; where that would run back into the previous
+  // plane, keeps only the part along the crease between the two.
+  auto slide = [&](Vector3 v, Vector3 n) {
+    if (Vector3::Dot(v, n) >= 0.0f) return v;
+    Vector3 projected = Vector3::ProjectOnPlane(v, n);
+    if (hasPrevious && Vector3::Dot(projected, previousNormal) < 0.0f) {
+      const Vector3 crease = Vector3::Cross(previousNormal, n).Normalized();
+      projected = crease * Vector3::Dot(v, crease);
+    }
+    return projected;
+  };
+
+  for (int iteration = 0; iteration < _settings.maxMovementIterations; ++iteration) {
+    const float length = remaining.Magnitude();
+    if (length <= kMinMove) break;
+    const Vector3 direction = remaining / length;
+    RaycastHit hit;
+    if (!SweepFirstBlocking(_transientPosition, direction * (length + kSkin), hit)) {
+      _transientPosition += remaining;
+      remaining = Vector3::Zero;
+      break;
+    }
+    if (hit.distance <= 0.0f) {
+      // Started inside something (it moved into us, or a corner pushed us into it): push out, retry.
+      if (!ResolveOverlaps(false)) break;
+      continue;
+    }
+
+    // Stop kSkin short of the surface, measured along its normal.
+    const float facing = Mathf::Max(-Vector3::Dot(direction, hit.normal), 0.2f);
+    const float travel = Mathf::Clamp(hit.distance - kSkin / facing, 0.0f, length);
+    _transientPosition += direction * travel;
+    remaining = direction * (length - travel);
+
+    HitStabilityReport report;
+    EvaluateStability(hit.normal, hit.point, _transientPosition, _transientRotation, false, report);
+    if (_controller) {
+      _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, _transientPosition,
+                                             _transientRotation, report);
+      _controller->OnMovementHit(hit.collider, hit.normal, hit.point, report);
+      if (Halted()) break;
+    }
+
+    Vector3 n = hit.normal;
+    if (report.isStable) {
+      if (grounded) {
+        // From walkable ground onto walkable ground: follow the new surface at the same pace.
+        remaining = GetDirectionTangentToSurface(remaining, n) * remaining.Magnitude();
+        _baseVelocity = GetDirectionTangentToSurface(_baseVelocity, n) * _baseVelocity.Magnitude();
+        groundNormal = n;
+        hasPrevious = false;
+        continue;
+      }
+      // Landed during the move: from here on walls are met as from the ground.
+      grounded = true;
+      groundNormal = n;
+    } else if (grounded) {
+      // An obstruction met from the ground is slid along without climbing it or digging in.
+      const Vector3 flat = Vector3::ProjectOnPlane(n, groundNormal).Normalized();
+      if (flat.SqrMagnitude() > 0.0f) n = flat;
+    }
+    remaining = slide(remaining, n);
+    _baseVelocity = slide(_baseVelocity, n);
+    previousNormal = n;
+    hasPrevious = true;
+  }
+  _lastMoveLength = (_transientPosition - start).Magnitude();
+}
+
+}  // namespace Engine
