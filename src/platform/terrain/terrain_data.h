@@ -51,10 +51,10 @@ class TerrainData {
   std::span<const float> GetHeights() const { return _heights; }
 
   // World height of the surface above (worldX, worldZ): position.y + h * size.y. Each grid cell is
-  // split into two triangles along the diagonal from sample (x, z) to (x + 1, z + 1), and h is
-  // interpolated linearly over the triangle the point falls in, so the result lies exactly on the
-  // triangle mesh a heightfield collider builds with that split. Points outside the terrain clamp to
-  // its edge; NaN reads as the terrain's lower edge.
+  // split into two triangles along the diagonal from sample (x + 1, z) to (x, z + 1), the split the
+  // physics heightfield collider uses, and h is interpolated linearly over the triangle the point
+  // falls in, so the result lies on the collider's surface. Points outside the terrain clamp to its
+  // edge; NaN reads as the terrain's lower edge.
   float SampleHeight(float worldX, float worldZ) const;
 
   // Smooth surface normal at normalized coordinates u (along x) and v (along z), 0..1 (clamped; NaN

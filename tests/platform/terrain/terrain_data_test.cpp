@@ -183,11 +183,18 @@ TEST(TerrainData, SampleHeightInterpolatesOverTheCellsTwoTriangles) {
     float s, t, h;  // position in the cell, expected fraction
   };
   const Case cases[] = {
-      {0.0f, 0.0f, 0.0f},    {1.0f, 0.0f, 0.2f},    {0.0f, 1.0f, 0.4f},
-      {1.0f, 1.0f, 1.0f},    {0.75f, 0.25f, 0.35f},  // triangle (4,7) (5,7) (5,8): 0.75 * 0.2 + 0.25 * 0.8
-      {0.25f, 0.75f, 0.45f},                         // triangle (4,7) (4,8) (5,8): 0.75 * 0.4 + 0.25 * 0.6
-      {0.5f, 0.5f, 0.5f},  // on the diagonal both agree (a bilinear blend would give 0.4)
-      {0.5f, 0.0f, 0.1f},    {1.0f, 0.5f, 0.6f},
+      {0.0f, 0.0f, 0.0f},
+      {1.0f, 0.0f, 0.2f},
+      {0.0f, 1.0f, 0.4f},
+      {1.0f, 1.0f, 1.0f},
+      {0.25f, 0.25f, 0.15f},  // triangle (4,7) (5,7) (4,8): 0.25 * 0.2 + 0.25 * 0.4
+      {0.1f, 0.8f, 0.34f},
+      {0.75f, 0.75f, 0.65f},  // triangle (5,8) (4,8) (5,7): 1 - 0.25 * 0.6 - 0.25 * 0.8
+      {0.8f, 0.6f, 0.56f},
+      {0.5f, 0.5f, 0.3f},    // on the diagonal both agree (a bilinear blend would give 0.4)
+      {0.75f, 0.25f, 0.25f},  // on the diagonal too
+      {0.5f, 0.0f, 0.1f},
+      {1.0f, 0.5f, 0.6f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(2.0f + 10.0f * c.h, terrain.SampleHeight(4.0f + c.s, 7.0f + c.t), 1e-5f)

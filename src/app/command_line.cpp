@@ -1,0 +1,89 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/app/application.h"
+
+namespace GalewayApp {
+namespace {
+
+// Checks the text before CLI11 converts it, so the message says what is wanted.
+CLI::Validator WholeNumber(long long min, long long max, std::string what) {
+  std::string wanted = "expected " + what + ", a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [=](const std::string& text) -> std::string {
+        long long value = 0;
+        std::size_t used = 0;
+        try {
+          value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || value < min || value > max) return wanted + ", got \"" + text + "\"";
+        return {};
+      },
+      "N");
+}
+
+std::string CheckSettingOverride(const std::string& text) {
+  std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return "expected NAME=VALUE, got \"" + text + "\"";
+  return {};
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetsPath) {
+  CommandLineResult result;
+  CommandLineOptions& o = result.options;
+  o.assetsPath = defaultAssetsPath;
+  std::int32_t seed = 0;
+  int frames = 0;
+  int maxFrames = 0;
+  std::string logLevel = "info";
+
+  CLI::App app{"Galeway: a downhill racing game.", "galeway"};
+  app.set_version_flag("--version", std::string(Engine::Application::Version()));
+  app.add_flag("--headless", o.headless, "Run the frame loop without a window");
+  app.add_option("--assets", o.assetsPath, "Folder of the authored data")->check(CLI::ExistingDirectory)->capture_default_str();
+  app.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)");
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random stream (default 0)")->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
+  app.add_option("--log-level", logLevel, "Lowest level of log lines shown")->check(CLI::IsMember({"info", "warning", "error"}))->capture_default_str();
+  auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit the normal way")->check(WholeNumber(1, INT_MAX, "a frame count"));
+  auto* maxFramesOption = app.add_option("--max-frames", maxFrames, "Fail if the game has not quit after N frames")->check(WholeNumber(1, INT_MAX, "a frame count"));
+  app.add_option("--settings", o.settingsPath, "Build settings file (default: settings/build_settings.json in the assets)")->check(CLI::ExistingFile);
+  app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
+
+  std::ostringstream out;
+  std::ostringstream err;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e, out, err);
+    result.output = out.str();
+    if (code == static_cast<int>(CLI::ExitCodes::Success)) {
+      result.exitCode = kExitOk;
+    } else {
+      result.exitCode = kExitUsageError;
+      result.error = "galeway: " + std::string(e.what()) + "\nRun with --help for more information.\n";
+    }
+    return result;
+  }
+  if (seedOption->count() > 0) o.seed = seed;
+  if (framesOption->count() > 0) o.frames = frames;
+  if (maxFramesOption->count() > 0) o.maxFrames = maxFrames;
+  Engine::TryParseLogLevel(logLevel, o.logLevel);  // the check above admits only the three names
+  return result;
+}
+
+std::string SettingsFilePath(const CommandLineOptions& options) {
+  if (!options.settingsPath.empty()) return options.settingsPath;
+  return (std::filesystem::path(options.assetsPath) / "settings" / "build_settings.json").string();
+}
+
+}  // namespace GalewayApp

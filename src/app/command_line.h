@@ -1,0 +1,46 @@
+#pragma once
+// The galeway command line: every flag, its default and its check live in command_line.cpp, one
+// line per flag.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+
+namespace GalewayApp {
+
+// Exit codes of the executable.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;      // the run itself failed (no bootstrap scene, frame limit)
+inline constexpr int kExitUsageError = 2;   // unknown flag or bad value
+
+struct CommandLineOptions {
+  bool headless = false;
+  std::string assetsPath;   // folder of the authored data
+  std::string dataDir;      // empty: the per-user default
+  std::optional<std::int32_t> seed;
+  Engine::LogLevel logLevel = Engine::LogLevel::Info;
+  std::optional<int> frames;     // run this many frames, then quit the normal way
+  std::optional<int> maxFrames;  // reaching this many frames without a quit is a failure
+  std::string settingsPath;      // empty: settings/build_settings.json in the assets folder
+  std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
+};
+
+struct CommandLineResult {
+  CommandLineOptions options;
+  // Set when the program should stop right away: after --help or --version (kExitOk), or on a
+  // usage error (kExitUsageError).
+  std::optional<int> exitCode;
+  std::string output;  // for standard output (help, version)
+  std::string error;   // for standard error
+};
+
+// Parses argv (argv[0] is the program). Prints nothing: the caller writes output and error.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetsPath);
+
+// The settings file in force: the --settings path, else the one in the assets folder.
+std::string SettingsFilePath(const CommandLineOptions& options);
+
+}  // namespace GalewayApp

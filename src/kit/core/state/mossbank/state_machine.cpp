@@ -1,0 +1,122 @@
+#include "kit/core/state/mossbank/state_machine.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/core/transform.h"
+#include "platform/log/log.h"
+
+namespace Mossbank::Kit::Core {
+
+void StateMachine::Initialization() {
+  states.clear();
+  for (Engine::Transform* child : GetTransform()->Children()) {
+    auto* state = child->GetGameObject()->GetComponent<Core::State>();
+    if (!state) continue;
+    states.emplace_back(state);
+    state->SetStateMachine(this);
+  }
+  if (!defaultState && !states.empty()) defaultState = states[0];
+  if (!startState) startState = defaultState;
+  // A copy: a state's set-up may run any code.
+  const std::vector<Engine::Ref<Core::State>> collected = states;
+  for (const auto& entry : collected) {
+    Core::State* state = entry.Get();
+    if (!state) continue;
+    state->initializeHandle = state->InitializeState();
+    if (entry) entry->GetGameObject()->SetActive(false);
+  }
+}
+
+void StateMachine::OnEnable() {
+  InitializedBehaviour::OnEnable();
+  settingState = false;
+  if (Core::State* start = startState.Get()) SetState(start);
+}
+
+void StateMachine::OnDisable() {
+  InitializedBehaviour::OnDisable();
+  for (const auto& entry : states)
+    if (Core::State* state = entry.Get(); state && state->GetGameObject()->IsActiveSelf())
+      state->GetGameObject()->SetActive(false);
+  SetState(nullptr);
+}
+
+void StateMachine::SetState(Core::State* state) { Transition(Engine::Ref<Core::State>(state)); }
+
+void StateMachine::SetState(int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < states.size()) SetState(states[index].Get());
+}
+
+void StateMachine::OnStateChanged(Core::State* state) { onStateChanged.Raise(state); }
+
+// Runs across frames; `self` and `target` read empty once their objects are destroyed, and the
+// transition then ends.
+Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
+  Engine::Ref<StateMachine> self = this;
+  Engine::Ref<Core::State> target = requested ? requested : defaultState;
+  if (target && target.Get() == State()) co_return;
+
+  settingState = true;
+  const bool marksPending = target && !_pendingState;
+  if (marksPending) _pendingState = target;
+
+  if (Core::State* current = State()) {
+    Engine::Task<> leaving = current->DisableState();
+    co_await leaving;
+    if (!self) co_return;
+    State(nullptr);
+  }
+  if (!target) {
+    settingState = false;
+    co_return;
+  }
+  if (!marksPending && target == _pendingState && State() != target.Get()) {
+    Engine::Log::Info("State already pending.");
+    settingState = false;
+    co_return;
+  }
+
+  _pendingState = nullptr;
+  State(target.Get());
+  if (target->GetGameObject() == GetGameObject()) {
+    target->SetEnabled(true);
+  } else {
+    target->GetGameObject()->SetActive(true);
+  }
+  while (target && !target->GetGameObject()->IsActiveSelf()) {
+    co_await Engine::Tasks::NextFrame();
+    if (!self) co_return;
+  }
+  if (!target) {
+    settingState = false;
+    co_return;
+  }
+  Engine::Task<> entering = target->EnableState(this);
+  co_await entering;
+  if (!self) co_return;
+  settingState = false;
+  if (target) OnStateChanged(target.Get());
+}
+
+void StateMachine::OnAfterFrame() {
+  InitializedBehaviour::OnAfterFrame();
+  if (settingState) return;
+  if (Core::State* current = State(); current && current->blockWhileActive && !current->CanExit()) return;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    Core::State* state = states[i].Get();
+    if (!state || state->stateMode == StateMode::Passive) continue;
+    if (state->StateEnabled()) {
+      if (state->disabling || !state->CanExit()) continue;
+      SetState(nullptr);
+      return;
+    }
+    if (!state->enabling && !state->disabling && state->CanEnter()) {
+      SetState(state);
+      return;
+    }
+  }
+}
+
+}  // namespace Mossbank::Kit::Core
+
+ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::StateMachine)

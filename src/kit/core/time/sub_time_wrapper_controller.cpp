@@ -1,0 +1,21 @@
+#include "kit/core/time/sub_time_wrapper_controller.h"
+
+#include <utility>
+
+ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::SubTimeWrapperController)
+
+namespace Tellwick::Kit::Core {
+
+float SubTimeWrapperController::timeScale() const {
+  if (const TimeWrapperController* current = parent.Get()) return _timeScale * current->timeScale();
+  return _timeScale;
+}
+
+SubTimeWrapperController* SubTimeWrapperController::Initialize(TimeWrapperController* parent, float timeScale,
+                                                               std::string name) {
+  TimeWrapperController::Initialize(timeScale, std::move(name));
+  if (!RefuseParent(parent)) ListenTo(parent);
+  return this;
+}
+
+}  // namespace Tellwick::Kit::Core

@@ -1,0 +1,115 @@
+#include "kit/core/time/time_wrapper_controller.h"
+
+#include <utility>
+
+#include "platform/core/runtime.h"
+#include "platform/core/time.h"
+#include "platform/log/log.h"
+
+ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::TimeWrapperController)
+
+namespace Tellwick::Kit::Core {
+
+namespace {
+// Longer chains than this are taken for a loop made in authored data.
+constexpr int kMaxChainLength = 1024;
+}  // namespace
+
+bool TimeWrapperWait::IsRunning() const {
+  Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+  return runtime && runtime->Routines().IsRunning(handle);
+}
+
+Engine::detail::WaitAwaiter TimeWrapperWait::operator co_await() const {
+  return Engine::WaitWhile([wait = *this] { return wait.IsRunning(); });
+}
+
+float TimeWrapperController::timeScale() const {
+  // A destroyed parent no longer scales anything.
+  if (hasParent && parent) return _timeScale * parent->timeScale();
+  return _timeScale;
+}
+
+void TimeWrapperController::SetTimeScale(float value) {
+  _timeScale = value;
+  OnTimeScaleChanged(value);
+}
+
+float TimeWrapperController::deltaTime() const { return Engine::Time::DeltaTime() * timeScale(); }
+
+float TimeWrapperController::fixedDeltaTime() const { return Engine::Time::FixedDeltaTime() * timeScale(); }
+
+void TimeWrapperController::OnTimeScaleChanged(float) { onTimeScaleChanged.Raise(timeScale()); }
+
+TimeWrapperController* TimeWrapperController::Initialize(float timeScale, std::string name,
+                                                         TimeWrapperController* parent) {
+  this->name = std::move(name);
+  _timeScale = timeScale;
+  _time = 0.0f;
+  if (Engine::IsAlive(parent)) SetParent(parent);
+  return this;
+}
+
+bool TimeWrapperController::RefuseParent(const TimeWrapperController* candidate) const {
+  if (candidate == this) {
+    Engine::Log::Error(this, "Parent Time Wrapper is this Time Wrapper");
+    return true;
+  }
+  int steps = 0;
+  for (const TimeWrapperController* above = candidate; Engine::IsAlive(above); above = above->parent.Get()) {
+    if (above == this || ++steps > kMaxChainLength) {
+      Engine::Log::Error(this, "Parent Time Wrapper is below this Time Wrapper");
+      return true;
+    }
+  }
+  return false;
+}
+
+void TimeWrapperController::ListenTo(TimeWrapperController* newParent) {
+  if (TimeWrapperController* old = parent.Get()) old->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
+  parent = newParent;
+  if (Engine::IsAlive(newParent)) newParent->onTimeScaleChanged.Add(this, &TimeWrapperController::OnTimeScaleChanged);
+}
+
+void TimeWrapperController::SetParent(TimeWrapperController* newParent) {
+  if (RefuseParent(newParent)) return;
+  hasParent = Engine::IsAlive(newParent);
+  ListenTo(newParent);
+}
+
+TimeWrapperWait TimeWrapperController::WaitForSeconds(float duration) {
+  return {StartRoutine(_WaitForSeconds(duration))};
+}
+
+Engine::Routine TimeWrapperController::_WaitForSeconds(float amount) {
+  const Engine::Ref<TimeWrapperController> self(this);
+  const float start = _time;
+  while (self && self->_time - amount < start) co_await Engine::NextFrame();
+}
+
+void TimeWrapperController::OnCreate() {
+  Super::OnCreate();
+  // A parent set in authored data announces its changes to this wrapper like one given in code.
+  TimeWrapperController* authored = parent.Get();
+  if (!authored) return;
+  if (RefuseParent(authored)) {
+    // A loop would recurse for ever on the first read of the scale.
+    parent.Reset();
+    hasParent = false;
+    return;
+  }
+  ListenTo(authored);
+}
+
+void TimeWrapperController::OnAfterFrame() {
+  Super::OnAfterFrame();
+  _time += deltaTime();
+}
+
+void TimeWrapperController::OnDestroyed() {
+  Super::OnDestroyed();
+  if (TimeWrapperController* current = parent.Get())
+    current->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
+}
+
+}  // namespace Tellwick::Kit::Core

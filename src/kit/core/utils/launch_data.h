@@ -1,0 +1,17 @@
+#pragma once
+// The throw computed by Utils::CalculateLaunchData.
+
+#include "platform/math/vector3.h"
+
+namespace Tellwick::Kit::Core {
+
+struct LaunchData {
+  Engine::Vector3 initialVelocity;  // world units per second
+  float timeToTarget = 0.0f;        // seconds
+
+  LaunchData() = default;
+  LaunchData(Engine::Vector3 initialVelocity_, float timeToTarget_)
+      : initialVelocity(initialVelocity_), timeToTarget(timeToTarget_) {}
+};
+
+}  // namespace Tellwick::Kit::Core

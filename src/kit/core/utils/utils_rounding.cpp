@@ -1,0 +1,60 @@
+#include <cmath>
+#include <limits>
+
+#include "kit/core/utils/utils.h"
+#include "platform/math/mathf.h"
+
+namespace Tellwick::Kit::Core {
+
+namespace {
+
+// 10^count in single precision, the scale every decimal rounding uses.
+float Scale(int count) { return std::pow(10.0f, static_cast<float>(count)); }
+
+// Saturating, as the x86 conversion does for out-of-range values (NaN gives the lowest int).
+int ToInt(double value) {
+  if (!(value >= -2147483648.0)) return std::numeric_limits<int>::min();
+  if (value >= 2147483648.0) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+float Utils::Round(float value, int count) {
+  if (count <= 0) return Engine::Mathf::Round(value);
+  const float s = Scale(count);
+  return Engine::Mathf::Round(value * s) / s;
+}
+
+int Utils::RoundToInt(float value, int count) {
+  if (count <= 0) return ToInt(std::nearbyint(static_cast<double>(value)));
+  return ToInt(std::nearbyint(static_cast<double>(Round(value, count))));
+}
+
+int Utils::FloorToInt(float value, int count) {
+  if (count <= 0) return Engine::Mathf::FloorToInt(value);
+  return Engine::Mathf::FloorToInt(Round(value, count));
+}
+
+float Utils::Floor(float value, int count) {
+  if (count <= 0) return Engine::Mathf::Floor(value);
+  const float s = Scale(count);
+  return Engine::Mathf::Floor(value * s) / s;
+}
+
+float Utils::Ceil(float value, int count) {
+  if (count <= 0) return Engine::Mathf::Ceil(value);
+  const float s = Scale(count);
+  return Engine::Mathf::Ceil(value * s) / s;
+}
+
+int Utils::CeilToInt(float value, int count) {
+  if (count <= 0) return Engine::Mathf::CeilToInt(value);
+  return Engine::Mathf::CeilToInt(Ceil(value, count));
+}
+
+double Utils::Round(double value, int) { return Engine::Mathf::Round(static_cast<float>(value)); }
+double Utils::Floor(double value, int) { return Engine::Mathf::Floor(static_cast<float>(value)); }
+double Utils::Ceil(double value, int) { return Engine::Mathf::Ceil(static_cast<float>(value)); }
+
+}  // namespace Tellwick::Kit::Core

@@ -1,0 +1,33 @@
+#pragma once
+// Base of every loadable asset: templates, text assets and typed data assets. A data asset type
+// derives from Asset, declares its fields and is registered (ENGINE_REGISTER_TYPE) so files can
+// name it:  { "type": "Mossbank.Galeway.LevelAsset", "name": "..", "guid": "..", "fields": { } }
+
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/type_info.h"
+
+namespace Engine {
+
+class Asset : public Object {
+  ENGINE_OBJECT(Asset, "Engine.Asset", Object)
+ public:
+  // The address the store loaded it from, resolved to a path under the store's root ("levels/a.json");
+  // empty for an asset made in code.
+  const std::string& Address() const { return _address; }
+  // The file's top-level "guid" text, empty when it has none.
+  const std::string& GuidText() const { return _guid; }
+
+  // Runs once after the store has assigned every field, before the asset is handed out.
+  virtual void OnLoaded() {}
+
+ private:
+  friend class AssetStore;
+  void MarkReleased() { MarkDestroyed(); }
+
+  std::string _address;
+  std::string _guid;
+};
+
+}  // namespace Engine

@@ -1,0 +1,117 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace GalewayApp {
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandLineResult Parse(std::vector<std::string> args, const std::string& defaultAssets = "default/assets") {
+  args.insert(args.begin(), "galeway");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), defaultAssets);
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = fs::temp_directory_path() / ("galeway_cli_" + std::to_string(::getpid()));
+    fs::create_directories(_dir / "assets");
+    std::ofstream(_dir / "settings.json") << "{}";
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+  std::string Dir(const char* name) const { return (_dir / name).string(); }
+  fs::path _dir;
+};
+
+TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
+  CommandLineResult r = Parse({});
+  ASSERT_FALSE(r.exitCode) << r.error;
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ("default/assets", r.options.assetsPath);
+  EXPECT_EQ("", r.options.dataDir);
+  EXPECT_FALSE(r.options.seed);
+  EXPECT_EQ(Engine::LogLevel::Info, r.options.logLevel);
+  EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.maxFrames);
+  EXPECT_EQ((fs::path("default/assets") / "settings" / "build_settings.json").string(), SettingsFilePath(r.options));
+}
+
+TEST_F(CommandLineTest, GoodFlagsAreRead) {
+  CommandLineResult r = Parse({"--headless", "--assets", Dir("assets"), "--data-dir", "/tmp/somewhere", "--seed",
+                               "-42", "--log-level", "warning", "--frames", "10", "--max-frames", "600", "--settings",
+                               Dir("settings.json"), "--setting", "saveLibraryName=x=y", "--setting", "a=b"});
+  ASSERT_FALSE(r.exitCode) << r.error;
+  const CommandLineOptions& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(Dir("assets"), o.assetsPath);
+  EXPECT_EQ("/tmp/somewhere", o.dataDir);
+  EXPECT_EQ(-42, o.seed);
+  EXPECT_EQ(Engine::LogLevel::Warning, o.logLevel);
+  EXPECT_EQ(10, o.frames);
+  EXPECT_EQ(600, o.maxFrames);
+  EXPECT_EQ(Dir("settings.json"), SettingsFilePath(o));
+  EXPECT_EQ((std::vector<std::string>{"saveLibraryName=x=y", "a=b"}), o.settingOverrides);
+
+  CommandLineResult equals = Parse({"--seed=7", "--log-level=error"});
+  ASSERT_FALSE(equals.exitCode) << equals.error;
+  EXPECT_EQ(7, equals.options.seed);
+  EXPECT_EQ(Engine::LogLevel::Error, equals.options.logLevel);
+}
+
+TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
+  CommandLineResult help = Parse({"--help"});
+  EXPECT_EQ(kExitOk, help.exitCode);
+  EXPECT_EQ("", help.error);
+  for (const char* flag : {"--headless", "--assets", "--data-dir", "--seed", "--log-level", "--frames", "--max-frames",
+                           "--settings", "--setting", "--version"})
+    EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
+
+  CommandLineResult version = Parse({"--version"});
+  EXPECT_EQ(kExitOk, version.exitCode);
+  EXPECT_NE(std::string::npos, version.output.find('.')) << version.output;
+}
+
+TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;  // text the message must contain
+  };
+  const Case cases[] = {
+      {{"--no-such-flag"}, "--no-such-flag"},
+      {{"stray"}, "stray"},
+      {{"--seed", "abc"}, "--seed"},
+      {{"--seed", "99999999999"}, "--seed"},
+      {{"--seed"}, "--seed"},
+      {{"--log-level", "debug"}, "debug"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--max-frames", "0"}, "--max-frames"},
+      {{"--assets", "/no/such/folder"}, "/no/such/folder"},
+      {{"--settings", "/no/such/file.json"}, "/no/such/file.json"},
+      {{"--setting", "novalue"}, "NAME=VALUE"},
+      {{"--setting", "=x"}, "NAME=VALUE"},
+      {{"--headless=yes-please"}, "--headless"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    CommandLineResult r = Parse(c.args);
+    EXPECT_EQ(kExitUsageError, r.exitCode);
+    EXPECT_EQ(0u, r.error.rfind("galeway: ", 0)) << r.error;
+    EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
+    EXPECT_NE(std::string::npos, r.error.find("--help")) << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace GalewayApp
