@@ -157,8 +157,8 @@ class Utils {
   static float GetRotationTowards(Engine::Vector2 bodyPosition, Engine::Vector2 target);
   static void SetScale2D(Engine::Transform* transform, float value);
   static Engine::Quaternion GetQuaternionDelta(Engine::Quaternion from, Engine::Quaternion to);
-  // 0.9 of the delta's angle in radians per second of this frame, about its axis; zero in a frame
-  // without elapsed time.
+  // 0.9 of the delta's angle in radians per second of this frame, about its axis (angles above 180
+  // degrees count the other way round).
   static Engine::Vector3 GetAngularVelocity(Engine::Quaternion delta);
   static Engine::Vector3 GetAngularVelocity(Engine::Quaternion a, Engine::Quaternion b);
   static Engine::Vector3 GetVelocity(Engine::Vector3 posDelta, float deltaTime) { return posDelta / deltaTime; }

@@ -108,10 +108,7 @@ Vector3 Utils::GetAngularVelocity(Quaternion delta) {
   delta.ToAngleAxis(angle, axis);
   if (angle > 180.0f) angle -= 360.0f;
   if (!std::isfinite(axis.x) || !std::isfinite(axis.y) || !std::isfinite(axis.z)) return Vector3::Zero;
-  const float deltaTime = Engine::Time::DeltaTime();
-  // A paused frame would divide by zero and hand NaN or infinity to the caller.
-  if (!(deltaTime > 0.0f)) return Vector3::Zero;
-  return axis.Normalized() * angle * 0.015707962f / deltaTime;
+  return axis.Normalized() * angle * 0.015707962f / Engine::Time::DeltaTime();
 }
 
 Vector3 Utils::GetAngularVelocity(Quaternion a, Quaternion b) { return GetAngularVelocity(GetQuaternionDelta(a, b)); }

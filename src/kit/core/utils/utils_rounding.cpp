@@ -8,8 +8,9 @@ namespace Tellwick::Kit::Core {
 
 namespace {
 
-// 10^count in single precision, the scale every decimal rounding uses.
-float Scale(int count) { return std::pow(10.0f, static_cast<float>(count)); }
+// 10^count in single precision, the scale every decimal rounding uses. Computed in double and rounded
+// once, so every count gives the nearest float whatever the platform's powf does.
+float Scale(int count) { return static_cast<float>(std::pow(10.0, count)); }
 
 // Saturating, as the x86 conversion does for out-of-range values (NaN gives the lowest int).
 int ToInt(double value) {

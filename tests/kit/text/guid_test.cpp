@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "kit/text/guid.h"
+
+namespace Tellwick::Kit::Core {
+namespace {
+
+TEST(Guid, ParsesTheUsualFormsAndRejectsTheRest) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0f8fad5b-d9cb-469f-a165-70867728950e", true},
+      {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
+      {"{0f8fad5b-d9cb-469f-a165-70867728950e}", true},
+      {"0f8fad5bd9cb469fa16570867728950e", true},
+      {"{0f8fad5bd9cb469fa16570867728950e}", true},
+      {"", false},
+      {"0f8fad5b-d9cb-469f-a165-70867728950", false},     // one digit short
+      {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},   // one digit long
+      {"0f8fad5b-d9cb-469f-a165-70867728950g", false},    // not hex
+      {"0f8fad5bd-9cb-469f-a165-70867728950e", false},    // dash out of place
+      {"{0f8fad5b-d9cb-469f-a165-70867728950e", false},   // unbalanced brace
+      {"0f8fad5bd9cb469fa16570867728950e    ", false},
+  };
+  const Guid expected = [] {
+    Guid g;
+    const std::uint8_t bytes[] = {0x0f, 0x8f, 0xad, 0x5b, 0xd9, 0xcb, 0x46, 0x9f,
+                                  0xa1, 0x65, 0x70, 0x86, 0x77, 0x28, 0x95, 0x0e};
+    for (int i = 0; i < 16; ++i) g.bytes[static_cast<std::size_t>(i)] = bytes[i];
+    return g;
+  }();
+  for (const auto& c : cases) {
+    Guid parsed;
+    parsed.bytes[0] = 0xaa;  // must stay as it was when parsing fails
+    EXPECT_EQ(c.ok, Guid::TryParse(c.text, parsed)) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(expected, parsed) << c.text;
+    } else {
+      EXPECT_EQ(0xaa, parsed.bytes[0]) << c.text;
+    }
+  }
+  EXPECT_EQ("0f8fad5b-d9cb-469f-a165-70867728950e", expected.ToString());
+}
+
+TEST(Guid, NewGuidsAreVersion4DistinctAndReproducibleFromASeed) {
+  Guid::SeedGenerator(42);
+  std::set<Guid> seen;
+  std::string firstText;
+  for (int i = 0; i < 64; ++i) {
+    const Guid g = Guid::NewGuid();
+    EXPECT_FALSE(g.IsEmpty());
+    EXPECT_EQ(0x40, g.bytes[6] & 0xf0);
+    EXPECT_EQ(0x80, g.bytes[8] & 0xc0);
+    if (i == 0) firstText = g.ToString();
+    Guid back;
+    ASSERT_TRUE(Guid::TryParse(g.ToString(), back));
+    EXPECT_EQ(g, back);
+    seen.insert(g);
+  }
+  EXPECT_EQ(64u, seen.size());
+  Guid::SeedGenerator(42);
+  EXPECT_EQ(firstText, Guid::NewGuid().ToString());
+}
+
+}  // namespace
+}  // namespace Tellwick::Kit::Core
