@@ -1,7 +1,8 @@
 #pragma once
 // One exclusive state of the older kit's StateMachine, a component on a child object of the machine.
-// Its steps are routines; they run on the machine's behaviour (on the state itself when it has no
-// machine), so they keep running while the state's own object is switched off.
+// Its steps are routines started on the machine (on the state itself when it has no machine), so
+// they keep running while the state's own object is switched off and stop with the machine's object.
+// A step counts as finished once its routine no longer runs.
 
 #include <cstdint>
 #include <string>
@@ -44,8 +45,8 @@ class State : public Engine::Behaviour, public IState {
   }
 
   const std::string& StateKey() const override { return stateKey; }
-  class StateMachine* StateMachine() const override { return _stateMachine.Get(); }
-  void SetStateMachine(class StateMachine* machine) { _stateMachine = machine; }
+  class StateMachine* StateMachine() const override;
+  void SetStateMachine(class StateMachine* machine);
   bool IsInitialized() const { return isInitialized; }
   int NumEnabled() const { return enableCounter; }
   int NumDisabled() const { return disableCounter; }
@@ -56,7 +57,7 @@ class State : public Engine::Behaviour, public IState {
 
   // The enable flow; ends once the state is enabled.
   Engine::Routine EnableState(class StateMachine* stateMachine) final;
-  // The disable flow; ends once the state is disabled. _DisableState starts at once, also while the
+  // The disable flow; ends once the state is disabled. _DisableState starts at once, also while an
   // enable flow still runs, and the flow ends when both have.
   Engine::Routine DisableState() final;
   // Asks the machine to switch to this state.
@@ -82,6 +83,8 @@ class State : public Engine::Behaviour, public IState {
 
  private:
   friend class StateMachine;
+  class EnableFlowMark;
+
   void ResetFlags();
   // The behaviour whose routines run this state's steps.
   Engine::Behaviour* Runner();
@@ -93,7 +96,10 @@ class State : public Engine::Behaviour, public IState {
   int disableCounter = 0;
   Engine::RoutineHandle enableHandle;
   Engine::RoutineHandle disableHandle;
-  Engine::RoutineHandle _enableFlow;
+  // Serial of the enable flow in progress (0: none), so a disable waits for the flow it overlaps
+  // and not for one begun after it.
+  std::uint32_t _enableFlow = 0;
+  std::uint32_t _enableFlowSerial = 0;
   // The initialization the machine started when it collected this state; the first enable waits
   // for it instead of running a second one.
   Engine::RoutineHandle initializeHandle;

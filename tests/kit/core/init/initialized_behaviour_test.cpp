@@ -66,22 +66,6 @@ TEST_F(InitializedBehaviourTest, DefaultsInitializeAtCreationOnceAndLogTheFullTy
   EXPECT_EQ((std::vector<std::string>{"Probes.Kit.Probe initialized."}), log.Messages());
 }
 
-TEST_F(InitializedBehaviourTest, TimingFlagsChooseTheMoment) {
-  Probe* onStart = Add("start");
-  onStart->initOnAwake = false;
-  onStart->initOnStart = true;
-  Probe* manual = Add("manual");
-  manual->initOnAwake = false;
-  Activate();
-  EXPECT_FALSE(onStart->isInitialized());
-  runtime.RunFrame(1 / 60.f);
-  EXPECT_TRUE(onStart->isInitialized());
-  runtime.RunFrames(3);
-  EXPECT_FALSE(manual->isInitialized());
-  manual->Initialize();
-  EXPECT_TRUE(manual->isInitialized());
-}
-
 TEST_F(InitializedBehaviourTest, WaitsForPrerequisiteAndStartsBeforeItsInitializeAfterList) {
   Probe* a = Add("a");
   Probe* b = Add("b");
@@ -206,8 +190,56 @@ TEST(MossbankInitializedBehaviourTest, LogsTheSceneObjectNameAndInitializesOnce)
   EXPECT_EQ(1, probe->runs);
   probe->Initialize(true);
   EXPECT_EQ(2, probe->runs);
-  EXPECT_EQ((std::vector<std::string>{"Level Manager initialized.", "Level Manager initialized."}), log.Messages());
+  EXPECT_EQ((std::vector<std::string>{"Level Manager initialized.", "Level Manager initialized."}),
+            log.Messages());
 }
 
 }  // namespace
 }  // namespace Mossbank::Kit::Core
+
+namespace {
+
+// The timing flags work alike in both kits.
+template <class P>
+class InitializationTimingTest : public ::testing::Test {
+ protected:
+  P* Add(const char* name, bool initOnAwake, bool initOnStart) {
+    auto* probe = Engine::GameObject::Create(name, holder->GetTransform())->AddComponent<P>();
+    probe->initOnAwake = initOnAwake;
+    probe->initOnStart = initOnStart;
+    return probe;
+  }
+
+  Engine::Runtime runtime;
+  Engine::CaptureLogSink log;
+  Engine::GameObject* holder = [] {
+    auto* object = Engine::GameObject::Create("holder");
+    object->SetActive(false);
+    return object;
+  }();
+};
+
+using Probes = ::testing::Types<Tellwick::Kit::Core::Probe, Mossbank::Kit::Core::NewProbe>;
+TYPED_TEST_SUITE(InitializationTimingTest, Probes);
+
+TYPED_TEST(InitializationTimingTest, FlagsChooseTheMoment) {
+  auto* atCreation = this->Add("creation", true, false);
+  auto* beforeFirstFrame = this->Add("start", false, true);
+  auto* manual = this->Add("manual", false, false);
+  this->holder->SetActive(true);
+  EXPECT_TRUE(atCreation->isInitialized());
+  EXPECT_FALSE(beforeFirstFrame->isInitialized());
+  this->runtime.RunFrame(1 / 60.f);
+  EXPECT_TRUE(beforeFirstFrame->isInitialized());
+  manual->SetEnabled(false);
+  manual->SetEnabled(true);
+  this->runtime.RunFrames(3);
+  EXPECT_FALSE(manual->isInitialized());
+  manual->Initialize();
+  EXPECT_TRUE(manual->isInitialized());
+  EXPECT_EQ(1, atCreation->runs);
+  EXPECT_EQ(1, beforeFirstFrame->runs);
+  EXPECT_EQ(1, manual->runs);
+}
+
+}  // namespace

@@ -2,47 +2,99 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/core/init/mossbank/singleton_mb.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
-namespace Tellwick::Kit::Core {
-namespace {
+namespace Probes {
 
-using Engine::GameObject;
-
-class Manager : public SingletonMb<Manager> {
-  ENGINE_OBJECT(Manager, "Probes.Kit.Manager", SingletonMb<Manager>)
+// The same two singleton types in each kit, and what each kit logs once one has initialized.
+namespace Older {
+class Manager : public Tellwick::Kit::Core::SingletonMb<Manager> {
+  ENGINE_OBJECT(Manager, "Probes.Older.Manager", Tellwick::Kit::Core::SingletonMb<Manager>)
  public:
   int runs = 0;
 
  protected:
   void Initialization() override { ++runs; }
 };
-
-class Other : public SingletonMb<Other> {
-  ENGINE_OBJECT(Other, "Probes.Kit.Other", SingletonMb<Other>)
+class Other : public Tellwick::Kit::Core::SingletonMb<Other> {
+  ENGINE_OBJECT(Other, "Probes.Older.Other", Tellwick::Kit::Core::SingletonMb<Other>)
 };
+struct Kit {
+  using Base = Tellwick::Kit::Core::SingletonMb<>;
+  using Manager = Older::Manager;
+  using Other = Older::Other;
+  using OtherKitBase = Mossbank::Kit::Core::SingletonMb<>;
+  static std::string InitializedLine(const Engine::Component& c) {
+    return c.GetType().FullName() + " initialized.";
+  }
+};
+}  // namespace Older
 
+namespace Newer {
+class Manager : public Mossbank::Kit::Core::SingletonMb<Manager> {
+  ENGINE_OBJECT(Manager, "Probes.Newer.Manager", Mossbank::Kit::Core::SingletonMb<Manager>)
+ public:
+  int runs = 0;
+
+ protected:
+  void Initialization() override { ++runs; }
+};
+class Other : public Mossbank::Kit::Core::SingletonMb<Other> {
+  ENGINE_OBJECT(Other, "Probes.Newer.Other", Mossbank::Kit::Core::SingletonMb<Other>)
+};
+struct Kit {
+  using Base = Mossbank::Kit::Core::SingletonMb<>;
+  using Manager = Newer::Manager;
+  using Other = Newer::Other;
+  using OtherKitBase = Tellwick::Kit::Core::SingletonMb<>;
+  static std::string InitializedLine(const Engine::Component& c) {
+    return c.GetGameObject()->GetName() + " initialized.";
+  }
+};
+}  // namespace Newer
+
+}  // namespace Probes
+
+namespace {
+
+using Engine::GameObject;
+
+template <class K>
 class SingletonMbTest : public ::testing::Test {
  protected:
+  using Base = typename K::Base;
+  using Manager = typename K::Manager;
+  using Other = typename K::Other;
+
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
 };
 
-TEST_F(SingletonMbTest, InitializePublishesRegistersAndLogsOnEveryCall) {
+using Kits = ::testing::Types<Probes::Older::Kit, Probes::Newer::Kit>;
+TYPED_TEST_SUITE(SingletonMbTest, Kits);
+
+TYPED_TEST(SingletonMbTest, InitializePublishesRegistersAndLogsOnEveryCall) {
+  using Manager = typename TestFixture::Manager;
   auto* m = GameObject::Create("m")->AddComponent<Manager>();
   m->Initialize();
   EXPECT_EQ(m, Manager::Instance());
-  EXPECT_EQ(1u, SingletonMb<>::Singletons().size());
+  EXPECT_EQ(1u, TestFixture::Base::Singletons().size());
+  EXPECT_TRUE(TypeParam::OtherKitBase::Singletons().empty());  // each kit keeps its own registry
   EXPECT_EQ(1, m->runs);
-  EXPECT_EQ((std::vector<std::string>{"Probes.Kit.Manager initializing.", "Probes.Kit.Manager initialized.",
-                                      "Probes.Kit.Manager initializing."}),
-            log.Messages());
+  const std::string initializing = Manager::StaticType().FullName() + " initializing.";
+  EXPECT_EQ((std::vector<std::string>{initializing, TypeParam::InitializedLine(*m), initializing}),
+            this->log.Messages());
 }
 
-TEST_F(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextLookup) {
+TYPED_TEST(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextLookup) {
+  using Manager = typename TestFixture::Manager;
+  using Base = typename TestFixture::Base;
   auto* first = GameObject::Create("first")->AddComponent<Manager>();
   auto* second = GameObject::Create("second")->AddComponent<Manager>();
   EXPECT_EQ(second, Manager::Instance());
@@ -50,24 +102,28 @@ TEST_F(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextLooku
   EXPECT_EQ(first, Manager::Instance());
 
   Engine::DestroyImmediate(second->GetGameObject());  // not the published one, still clears it
-  EXPECT_EQ(first, Manager::Instance());               // found again through the engine
-  EXPECT_EQ(1u, SingletonMb<>::Singletons().size());
+  EXPECT_EQ(first, Manager::Instance());              // found again through the engine
+  EXPECT_EQ(1u, Base::Singletons().size());
 
   Engine::DestroyImmediate(first->GetGameObject());
   EXPECT_EQ(nullptr, Manager::Instance());
-  EXPECT_EQ(nullptr, SingletonMb<>::GetInstance<Manager>());
-  EXPECT_TRUE(SingletonMb<>::Singletons().empty());
+  EXPECT_EQ(nullptr, Base::template GetInstance<Manager>());
+  EXPECT_TRUE(Base::Singletons().empty());
 }
 
-TEST_F(SingletonMbTest, ReRegistersAfterDestruction) {
+TYPED_TEST(SingletonMbTest, ReRegistersAfterDestruction) {
+  using Manager = typename TestFixture::Manager;
+  using Base = typename TestFixture::Base;
   auto* first = GameObject::Create("first")->AddComponent<Manager>();
   Engine::DestroyImmediate(first->GetGameObject());
   auto* again = GameObject::Create("again")->AddComponent<Manager>();
-  EXPECT_EQ(again, SingletonMb<>::GetInstance<Manager>());
+  EXPECT_EQ(again, Base::template GetInstance<Manager>());
   EXPECT_EQ(again, Manager::Instance());
+  EXPECT_EQ(1u, Base::Singletons().size());
 }
 
-TEST_F(SingletonMbTest, InstanceLooksOnlyAtActiveObjects) {
+TYPED_TEST(SingletonMbTest, InstanceLooksOnlyAtActiveObjects) {
+  using Manager = typename TestFixture::Manager;
   auto* object = GameObject::Create("m");
   object->SetActive(false);
   auto* manager = object->AddComponent<Manager>();  // not created yet, so not published
@@ -76,62 +132,46 @@ TEST_F(SingletonMbTest, InstanceLooksOnlyAtActiveObjects) {
   EXPECT_EQ(manager, Manager::Instance());
 }
 
-TEST_F(SingletonMbTest, LazyInstanceCreatesOneObjectNamedWithTheFullTypeName) {
+TYPED_TEST(SingletonMbTest, LazyInstanceCreatesOneObjectNamedWithTheFullTypeName) {
+  using Manager = typename TestFixture::Manager;
   Manager* lazy = Manager::LazyInstance();
   ASSERT_NE(nullptr, lazy);
-  EXPECT_EQ("Probes.Kit.Manager", lazy->GetGameObject()->GetName());
+  EXPECT_EQ(Manager::StaticType().FullName(), lazy->GetGameObject()->GetName());
   EXPECT_TRUE(lazy->isInitialized());
+  EXPECT_EQ(1, lazy->runs);
   EXPECT_EQ(lazy, Manager::LazyInstance());
   EXPECT_EQ(lazy, Manager::GetInstance());
-  EXPECT_EQ(1u, runtime.ActiveScene()->Roots().size());
+  EXPECT_EQ(1u, this->runtime.ActiveScene()->Roots().size());
 }
 
-TEST_F(SingletonMbTest, NewCreatesAnObjectWithTheShortNameEvenWhenOneExists) {
+TYPED_TEST(SingletonMbTest, NewCreatesAnObjectWithTheShortNameEvenWhenOneExists) {
+  using Manager = typename TestFixture::Manager;
   Manager* existing = Manager::LazyInstance();
   Manager* fresh = Manager::New();
   EXPECT_NE(existing, fresh);
   EXPECT_EQ("Manager", fresh->GetGameObject()->GetName());
   EXPECT_EQ(fresh, Manager::Instance());
   EXPECT_EQ(1, fresh->runs);
+  EXPECT_EQ(2u, TestFixture::Base::Singletons().size());
 }
 
-TEST_F(SingletonMbTest, GetInstanceCreatesOnlyWhenNoneIsLoaded) {
+TYPED_TEST(SingletonMbTest, GetInstanceCreatesOnlyWhenNoneIsLoaded) {
+  using Manager = typename TestFixture::Manager;
   Manager* created = Manager::GetInstance();
   EXPECT_EQ("Manager", created->GetGameObject()->GetName());
   EXPECT_EQ(created, Manager::GetInstance());
+  EXPECT_EQ(1u, this->runtime.ActiveScene()->Roots().size());
 }
 
-TEST_F(SingletonMbTest, RegistryIsSearchedByTypeInRegistrationOrder) {
+TYPED_TEST(SingletonMbTest, RegistryIsSearchedByTypeInRegistrationOrder) {
+  using Manager = typename TestFixture::Manager;
+  using Other = typename TestFixture::Other;
+  using Base = typename TestFixture::Base;
   auto* other = GameObject::Create("o")->AddComponent<Other>();
   auto* manager = GameObject::Create("m")->AddComponent<Manager>();
-  EXPECT_EQ(manager, SingletonMb<>::GetInstance<Manager>());
-  EXPECT_EQ(other, SingletonMb<>::GetInstance<Other>());
-  EXPECT_EQ(other, SingletonMb<>::GetInstance<SingletonMb<>>());
+  EXPECT_EQ(manager, Base::template GetInstance<Manager>());
+  EXPECT_EQ(other, Base::template GetInstance<Other>());
+  EXPECT_EQ(other, Base::template GetInstance<Base>());
 }
 
 }  // namespace
-}  // namespace Tellwick::Kit::Core
-
-namespace Mossbank::Kit::Core {
-namespace {
-
-class NewManager : public SingletonMb<NewManager> {
-  ENGINE_OBJECT(NewManager, "Probes.Kit.NewManager", SingletonMb<NewManager>)
-};
-
-TEST(MossbankSingletonMbTest, KeepsItsOwnRegistry) {
-  Engine::Runtime runtime;
-  Engine::CaptureLogSink log;
-  NewManager* lazy = NewManager::LazyInstance();
-  EXPECT_EQ("Probes.Kit.NewManager", lazy->GetGameObject()->GetName());
-  EXPECT_EQ(lazy, SingletonMb<>::GetInstance<NewManager>());
-  EXPECT_TRUE(Tellwick::Kit::Core::SingletonMb<>::Singletons().empty());
-  EXPECT_EQ((std::vector<std::string>{"Probes.Kit.NewManager initializing.", "Probes.Kit.NewManager initialized."}),
-            log.Messages());
-  Engine::DestroyImmediate(lazy->GetGameObject());
-  EXPECT_EQ(nullptr, SingletonMb<>::GetInstance<NewManager>());
-  EXPECT_EQ(nullptr, NewManager::Instance());
-}
-
-}  // namespace
-}  // namespace Mossbank::Kit::Core

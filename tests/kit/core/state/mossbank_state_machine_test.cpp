@@ -1,11 +1,11 @@
-#include "kit/core/state/mossbank/state_machine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "kit/core/state/mossbank/state_machine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
@@ -28,6 +28,7 @@ class Step : public State {
   int initRuns = 0;
   bool canEnter = false;
   bool canExit = false;
+  bool failDisable = false;
 
   bool CanEnter() override { return canEnter; }
   bool CanExit() override { return canExit; }
@@ -38,9 +39,16 @@ class Step : public State {
     co_return;
   }
   Task<> _EnableState() override { return Run(label + ".enable", enableFrames); }
-  Task<> _DisableState() override { return Run(label + ".disable", disableFrames); }
+  Task<> _DisableState() override {
+    if (failDisable) return Fail();
+    return Run(label + ".disable", disableFrames);
+  }
 
  private:
+  static Task<> Fail() {
+    co_await Engine::Tasks::NextFrame();
+    throw std::runtime_error("step failed");
+  }
   Task<> Run(std::string name, int frames) {
     g_journal.push_back(name);
     for (int i = 0; i < frames; ++i) co_await Engine::Tasks::NextFrame();
@@ -55,7 +63,8 @@ class MossbankStateMachineTest : public ::testing::Test {
     root = GameObject::Create("machine");
     root->SetActive(false);
     machine = root->AddComponent<StateMachine>();
-    machine->onStateChanged.Add([](State* s) { g_journal.push_back("changed:" + static_cast<Step*>(s)->label); });
+    machine->onStateChanged.Add(
+        [](State* s) { g_journal.push_back("changed:" + static_cast<Step*>(s)->label); });
   }
   Step* AddState(const std::string& label) {
     auto* step = GameObject::Create(label, root->GetTransform())->AddComponent<Step>();
@@ -103,11 +112,13 @@ TEST_F(MossbankStateMachineTest, TransitionOrderAndLogLines) {
   Frames(1);
   EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable"}), g_journal);
   Frames(1);
-  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done", "changed:b"}),
-            g_journal);
+  EXPECT_EQ(
+      (std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done", "changed:b"}),
+      g_journal);
   EXPECT_FALSE(machine->SettingState());
-  EXPECT_EQ((std::vector<std::string>{"Disabling State Step", "Enabling State Step", "Initializing State Step"}),
-            log.Messages());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Disabling State Step", "Enabling State Step", "Initializing State Step"}),
+      log.Messages());
   EXPECT_EQ(1, a->NumEnabled());
   EXPECT_EQ(1, a->NumDisabled());
   EXPECT_FALSE(a->StateEnabled());
@@ -190,9 +201,10 @@ TEST_F(MossbankStateMachineTest, RequestWhileTheNewStateIsEnablingRunsAfterIt) {
   machine->SetState(b);
   machine->SetState(c);  // waits in b's disable for b's enable to end
   Frames(4);
-  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done", "changed:b",
-                                      "b.disable", "b.disable.done", "c.enable", "c.enable.done", "changed:c"}),
-            g_journal);
+  EXPECT_EQ(
+      (std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done", "changed:b",
+                                "b.disable", "b.disable.done", "c.enable", "c.enable.done", "changed:c"}),
+      g_journal);
   EXPECT_EQ(c, machine->State());
   EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
   EXPECT_FALSE(b->StateEnabled());
@@ -213,6 +225,25 @@ TEST_F(MossbankStateMachineTest, RepeatedRequestForTheTargetInFlightIsDropped) {
   EXPECT_EQ(1u, log.Count("Disable has already been called!"));
   EXPECT_EQ(1, static_cast<int>(std::count(g_journal.begin(), g_journal.end(), "changed:b")));
   EXPECT_FALSE(machine->SettingState());
+}
+
+// A failing step ends its transition; the target it was heading to must stay reachable.
+TEST_F(MossbankStateMachineTest, TransitionEndedByAFailingStepDoesNotBlockItsTarget) {
+  Step* a = AddState("a");
+  Step* b = AddState("b");
+  a->failDisable = true;
+  Start();
+  machine->SetState(b);
+  Frames(2);
+  EXPECT_EQ(a, machine->State());
+  EXPECT_EQ(0, b->NumEnabled());
+
+  a->failDisable = false;
+  machine->SetState(b);
+  Frames(2);
+  EXPECT_EQ(b, machine->State());
+  EXPECT_EQ(0u, log.Count("State already pending."));
+  EXPECT_TRUE(b->StateEnabled());
 }
 
 TEST_F(MossbankStateMachineTest, AutomaticTransitionsAfterEachFrame) {
@@ -252,7 +283,8 @@ TEST_F(MossbankStateMachineTest, DestroyingTheMachineMidTransitionEndsIt) {
   machine->SetState(b);
   Engine::DestroyImmediate(root);
   Frames(4);
-  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done"}), g_journal);
+  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done"}),
+            g_journal);
 }
 
 TEST_F(MossbankStateMachineTest, ClearStateDestroysTheStateObject) {

@@ -8,6 +8,12 @@
 
 namespace Mossbank::Kit::Core {
 
+class StateMachine* State::StateMachine() const {
+  return _stateMachine.Get();
+}
+
+void State::SetStateMachine(class StateMachine* machine) { _stateMachine = machine; }
+
 bool State::StateEnabled() {
   if (enableCounter == disableCounter) {
     _stateEnabled = false;
@@ -90,10 +96,10 @@ Engine::Task<> State::ClearState() {
 
 void State::OnCreate() {
   Behaviour::OnCreate();
-  key = Tellwick::Kit::Core::StateKeyHash(stateKey);
-  // The machine activates its target before enabling it; that state must keep its component enabled.
+  // The machine activates its target before enabling it; that state keeps its component enabled.
   class StateMachine* machine = _stateMachine.Get();
   if (machine && machine->State() == this) return;
+  key = Tellwick::Kit::Core::StateKeyHash(stateKey);
   ResetFlags();
   SetEnabled(false);
 }

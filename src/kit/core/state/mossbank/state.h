@@ -44,8 +44,8 @@ class State : public Engine::Behaviour, public IState {
   }
 
   const std::string& StateKey() const override { return stateKey; }
-  class StateMachine* StateMachine() const override { return _stateMachine.Get(); }
-  void SetStateMachine(class StateMachine* machine) { _stateMachine = machine; }
+  class StateMachine* StateMachine() const override;
+  void SetStateMachine(class StateMachine* machine);
   bool IsInitialized() const { return isInitialized; }
   int NumEnabled() const { return enableCounter; }
   int NumDisabled() const { return disableCounter; }

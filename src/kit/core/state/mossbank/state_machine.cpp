@@ -7,6 +7,35 @@
 
 namespace Mossbank::Kit::Core {
 
+// The pending mark of one transition. A transition that ends without entering its target (a step
+// failed, its target was destroyed) gives the mark back, or later requests for that target would be
+// dropped for good.
+class StateMachine::PendingMark {
+ public:
+  PendingMark(StateMachine* machine, const Engine::Ref<Core::State>& target)
+      : _machine(machine), _target(target) {
+    _owned = _target && !machine->_pendingState;
+    if (_owned) machine->_pendingState = _target;
+  }
+  ~PendingMark() {
+    StateMachine* machine = _machine.Get();
+    if (_owned && !_entered && machine && machine->_pendingState.SameObject(_target))
+      machine->_pendingState = nullptr;
+  }
+  PendingMark(const PendingMark&) = delete;
+  PendingMark& operator=(const PendingMark&) = delete;
+
+  bool Owned() const { return _owned; }
+  // From here on the mark is no longer this transition's: entering a state clears it.
+  void Entered() { _entered = true; }
+
+ private:
+  Engine::Ref<StateMachine> _machine;
+  Engine::Ref<Core::State> _target;
+  bool _owned = false;
+  bool _entered = false;
+};
+
 void StateMachine::Initialization() {
   states.clear();
   for (Engine::Transform* child : GetTransform()->Children()) {
@@ -57,8 +86,7 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
   if (target && target.Get() == State()) co_return;
 
   settingState = true;
-  const bool marksPending = target && !_pendingState;
-  if (marksPending) _pendingState = target;
+  PendingMark mark(this, target);
 
   if (Core::State* current = State()) {
     Engine::Task<> leaving = current->DisableState();
@@ -70,13 +98,14 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
     settingState = false;
     co_return;
   }
-  if (!marksPending && target == _pendingState && State() != target.Get()) {
+  if (!mark.Owned() && target == _pendingState && State() != target.Get()) {
     Engine::Log::Info("State already pending.");
     settingState = false;
     co_return;
   }
 
   _pendingState = nullptr;
+  mark.Entered();
   State(target.Get());
   if (target->GetGameObject() == GetGameObject()) {
     target->SetEnabled(true);

@@ -57,9 +57,12 @@ class StateMachine : public InitializedBehaviour {
   Engine::Ref<Core::State> activeState;
 
  private:
+  class PendingMark;
+
   Engine::Task<> Transition(Engine::Ref<Core::State> requested);
 
-  // The target of the transition in flight that asked first; cleared when a state is entered.
+  // The target of the earliest transition in flight that has not entered a state yet; a later
+  // request for the same target is dropped. Cleared whenever a state is entered.
   Engine::Ref<Core::State> _pendingState;
   bool settingState = false;
 };
