@@ -1,0 +1,13 @@
+#pragma once
+// Plays an authored timeline (the splash sequence, say). Timelines are not evaluated yet: the
+// component only holds its place in scene files.
+
+#include "platform/core/component.h"
+
+namespace Engine {
+
+class TimelinePlayer : public Behaviour {
+  ENGINE_OBJECT(TimelinePlayer, "Engine.TimelinePlayer", Behaviour)
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+// The game shell: loads the progress record at start, writes it when asked and at quit, and plays
+// the levels in order, one level scene beside the bootstrap scene at a time.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/core/init/singleton_mb.h"
+#include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "shell/level_asset.h"
+#include "shell/scene_manager_controller.h"
+
+namespace Mossbank::Galeway {
+
+class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
+  ENGINE_OBJECT(GameManager, "Mossbank.Galeway.GameManager", Tellwick::Kit::Core::SingletonMb<GameManager>)
+ public:
+  static constexpr const char* kSaveFileName = "progress.sav";
+  static constexpr int kTargetFrameRate = 60;
+
+  // In play order; the next one is chosen by the number of levels completed.
+  std::vector<Engine::Ref<LevelAsset>> levelAssets;
+  Engine::Ref<Tellwick::Kit::Core::SceneManagerController> sm;
+  Engine::Ref<Engine::GameObject> splashScreen;
+  Engine::Ref<Engine::GameObject> loadingView;
+  // Local wall-clock ticks (100 ns) at which the current level load began.
+  std::int64_t levelLoadStartTime = 0;
+
+  static void DeclareFields(Engine::Fields<GameManager>& f) {
+    f.Add("levelAssets", &GameManager::levelAssets);
+    f.Add("sm", &GameManager::sm);
+    f.Add("splashScreen", &GameManager::splashScreen);
+    f.Add("loadingView", &GameManager::loadingView);
+  }
+
+  // Reads "progress.sav" from the persistent data directory into the hub; a fresh record when
+  // there is none to read.
+  void Load();
+  // Writes the hub's record to "progress.sav".
+  void Save();
+  void OnSaveRequested();
+  void OnSplashScreenCompleted();
+  void OnRequestNextLevel();
+  // Unloads the current level scene and starts loading the next one.
+  void LoadNextLevel();
+  // Makes the chosen level's scene active once it has loaded; other scenes are ignored.
+  void OnSceneLoaded(const std::string& sceneName);
+  void HideLoadingScreen();
+
+  // The level index for a number of levels completed: that count modulo the list size, or 0 for a
+  // single level, an empty list or a negative count.
+  static int LevelIndex(int levelsCompleted, std::size_t levelCount);
+
+  void OnBeforeFirstFrame() override;
+  void OnApplicationQuit() override;
+};
+
+}  // namespace Mossbank::Galeway

@@ -1,0 +1,25 @@
+#include "shell/win_trigger.h"
+
+#include <memory>
+
+#include "platform/core/game_object.h"
+#include "platform/physics_scene/collider.h"
+#include "racers/entity.h"
+#include "shell/game_data.h"
+
+namespace Mossbank::Galeway {
+
+void WinTrigger::OnTriggerEnter(Engine::Collider& other) {
+  Behaviour::OnTriggerEnter(other);
+  Entity* racer = other.GetComponentInParent<Entity>();
+  if (!racer) return;
+  GameData* data = GameData::instance.Get();
+  if (!data || !data->levelData) return;
+  // Held here: a listener may replace the hub's level data while the finish is being reported.
+  std::shared_ptr<LevelData> level = data->levelData;
+  level->EntityCompleted(racer);
+  const auto& standings = level->entityLevelDatas;
+  if (!standings.empty() && standings.front() && standings.front()->entity.Get() == racer && ps) ps->Play();
+}
+
+}  // namespace Mossbank::Galeway
