@@ -1,0 +1,368 @@
+#include "race/level_manger.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ai/ai_manager.h"
+#include "kit/core/pool/pool_manager.h"
+#include "kit/core/state/mossbank/state.h"
+#include "kit/core/state/mossbank/state_machine.h"
+#include "kit/core/utils/utils.h"
+#include "platform/app/application.h"
+#include "platform/core/routine.h"
+#include "platform/core/runtime.h"
+#include "platform/math/random.h"
+#include "platform/physics_scene/physics_scene.h"
+#include "platform/terrain_scene/terrain.h"
+#include "race/random_name_generator.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+#include "racers/player_entity.h"
+#include "racers/sound_instance_placeholder.h"
+#include "shell/game_data.h"
+#include "shell/game_manager.h"
+#include "shell/level_asset.h"
+#include "shell/level_data.h"
+#include "shell/save_data.h"
+#include "shell/win_trigger.h"
+#include "track/track_section_builder.h"
+
+namespace Mossbank::Galeway {
+
+using Engine::GameObject;
+using Engine::Ref;
+using Engine::Vector3;
+
+void LevelManger::DeclareFields(Engine::Fields<LevelManger>& f) {
+  f.Add("buildTrack", &LevelManger::buildTrack);
+  f.Add("_sectionBuilder", &LevelManger::_sectionBuilder);
+  f.Add("player", &LevelManger::player);
+  f.Add("_aiManager", &LevelManger::_aiManager);
+  f.Add("_randomNameGenerator", &LevelManger::_randomNameGenerator);
+  f.Add("crownTemplate", &LevelManger::crownTemplate);
+  f.Add("terrain", &LevelManger::terrain);
+  f.Add("startPoint", &LevelManger::startPoint);
+  f.Add("endPoint", &LevelManger::endPoint);
+  f.Add("startView", &LevelManger::startView);
+  f.Add("playView", &LevelManger::playView);
+  f.Add("failedView", &LevelManger::failedView);
+  f.Add("completedView", &LevelManger::completedView);
+  f.Add("updateViews", &LevelManger::updateViews);
+  f.Add("stateMachine", &LevelManger::stateMachine);
+  f.Add("menuState", &LevelManger::menuState);
+  f.Add("failedState", &LevelManger::failedState);
+  f.Add("playerCrownSound", &LevelManger::playerCrownSound);
+  f.Add("enableOnStartView", &LevelManger::enableOnStartView);
+  f.Add("disableOnStartView", &LevelManger::disableOnStartView);
+  f.Add("enableOnPlay", &LevelManger::enableOnPlay);
+  f.Add("disableOnPlay", &LevelManger::disableOnPlay);
+  f.Add("enableOnWin", &LevelManger::enableOnWin);
+  f.Add("disableOnWin", &LevelManger::disableOnWin);
+  f.Add("disableOnFail", &LevelManger::disableOnFail);
+}
+
+LevelData* LevelManger::Data() const {
+  GameData* game = GameData::instance.Get();
+  return game && game->levelData ? game->levelData.get() : nullptr;
+}
+
+void LevelManger::OnBeforeFirstFrame() {
+  SingletonMb<LevelManger>::OnBeforeFirstFrame();
+  SetEnabled(false);
+  Engine::Application::SetTargetFrameRate(60);
+  if (GameData* game = GameData::instance.Get()) {
+    game->levelData = std::make_shared<LevelData>();
+    _levelData = game->levelData;
+  }
+  if (player) player->GetGameObject()->SetActive(false);
+  Behaviour::StartRoutine(StartRoutine());
+}
+
+Engine::Routine LevelManger::StartRoutine() {
+  GameData* game = GameData::instance.Get();
+  LevelData* data = Data();
+  if (!game || !data) co_return;
+
+  if (buildTrack && _sectionBuilder) {
+    Engine::Log::Info("Loading sections.");
+    std::vector<Ref<Engine::GameObjectTemplate>> sections;
+    if (game->levelAsset) sections = game->levelAsset->sections;
+    const Engine::RoutineHandle build = _sectionBuilder->StartRoutine(_sectionBuilder->_BuildFromConfig(sections));
+    while (Engine::Runtime::Current().Routines().IsRunning(build)) co_await Engine::NextFrame();
+    Engine::Log::Info("Sections loaded");
+  }
+
+  data->onEntityCompleted.Add(this, &LevelManger::OnEntityCompleted);
+  data->onEntityFailed.Add(this, &LevelManger::OnEntityFailed);
+
+  WinTrigger* trigger = Engine::FindObjectOfType<WinTrigger>();
+  if (_sectionBuilder && trigger) {
+    const auto& sections = _sectionBuilder->currentSections;
+    if (sections.size() >= 2) {
+      TrackSection* finishSection = sections[sections.size() - 2].Get();
+      data->goal = trigger;
+      Engine::Transform* holder = trigger->GetTransform()->GetParent();
+      if (!holder) holder = trigger->GetTransform();
+      if (finishSection && finishSection->start) holder->SetPosition(finishSection->start->position());
+      data->goalPosition = trigger->GetTransform()->position();
+    }
+  }
+
+  if (player) {
+    Engine::Transform* racer = player->GetTransform();
+    Engine::PhysicsHit hit;
+    Engine::Physics::Raycast(racer->position() + Vector3{0.0f, 1000.0f, 0.0f}, Vector3::Down, hit);
+    racer->SetPosition(hit.point);
+    player->GetGameObject()->SetActive(true);
+  }
+
+  data->entityLevelDatas.clear();
+  _racerScratch.clear();
+  Engine::Runtime::Current().FindObjectsOfType(Entity::StaticType(), _racerScratch);
+  for (Engine::Component* entity : _racerScratch) AddEntity(static_cast<Entity*>(entity));
+
+  if (!data->entityLevelDatas.empty() && data->entityLevelDatas[0]->entity) {
+    data->baseDistance = std::abs(data->entityLevelDatas[0]->entity->GetTransform()->position().z - data->goalPosition.z);
+  }
+
+  if (updateViews) {
+    if (startView) startView->SetActive(true);
+    if (playView) playView->SetActive(false);
+  }
+  ShowStartView(true);
+  SetLevelNumberUi();
+  UpdatePlayerProgressUi();
+
+  if (_aiManager) {
+    _aiManager->addEntity = [this](Entity* entity) { AddEntity(entity); };
+    _aiManager->SetStartPositionsF1();
+    _aiManager->SetAiEntities();
+  }
+
+  if (crownTemplate) {
+    if (GameObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(crownTemplate.Get(), false)) {
+      crown = instance->GetTransform();
+    }
+  }
+
+  co_await Engine::WaitForSeconds(0.5f);
+  SetEnabled(true);
+  if (GameManager* manager = GameManager::Instance()) manager->HideLoadingScreen();
+}
+
+void LevelManger::AddEntity(Entity* entity) {
+  LevelData* data = Data();
+  if (!data || !entity) return;
+  auto entry = std::make_shared<EntityLevelData>(entity);
+  data->entityLevelDatas.push_back(entry);
+  if (entity->GetComponent<PlayerEntity>()) {
+    data->playerEntityData = entry;
+    entry->entityName = "You";
+  } else if (_randomNameGenerator) {
+    entry->entityName = _randomNameGenerator->GetName().value_or(std::string());
+  }
+}
+
+void LevelManger::OnFrame() {
+  Behaviour::OnFrame();
+  GameData* game = GameData::instance.Get();
+  LevelData* data = Data();
+  if (!game || !data) return;
+  if (game->playerInput.z > 0.0f && !data->levelStarted) StartLevel();
+  if (data->isPlaying) data->levelTime += Engine::Time::DeltaTime();
+  GetCompletionPercentages();
+}
+
+void LevelManger::OnAfterFrame() {
+  Behaviour::OnAfterFrame();
+  LevelData* data = Data();
+  if (!data) return;
+  OrderEntities();
+  if (data->isPlaying) {
+    UpdatePlayerProgressUi();
+    UpdatePlayerRankUi();
+  }
+}
+
+void LevelManger::StartLevel() {
+  GameData* game = GameData::instance.Get();
+  LevelData* data = Data();
+  if (!game || !data) return;
+  data->levelStarted = true;
+  data->isPlaying = true;
+  if (updateViews) {
+    if (startView) startView->SetActive(false);
+    if (playView) playView->SetActive(true);
+  }
+  if (game->saveData) ++game->saveData->currentAttempt;
+  game->OnLevelStarted();
+  ShowPlayView(true);
+}
+
+void LevelManger::GetCompletionPercentages() {
+  LevelData* data = Data();
+  if (!data) return;
+  for (const auto& entry : data->entityLevelDatas) {
+    Entity* entity = entry->entity.Get();
+    if (!entity) continue;
+    Engine::Transform* motorTransform = entity->GetTransform();
+    if (entity->cc && entity->cc->Motor) motorTransform = entity->cc->Motor->GetTransform();
+    const float z = motorTransform->position().z;
+    entry->progress = z > data->goalPosition.z ? 1.0f
+                                                : 1.0f - std::abs(z - data->goalPosition.z) / data->baseDistance;
+  }
+}
+
+void LevelManger::OrderEntities() {
+  LevelData* data = Data();
+  if (!data) return;
+  auto& standings = data->entityLevelDatas;
+  // Sorting in place keeps the frame free of allocations; stable so ties keep their order.
+  std::stable_sort(standings.begin(), standings.end(),
+                   [](const auto& a, const auto& b) { return a->progress > b->progress; });
+  if (standings.empty()) return;
+  Entity* first = standings[0]->entity.Get();
+  if (data->isPlaying && first != lastFirst.Get()) {
+    lastFirst = first;
+    SetCrown();
+  }
+  lastFirst = first;
+}
+
+void LevelManger::SetCrown() {
+  Entity* leader = lastFirst.Get();
+  if (!crown || !leader || !leader->crownMount) return;
+  crown->SetParent(leader->crownMount.Get(), true);
+  crown->SetLocalPosition(Vector3::Zero);
+  crown->SetLocalScale(Vector3::One);
+  crown->SetLocalRotation(Engine::Quaternion::Identity);
+  crown->GetGameObject()->SetActive(true);
+  LevelData* data = Data();
+  if (data && data->playerEntity() == leader && playerCrownSound) playerCrownSound->Play();
+}
+
+std::string LevelManger::GetRankingText(int rank) {
+  const int lastTwo = std::abs(rank) % 100;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    switch (std::abs(rank) % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return std::to_string(rank) + suffix;
+}
+
+int LevelManger::PlayerRank() const {
+  LevelData* data = Data();
+  if (!data || !data->playerEntityData) return 0;
+  const auto& standings = data->entityLevelDatas;
+  for (std::size_t i = 0; i < standings.size(); ++i)
+    if (standings[i] == data->playerEntityData) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int LevelManger::LevelNumber() const {
+  GameData* game = GameData::instance.Get();
+  return game && game->saveData ? game->saveData->levelsCompleted + 1 : 1;
+}
+
+// The progress bar, rank and level texts come with the race views; until then there is nothing
+// to update.
+void LevelManger::UpdatePlayerProgressUi() {}
+void LevelManger::UpdatePlayerRankUi() {}
+void LevelManger::SetLevelNumberUi() {}
+
+void LevelManger::SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+  for (const Ref<GameObject>& object : objects)
+    if (object) object->SetActive(active);
+}
+
+void LevelManger::ShowStartView(bool value) {
+  if (!value) return;
+  SetAllActive(enableOnStartView, true);
+  SetAllActive(disableOnStartView, false);
+}
+
+void LevelManger::ShowPlayView(bool value) {
+  if (!value) return;
+  SetAllActive(enableOnPlay, true);
+  SetAllActive(disableOnPlay, false);
+}
+
+void LevelManger::ShowWinView(bool value) {
+  if (!value) return;
+  SetAllActive(enableOnWin, true);
+  SetAllActive(disableOnWin, false);
+}
+
+void LevelManger::OnNextButtonClicked() {
+  if (GameData* game = GameData::instance.Get()) game->OnRequestNextLevel();
+}
+
+void LevelManger::OnEntityCompleted(int /*placing*/, Entity* entity, float /*time*/) {
+  LevelData* data = Data();
+  if (!data) return;
+  for (const auto& entry : data->entityLevelDatas) {
+    if (entry->entity.Get() == entity) {
+      entry->completed = true;
+      break;
+    }
+  }
+  OrderEntities();
+  if (!entity || entity != data->playerEntity()) return;
+  if (!data->entityLevelDatas.empty() && data->entityLevelDatas[0] == data->playerEntityData) {
+    LevelCompleted();
+  } else if (stateMachine) {
+    stateMachine->SetState(failedState.Get());
+  }
+}
+
+void LevelManger::OnEntityFailed(Entity* entity) {
+  LevelData* data = Data();
+  if (!data || !entity || entity != data->playerEntity()) return;
+  if (data->playerEntityData->completed || data->isFailed) return;
+  if (stateMachine) stateMachine->SetState(failedState.Get());
+}
+
+void LevelManger::LevelCompleted() {
+  GameData* game = GameData::instance.Get();
+  LevelData* data = Data();
+  if (!game || !data) return;
+  const int count = static_cast<int>(data->entityLevelDatas.size());
+  for (int i = 0; i < count; ++i) {
+    const float base = static_cast<float>((count - i) * 20);
+    const float r = Engine::Random::Global().Range(0.1f, 0.31f);
+    data->entityLevelDatas[i]->points = Tellwick::Kit::Core::Utils::RoundToInt(base + base * r, 0);
+  }
+  data->levelCompleted = true;
+  if (updateViews) {
+    if (startView) startView->SetActive(false);
+    if (playView) playView->SetActive(false);
+    if (failedView) failedView->SetActive(false);
+    if (completedView) completedView->SetActive(true);
+  }
+  game->OnLevelCompleted();
+  if (game->saveData) {
+    ++game->saveData->levelsCompleted;
+    game->saveData->currentAttempt = 0;
+  }
+  game->RequestSave();
+  ShowWinView(true);
+}
+
+void LevelManger::LevelFailed() {
+  if (stateMachine) stateMachine->SetState(failedState.Get());
+}
+
+void LevelManger::OnDestroyed() {
+  if (_levelData) {
+    _levelData->onEntityCompleted.Remove(this, &LevelManger::OnEntityCompleted);
+    _levelData->onEntityFailed.Remove(this, &LevelManger::OnEntityFailed);
+  }
+  SingletonMb<LevelManger>::OnDestroyed();
+}
+
+}  // namespace Mossbank::Galeway

@@ -1,0 +1,106 @@
+#pragma once
+// Runs one level inside the level scene: builds the track, places the finish and the racers, starts
+// the race on the player's first press, keeps the standings and the crown, and decides win or loss.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/core/init/mossbank/singleton_mb.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+
+namespace Engine {
+class Terrain;
+}  // namespace Engine
+
+namespace Mossbank::Kit::Core {
+class State;
+class StateMachine;
+}  // namespace Mossbank::Kit::Core
+
+namespace Mossbank::Galeway {
+
+class AiManager;
+class Entity;
+class LevelData;
+class PlayerEntity;
+class RandomNameGenerator;
+class SoundInstancePlaceholder;
+class TrackSectionBuilder;
+
+class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
+  ENGINE_OBJECT(LevelManger, "Mossbank.Galeway.LevelManger", Kit::Core::SingletonMb<LevelManger>)
+ public:
+  static void DeclareFields(Engine::Fields<LevelManger>& f);
+
+  bool buildTrack = true;
+  Engine::Ref<TrackSectionBuilder> _sectionBuilder;
+  Engine::Ref<PlayerEntity> player;
+  Engine::Ref<AiManager> _aiManager;
+  Engine::Ref<RandomNameGenerator> _randomNameGenerator;
+  Engine::Ref<Engine::GameObject> crownTemplate;
+  Engine::Ref<Engine::Terrain> terrain;
+  Engine::Ref<Engine::Transform> startPoint;
+  Engine::Ref<Engine::Transform> endPoint;
+  Engine::Ref<Engine::GameObject> startView;
+  Engine::Ref<Engine::GameObject> playView;
+  Engine::Ref<Engine::GameObject> failedView;
+  Engine::Ref<Engine::GameObject> completedView;
+  bool updateViews = false;
+  Engine::Ref<Kit::Core::StateMachine> stateMachine;
+  Engine::Ref<Kit::Core::State> menuState;
+  Engine::Ref<Kit::Core::State> failedState;
+  Engine::Ref<SoundInstancePlaceholder> playerCrownSound;
+  Engine::Ref<Engine::Transform> crown;  // run time
+  Engine::Ref<Entity> lastFirst;          // run time
+  std::vector<Engine::Ref<Engine::GameObject>> enableOnStartView;
+  std::vector<Engine::Ref<Engine::GameObject>> disableOnStartView;
+  std::vector<Engine::Ref<Engine::GameObject>> enableOnPlay;
+  std::vector<Engine::Ref<Engine::GameObject>> disableOnPlay;
+  std::vector<Engine::Ref<Engine::GameObject>> enableOnWin;
+  std::vector<Engine::Ref<Engine::GameObject>> disableOnWin;
+  std::vector<Engine::Ref<Engine::GameObject>> disableOnFail;  // authored, not used
+
+  void AddEntity(Entity* entity);
+  void StartLevel();
+  void OnEntityCompleted(int placing, Entity* entity, float time);
+  void OnEntityFailed(Entity* entity);
+  void LevelCompleted();
+  void LevelFailed();
+  void OrderEntities();
+  void SetCrown();
+  void GetCompletionPercentages();
+  // "1st", "2nd", "3rd", "4th", "11th", "21st", "112th": the English ordinal of any rank.
+  static std::string GetRankingText(int rank);
+  void UpdatePlayerProgressUi();
+  void UpdatePlayerRankUi();
+  void SetLevelNumberUi();
+  void ShowStartView(bool value);
+  void ShowPlayView(bool value);
+  void ShowWinView(bool value);
+  // What the win and fail views' next buttons do.
+  void OnNextButtonClicked();
+
+  // The player's 1-based place in the standings; 0 when the player has no entry.
+  int PlayerRank() const;
+  // The level number shown to the player.
+  int LevelNumber() const;
+
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
+  void OnAfterFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  Engine::Routine StartRoutine();
+  static void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool active);
+  LevelData* Data() const;
+
+  std::shared_ptr<LevelData> _levelData;  // the level data this manager subscribed to
+  std::vector<Engine::Component*> _racerScratch;
+};
+
+}  // namespace Mossbank::Galeway

@@ -1,0 +1,33 @@
+#pragma once
+// Display names for computer racers, authored as a list or loaded from a text asset of one name per
+// line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/text/game_asset.h"
+#include "platform/core/fields.h"
+
+namespace Mossbank::Galeway {
+
+class RandomNameGenerator : public Tellwick::Kit::Core::GameAsset {
+  ENGINE_OBJECT(RandomNameGenerator, "Mossbank.Galeway.RandomNameGenerator", Tellwick::Kit::Core::GameAsset)
+ public:
+  static void DeclareFields(Engine::Fields<RandomNameGenerator>& f) {
+    f.Add("names", &RandomNameGenerator::names);
+    f.Add("namesList", &RandomNameGenerator::namesList);
+  }
+
+  std::vector<std::string> names;
+  std::string namesList;  // address of a text asset
+
+  // A uniformly random name; none when the list is empty.
+  std::optional<std::string> GetName() const;
+  // count distinct random names.
+  std::vector<std::string> GetNames(int count) const;
+  // Replaces names with the lines of the namesList text (empty lines kept).
+  void LoadList();
+};
+
+}  // namespace Mossbank::Galeway

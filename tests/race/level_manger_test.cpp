@@ -1,0 +1,291 @@
+// Standings, the crown, win and loss decisions and points of the level manager, on hand-made racers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "kit/core/state/mossbank/state_machine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/core/task.h"
+#include "platform/log/log_sinks.h"
+#include "platform/math/random.h"
+#include "race/level_failed_state.h"
+#include "race/level_manger.h"
+#include "race/level_menu_state.h"
+#include "racers/entity.h"
+#include "racers/player_entity.h"
+#include "shell/entity_level_data.h"
+#include "shell/game_data.h"
+#include "shell/level_data.h"
+#include "shell/save_data.h"
+
+namespace Mossbank::Galeway {
+namespace {
+
+using Engine::GameObject;
+
+TEST(RankingText, EveryRankReadsAsItsEnglishOrdinal) {
+  struct Case {
+    int rank;
+    const char* text;
+  };
+  for (const Case& c : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"},
+                        Case{12, "12th"}, Case{13, "13th"}, Case{21, "21st"}, Case{22, "22nd"}, Case{23, "23rd"},
+                        Case{101, "101st"}, Case{111, "111th"}, Case{112, "112th"}, Case{0, "0th"}}) {
+    EXPECT_EQ(c.text, LevelManger::GetRankingText(c.rank)) << c.rank;
+  }
+}
+
+// A level with a manager whose start routine is not run: the standings are set up by hand.
+class LevelMangerTest : public ::testing::Test {
+ protected:
+  LevelMangerTest() {
+    game = GameData::Create();
+    GameData::instance = game;
+    game->saveData = std::make_shared<SaveData>();
+    game->levelData = std::make_shared<LevelData>();
+    data = game->levelData.get();
+    data->goalPosition = {0.0f, 0.0f, 100.0f};
+    data->baseDistance = 100.0f;
+
+    GameObject* machineObject = GameObject::Create("Level States");
+    machine = machineObject->AddComponent<Kit::Core::StateMachine>();
+    GameObject* menuObject = GameObject::Create("Menu", machineObject->GetTransform());
+    menu = menuObject->AddComponent<LevelMenuState>();
+    GameObject* failedObject = GameObject::Create("Failed", machineObject->GetTransform());
+    failed = failedObject->AddComponent<LevelFailedState>();
+    machine->startState = menu;
+
+    GameObject* managerObject = GameObject::Create("Level Manager");
+    managerObject->SetActive(false);
+    manager = managerObject->AddComponent<LevelManger>();
+    manager->buildTrack = false;
+    manager->Initialize(true);
+    manager->stateMachine = machine;
+    manager->menuState = menu;
+    manager->failedState = failed;
+    manager->crown = GameObject::Create("Crown")->GetTransform();
+    manager->crown->GetGameObject()->SetActive(false);
+
+    player = MakeRacer("Player", 0.0f, true);
+    for (int i = 0; i < 3; ++i) ai.push_back(MakeRacer("Ai " + std::to_string(i), 0.0f, false));
+    data->onEntityCompleted.Add(manager, &LevelManger::OnEntityCompleted);
+    data->onEntityFailed.Add(manager, &LevelManger::OnEntityFailed);
+    game->onSaveRequested.Add([this] { ++saves; });
+    game->onLevelFailed.Add([this] { failedSawIsFailed = data->isFailed; });
+  }
+
+  Entity* MakeRacer(const std::string& name, float z, bool isPlayer) {
+    GameObject* object = GameObject::Create(name);
+    object->GetTransform()->SetPosition({0.0f, 0.0f, z});
+    auto* entity = object->AddComponent<Entity>();
+    entity->crownMount = GameObject::Create("Crown Mount", object->GetTransform())->GetTransform();
+    if (isPlayer) object->AddComponent<PlayerEntity>();
+    manager->AddEntity(entity);
+    return entity;
+  }
+
+  void Place(Entity* racer, float z) { racer->GetTransform()->SetPosition({0.0f, 0.0f, z}); }
+  void Refresh() {
+    manager->GetCompletionPercentages();
+    manager->OrderEntities();
+  }
+  std::shared_ptr<EntityLevelData> EntryOf(Entity* racer) {
+    for (const auto& entry : data->entityLevelDatas)
+      if (entry->entity.Get() == racer) return entry;
+    return nullptr;
+  }
+  void StartRace() {
+    manager->StartLevel();
+    Refresh();
+  }
+  // The manager starts its own routine once enabled; the tests drive it directly instead.
+  void ActivateMachine() {
+    runtime.RunFrames(2);
+  }
+
+  Engine::Runtime runtime;
+  Engine::CaptureLogSink log;
+  GameData* game = nullptr;
+  LevelData* data = nullptr;
+  Kit::Core::StateMachine* machine = nullptr;
+  LevelMenuState* menu = nullptr;
+  LevelFailedState* failed = nullptr;
+  LevelManger* manager = nullptr;
+  Entity* player = nullptr;
+  std::vector<Entity*> ai;
+  int saves = 0;
+  bool failedSawIsFailed = false;
+};
+
+TEST_F(LevelMangerTest, RacersAreNamedAndTheStandingsFollowProgressKeepingTies) {
+  EXPECT_EQ("You", data->playerEntityData->entityName);
+  EXPECT_EQ(player, data->playerEntity());
+  ASSERT_EQ(4u, data->entityLevelDatas.size());
+
+  Place(player, 40.0f);
+  Place(ai[0], 60.0f);
+  Place(ai[1], 60.0f);
+  Place(ai[2], -20.0f);
+  Refresh();
+  EXPECT_FLOAT_EQ(0.6f, EntryOf(ai[0])->progress);
+  EXPECT_FLOAT_EQ(-0.2f, EntryOf(ai[2])->progress) << "progress is not clamped below";
+  std::vector<Entity*> order;
+  for (const auto& entry : data->entityLevelDatas) order.push_back(entry->entity.Get());
+  EXPECT_EQ((std::vector<Entity*>{ai[0], ai[1], player, ai[2]}), order);
+
+  // Equal progress keeps the previous order in both directions.
+  Place(ai[1], 60.0f);
+  Place(ai[0], 60.0f);
+  Refresh();
+  EXPECT_EQ(ai[0], data->entityLevelDatas[0]->entity.Get());
+
+  Place(player, 120.0f);
+  Refresh();
+  EXPECT_FLOAT_EQ(1.0f, EntryOf(player)->progress);
+  EXPECT_EQ(2, [&] {
+    Place(player, 50.0f);
+    Refresh();
+    return manager->PlayerRank() == 3 ? 2 : 0;
+  }());
+}
+
+TEST_F(LevelMangerTest, TheCrownGoesToTheLeaderOnlyOnceTheRaceIsOnAndTheLeadChanges) {
+  Place(ai[0], 50.0f);
+  Refresh();
+  EXPECT_FALSE(manager->crown->GetGameObject()->IsActiveSelf()) << "no crown before the start";
+  StartRace();
+  EXPECT_FALSE(manager->crown->GetGameObject()->IsActiveSelf()) << "the lead has not changed since the start";
+  Place(player, 70.0f);
+  Refresh();
+  EXPECT_TRUE(manager->crown->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(player->crownMount.Get(), manager->crown->GetParent());
+  Place(ai[1], 80.0f);
+  Refresh();
+  EXPECT_EQ(ai[1]->crownMount.Get(), manager->crown->GetParent());
+}
+
+TEST_F(LevelMangerTest, StartingCountsAnAttemptAndTheClockRunsOnlyAfterTheFirstPress) {
+  manager->GetGameObject()->SetActive(true);
+  runtime.RunFrames(1);
+  LevelData* fresh = game->levelData.get();
+  EXPECT_EQ(4u, fresh->entityLevelDatas.size()) << "set-up registers the racers in the scene";
+  ASSERT_TRUE(fresh->playerEntityData);
+  EXPECT_EQ(player, fresh->playerEntity());
+  EXPECT_FALSE(manager->IsEnabled()) << "disabled while setting up";
+  int started = 0;
+  game->onLevelStarted.Add([&] { ++started; });
+  runtime.RunFrames(60);
+  EXPECT_TRUE(manager->IsEnabled()) << "enabled half a second after set-up";
+  EXPECT_EQ(0.0f, fresh->levelTime);
+  EXPECT_FALSE(fresh->levelStarted);
+  game->playerInput.z = 1.0f;
+  runtime.RunFrames(10);
+  EXPECT_TRUE(fresh->isPlaying);
+  EXPECT_EQ(1, started);
+  EXPECT_EQ(1, game->saveData->currentAttempt);
+  EXPECT_GT(fresh->levelTime, 0.1f);
+}
+
+TEST_F(LevelMangerTest, WinningFirstAwardsPointsByPlaceAndSaves) {
+  Engine::Random::Global().InitState(3);
+  ai.push_back(MakeRacer("Ai 3", 0.0f, false));
+  StartRace();
+  Place(player, 120.0f);
+  Refresh();
+  int completed = 0;
+  game->onLevelCompleted.Add([&] { ++completed; });
+  data->EntityCompleted(player);
+  EXPECT_TRUE(data->levelCompleted);
+  EXPECT_EQ(1, completed);
+  EXPECT_EQ(1, game->saveData->levelsCompleted);
+  EXPECT_EQ(0, game->saveData->currentAttempt);
+  EXPECT_EQ(1, saves);
+  const auto& standings = data->entityLevelDatas;
+  ASSERT_EQ(5u, standings.size());
+  EXPECT_GE(standings[0]->points, 110);
+  EXPECT_LE(standings[0]->points, 131);
+  EXPECT_GE(standings[4]->points, 22);
+  EXPECT_LE(standings[4]->points, 26);
+}
+
+TEST_F(LevelMangerTest, FinishingBehindARacerPastTheGoalLosesWithTheRankShownAtOnce) {
+  ActivateMachine();
+  StartRace();
+  Place(ai[0], 130.0f);
+  Place(ai[1], 125.0f);
+  Place(ai[2], 110.0f);
+  Refresh();
+  data->EntityCompleted(ai[0]);
+  Place(player, 120.0f);
+  Refresh();
+  data->EntityCompleted(player);
+  runtime.RunFrames(3);
+  EXPECT_FALSE(data->levelCompleted);
+  EXPECT_TRUE(data->isFailed);
+  EXPECT_TRUE(failedSawIsFailed) << "isFailed is set before the failure is announced";
+  EXPECT_EQ(1, saves);
+  EXPECT_EQ(0, game->saveData->levelsCompleted);
+  EXPECT_EQ("4th", failed->RankingText());
+}
+
+TEST_F(LevelMangerTest, APlayerCrashCountsOnlyBeforeThePlayersOwnFinish) {
+  ActivateMachine();
+  StartRace();
+  Place(player, 120.0f);
+  Refresh();
+  data->EntityCompleted(player);
+  ASSERT_TRUE(data->levelCompleted);
+  data->OnEntityFailed(player);
+  runtime.RunFrames(3);
+  EXPECT_FALSE(data->isFailed);
+
+  data->OnEntityFailed(ai[0]);
+  runtime.RunFrames(3);
+  EXPECT_FALSE(data->isFailed) << "an AI crash is not the player's failure";
+}
+
+TEST_F(LevelMangerTest, APlayerCrashAfterAnAiFinishFails) {
+  ActivateMachine();
+  StartRace();
+  Place(ai[0], 120.0f);
+  Refresh();
+  data->EntityCompleted(ai[0]);
+  data->OnEntityFailed(player);
+  runtime.RunFrames(3);
+  EXPECT_TRUE(data->isFailed);
+  EXPECT_EQ(1, saves) << "saved on entering the failed state";
+}
+
+TEST_F(LevelMangerTest, ACrashShowsTheCrashTextTwoSecondsAfterTheFailureWithTheRankHidden) {
+  GameObject* crashed = GameObject::Create("Crashed Text");
+  GameObject* ranking = GameObject::Create("Ranking Text");
+  GameObject* failView = GameObject::Create("Fail View");
+  GameObject* raceDisplay = GameObject::Create("Race Display");
+  failView->SetActive(false);
+  failed->failViewCrashedText = crashed;
+  failed->failViewRankingText = ranking;
+  failed->elementsToEnable = {failView};
+  failed->elementsToDisable = {raceDisplay};
+  auto* ragdoll = player->GetGameObject()->AddComponent<Kit::Core::RagdollController>();
+  player->ragdollController = ragdoll;
+  ActivateMachine();
+  StartRace();
+  ragdoll->isRagdoll = true;
+  data->OnEntityFailed(player);
+  runtime.RunFrames(60);
+  EXPECT_EQ(1, saves) << "saved before the pause";
+  EXPECT_FALSE(raceDisplay->IsActiveSelf());
+  EXPECT_FALSE(failView->IsActiveSelf()) << "still in the pause after one second";
+  runtime.RunFrames(70);
+  EXPECT_TRUE(failView->IsActiveSelf());
+  EXPECT_TRUE(crashed->IsActiveSelf());
+  EXPECT_FALSE(ranking->IsActiveSelf());
+  EXPECT_EQ(1, game->saveData->currentAttempt) << "a loss keeps the attempt count";
+}
+
+}  // namespace
+}  // namespace Mossbank::Galeway
