@@ -232,10 +232,6 @@ void Runtime::OnComponentAdded(Component* component) {
 }
 
 namespace {
-void SnapshotComponents(const GameObject* object, std::vector<ObjectHandle>& out) {
-  out.clear();
-  for (const auto& c : object->Components()) out.push_back(c->Handle());
-}
 void SnapshotChildren(const GameObject* object, std::vector<ObjectHandle>& out) {
   out.clear();
   for (Transform* child : object->GetTransform()->Children()) out.push_back(child->GetGameObject()->Handle());
@@ -250,11 +246,20 @@ void Runtime::RunActivation(GameObject* object, bool) {
   if (now == object->_activeInHierarchy) return;
   object->_activeInHierarchy = now;
 
-  std::vector<ObjectHandle> components;
-  SnapshotComponents(object, components);
+  // Snapshots go onto one shared stack (hooks may activate other objects re-entrantly, each call
+  // restores the size it found), so a steady activation allocates nothing. Read by index: nested
+  // calls may grow the stack.
+  const std::size_t base = _activationStack.size();
+  struct Restore {
+    std::vector<ObjectHandle>& stack;
+    std::size_t size;
+    ~Restore() { stack.resize(size); }
+  } restore{_activationStack, base};
+  for (const auto& c : object->Components()) _activationStack.push_back(c->Handle());
+  const std::size_t componentsEnd = _activationStack.size();
   if (now) {
-    for (ObjectHandle h : components) {
-      auto* c = static_cast<Component*>(Object::Resolve(h));
+    for (std::size_t i = base; i < componentsEnd; ++i) {
+      auto* c = static_cast<Component*>(Object::Resolve(_activationStack[i]));
       if (!c || !object->_activeInHierarchy) continue;
       if (!c->GetType().IsA(Behaviour::StaticType())) continue;
       auto* b = static_cast<Behaviour*>(c);
@@ -263,18 +268,20 @@ void Runtime::RunActivation(GameObject* object, bool) {
     }
   } else {
     _routines->StopAllOnObject(object);
-    for (ObjectHandle h : components) {
-      auto* c = static_cast<Component*>(Object::Resolve(h));
+    for (std::size_t i = base; i < componentsEnd; ++i) {
+      auto* c = static_cast<Component*>(Object::Resolve(_activationStack[i]));
       if (!c || object->_activeInHierarchy) continue;
       if (!c->GetType().IsA(Behaviour::StaticType())) continue;
       auto* b = static_cast<Behaviour*>(c);
       if (b->_enableCalled) DisableBehaviour(b);
     }
   }
-  std::vector<ObjectHandle> children;
-  SnapshotChildren(object, children);
-  for (ObjectHandle h : children) {
-    auto* child = static_cast<GameObject*>(Object::Resolve(h));
+  _activationStack.resize(base);
+  for (Transform* child : object->GetTransform()->Children())
+    _activationStack.push_back(child->GetGameObject()->Handle());
+  const std::size_t childrenEnd = _activationStack.size();
+  for (std::size_t i = base; i < childrenEnd; ++i) {
+    auto* child = static_cast<GameObject*>(Object::Resolve(_activationStack[i]));
     if (!child || child->_transform->GetParent() != object->_transform) continue;
     RunActivation(child, child->_activeSelf);
   }

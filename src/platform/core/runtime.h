@@ -166,6 +166,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // index kept in GameObject::_ownerIndex
   std::vector<std::unique_ptr<Object>> _graveyard;
+  std::vector<ObjectHandle> _activationStack;  // RunActivation's snapshots, reused
 
   std::vector<Entry> _frameList;
   std::vector<Entry> _afterFrameList;

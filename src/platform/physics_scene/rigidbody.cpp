@@ -1,5 +1,6 @@
 #include "platform/physics_scene/rigidbody.h"
 
+#include "platform/core/game_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 

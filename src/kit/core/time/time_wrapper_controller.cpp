@@ -66,9 +66,11 @@ bool TimeWrapperController::RefuseParent(const TimeWrapperController* candidate)
 }
 
 void TimeWrapperController::ListenTo(TimeWrapperController* newParent) {
-  if (TimeWrapperController* old = parent.Get()) old->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
+  if (TimeWrapperController* old = parent.Get())
+    old->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
   parent = newParent;
-  if (Engine::IsAlive(newParent)) newParent->onTimeScaleChanged.Add(this, &TimeWrapperController::OnTimeScaleChanged);
+  if (Engine::IsAlive(newParent))
+    newParent->onTimeScaleChanged.Add(this, &TimeWrapperController::OnTimeScaleChanged);
 }
 
 void TimeWrapperController::SetParent(TimeWrapperController* newParent) {

@@ -24,7 +24,8 @@ void TimeWrapperManager::OnCreate() {
   GetGameObject()->GetComponents(wrappers);
   for (TimeWrapperController* wrapper : wrappers) {
     if (!timeWrappers.try_emplace(wrapper->name, wrapper).second)
-      Engine::Log::Warning(this, "Time Wrapper name '{0}' is registered already; the later wrapper is not", wrapper->name);
+      Engine::Log::Warning(this, "Time Wrapper name '{0}' is registered already; the later wrapper is not",
+                           wrapper->name);
   }
 }
 

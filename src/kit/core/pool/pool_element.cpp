@@ -1,0 +1,20 @@
+#include "kit/core/pool/pool_element.h"
+
+#include "kit/core/pool/pool.h"
+
+ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolElement)
+
+namespace Tellwick::Kit::Core {
+
+void PoolElement::DeclareFields(Engine::Fields<PoolElement>& f) {
+  f.Add("pool", &PoolElement::pool);
+  f.Add("lastRequestTime", &PoolElement::lastRequestTime);
+  f.Add("reserved", &PoolElement::reserved);
+}
+
+void PoolElement::OnDisable() {
+  Behaviour::OnDisable();
+  reserved = false;
+}
+
+}  // namespace Tellwick::Kit::Core

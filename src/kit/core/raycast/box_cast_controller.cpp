@@ -1,0 +1,17 @@
+#include "kit/core/raycast/box_cast_controller.h"
+
+ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::BoxCastController)
+
+namespace Tellwick::Kit::Core {
+
+void BoxCastController::Raycast(RaycastTask& task) {
+  const Engine::Transform* caster = Caster();
+  const auto triggers =
+      task.hitTriggers ? Engine::QueryTriggerInteraction::Collide : Engine::QueryTriggerInteraction::Ignore;
+  task.hitCount = task.hits.empty() ? 0
+                                    : Engine::Physics::BoxCastNonAlloc(
+                                          caster->position(), extends, caster->forward(), task.hits,
+                                          caster->rotation(), distance, task.mask, triggers);
+}
+
+}  // namespace Tellwick::Kit::Core

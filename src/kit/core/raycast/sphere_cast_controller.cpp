@@ -1,0 +1,15 @@
+#include "kit/core/raycast/sphere_cast_controller.h"
+
+ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::SphereCastController)
+
+namespace Tellwick::Kit::Core {
+
+void SphereCastController::Raycast(RaycastTask& task) {
+  const Engine::Transform* caster = Caster();
+  task.hitCount = task.hits.empty() ? 0
+                                    : Engine::Physics::SphereCastNonAlloc(
+                                          caster->position(), radius, Engine::Vector3::Up, task.hits, 0.0f,
+                                          task.mask, Engine::QueryTriggerInteraction::Ignore);
+}
+
+}  // namespace Tellwick::Kit::Core
