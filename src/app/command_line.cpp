@@ -30,10 +30,31 @@ CLI::Validator WholeNumber(long long min, long long max, std::string what) {
       "N");
 }
 
+// The report is written as levels end; a folder that is missing would only show after the first one.
+std::string CheckReportPath(const std::string& text) {
+  namespace fs = std::filesystem;
+  if (text.empty()) return "expected a file path, got an empty text";
+  fs::path path(text);
+  std::error_code error;
+  if (fs::is_directory(path, error)) return "expected a file path, \"" + text + "\" is a folder";
+  fs::path parent = path.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, error))
+    return "expected a file in an existing folder, the folder \"" + parent.string() + "\" does not exist";
+  return {};
+}
+
 std::string CheckSettingOverride(const std::string& text) {
   std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return "expected NAME=VALUE, got \"" + text + "\"";
   return {};
+}
+
+// CLI11 names a flag given a value by its bare name; say it the way it is typed.
+std::string UsageMessage(std::string message) {
+  constexpr std::string_view kOverride = " was given a disallowed flag override";
+  if (auto at = message.find(kOverride); at != std::string::npos)
+    return "--" + message.substr(0, at) + " takes no value";
+  return message;
 }
 
 }  // namespace
@@ -44,15 +65,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   o.assetsPath = defaultAssetsPath;
   std::int32_t seed = 0;
   int frames = 0;
+  int levels = 0;
   int maxFrames = 0;
   std::string logLevel = "info";
 
   CLI::App app{"Galeway: a downhill racing game.", "galeway"};
   app.set_version_flag("--version", std::string(Engine::Application::Version()));
-  app.add_flag("--headless", o.headless, "Run the frame loop without a window");
+  app.add_flag("--headless", o.headless, "Run the frame loop without a window")->disable_flag_override();
+  app.add_flag("--autoplay", o.autoplay, "Let a bot play the levels as a person would")->disable_flag_override();
+  auto* levelsOption = app.add_option("--levels", levels, "Quit after K levels have ended")->check(WholeNumber(1, INT_MAX, "a level count"));
+  app.add_option("--report", o.reportPath, "Write a JSON record of every ended level to FILE")->check(CLI::Validator(CheckReportPath, "FILE"));
   app.add_option("--assets", o.assetsPath, "Folder of the authored data")->check(CLI::ExistingDirectory)->capture_default_str();
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)");
-  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random stream (default 0)")->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random stream (default " + std::to_string(kDefaultSeed) + ")")->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
   app.add_option("--log-level", logLevel, "Lowest level of log lines shown")->check(CLI::IsMember({"info", "warning", "error"}))->capture_default_str();
   auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit the normal way")->check(WholeNumber(1, INT_MAX, "a frame count"));
   auto* maxFramesOption = app.add_option("--max-frames", maxFrames, "Fail if the game has not quit after N frames")->check(WholeNumber(1, INT_MAX, "a frame count"));
@@ -70,12 +95,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
       result.exitCode = kExitOk;
     } else {
       result.exitCode = kExitUsageError;
-      result.error = "galeway: " + std::string(e.what()) + "\nRun with --help for more information.\n";
+      result.error = "galeway: " + UsageMessage(e.what()) + "\nRun with --help for more information.\n";
     }
     return result;
   }
   if (seedOption->count() > 0) o.seed = seed;
   if (framesOption->count() > 0) o.frames = frames;
+  if (levelsOption->count() > 0) o.levels = levels;
   if (maxFramesOption->count() > 0) o.maxFrames = maxFrames;
   Engine::TryParseLogLevel(logLevel, o.logLevel);  // the check above admits only the three names
   return result;

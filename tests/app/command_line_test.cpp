@@ -35,6 +35,9 @@ TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
   CommandLineResult r = Parse({});
   ASSERT_FALSE(r.exitCode) << r.error;
   EXPECT_FALSE(r.options.headless);
+  EXPECT_FALSE(r.options.autoplay);
+  EXPECT_FALSE(r.options.levels);
+  EXPECT_EQ("", r.options.reportPath);
   EXPECT_EQ("default/assets", r.options.assetsPath);
   EXPECT_EQ("", r.options.dataDir);
   EXPECT_FALSE(r.options.seed);
@@ -45,12 +48,15 @@ TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
 }
 
 TEST_F(CommandLineTest, GoodFlagsAreRead) {
-  CommandLineResult r = Parse({"--headless", "--assets", Dir("assets"), "--data-dir", "/tmp/somewhere", "--seed",
+  CommandLineResult r = Parse({"--headless", "--autoplay", "--levels", "3", "--report", Dir("report.json"), "--assets", Dir("assets"), "--data-dir", "/tmp/somewhere", "--seed",
                                "-42", "--log-level", "warning", "--frames", "10", "--max-frames", "600", "--settings",
                                Dir("settings.json"), "--setting", "saveLibraryName=x=y", "--setting", "a=b"});
   ASSERT_FALSE(r.exitCode) << r.error;
   const CommandLineOptions& o = r.options;
   EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(3, o.levels);
+  EXPECT_EQ(Dir("report.json"), o.reportPath);
   EXPECT_EQ(Dir("assets"), o.assetsPath);
   EXPECT_EQ("/tmp/somewhere", o.dataDir);
   EXPECT_EQ(-42, o.seed);
@@ -70,7 +76,7 @@ TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
   CommandLineResult help = Parse({"--help"});
   EXPECT_EQ(kExitOk, help.exitCode);
   EXPECT_EQ("", help.error);
-  for (const char* flag : {"--headless", "--assets", "--data-dir", "--seed", "--log-level", "--frames", "--max-frames",
+  for (const char* flag : {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir", "--seed", "--log-level", "--frames", "--max-frames",
                            "--settings", "--setting", "--version"})
     EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
 
@@ -99,7 +105,14 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
       {{"--settings", "/no/such/file.json"}, "/no/such/file.json"},
       {{"--setting", "novalue"}, "NAME=VALUE"},
       {{"--setting", "=x"}, "NAME=VALUE"},
-      {{"--headless=yes-please"}, "--headless"},
+      {{"--headless=yes-please"}, "--headless takes no value"},
+      {{"--autoplay=1x"}, "--autoplay takes no value"},
+      {{"--levels", "0"}, "--levels"},
+      {{"--levels", "two"}, "--levels"},
+      {{"--levels"}, "--levels"},
+      {{"--report", "/no/such/folder/report.json"}, "/no/such/folder"},
+      {{"--report", "/tmp"}, "is a folder"},
+      {{"--report"}, "--report"},
   };
   for (const Case& c : cases) {
     std::string joined;

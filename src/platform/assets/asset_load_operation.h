@@ -1,6 +1,8 @@
 #pragma once
-// A running asynchronous asset load. It completes over frames, never in the frame it was started;
-// WaitForCompletion finishes it at once.
+// A running asynchronous asset load, advanced at the end of frames: never inside the call that
+// starts it; a file still to be read is read at the end of the frame the load started in (progress
+// 0.5) and built at the end of the next (done); an asset loaded already is handed out at the end of
+// the first. WaitForCompletion finishes it at once.
 
 #include <memory>
 #include <string>

@@ -39,6 +39,19 @@ std::string Stem(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// One per runtime: marks the runtime a store queued end-of-frame work in.
+struct FrameWorkToken final : RuntimeService {
+  std::shared_ptr<int> token = std::make_shared<int>(0);
+};
+
+// True when the work was not queued in this runtime yet; marks it queued.
+bool MarkQueued(Runtime& runtime, std::weak_ptr<int>& queuedIn) {
+  const std::shared_ptr<int>& token = runtime.Service<FrameWorkToken>().token;
+  if (queuedIn.lock() == token) return false;
+  queuedIn = token;
+  return true;
+}
+
 bool EndsWithJson(const std::string& path) {
   return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
 }
@@ -455,14 +468,12 @@ void AssetStore::Destroy(std::size_t index) {
 void AssetStore::Bury(std::unique_ptr<Asset> asset) {
   // Released assets stay allocated until the frame ends, like every destroyed engine object.
   _graveyard.push_back(std::move(asset));
-  if (_burialScheduled) return;
   Runtime* runtime = Runtime::TryCurrent();
-  if (!runtime) return;
-  _burialScheduled = true;
+  if (!runtime || !MarkQueued(*runtime, _burialQueuedIn)) return;
   runtime->QueueEndOfFrame([weak = std::weak_ptr<AssetStore*>(_self)] {
     if (auto self = weak.lock()) {
       (*self)->_graveyard.clear();
-      (*self)->_burialScheduled = false;
+      (*self)->_burialQueuedIn.reset();
     }
   });
 }
@@ -586,17 +597,15 @@ void AssetStore::Finish(AssetLoadOperation& operation, Asset* result, std::strin
 }
 
 void AssetStore::SchedulePump() {
-  if (_pumpScheduled) return;
   Runtime* runtime = Runtime::TryCurrent();
-  if (!runtime) return;
-  _pumpScheduled = true;
+  if (!runtime || !MarkQueued(*runtime, _pumpQueuedIn)) return;
   runtime->QueueEndOfFrame([weak = std::weak_ptr<AssetStore*>(_self)] {
     if (auto self = weak.lock()) (*self)->Pump();
   });
 }
 
 void AssetStore::Pump() {
-  _pumpScheduled = false;
+  _pumpQueuedIn.reset();
   // Loads started by a completion handler wait for the next frame, like any other.
   std::vector<std::shared_ptr<AssetLoadOperation>> running;
   running.swap(_pending);

@@ -146,8 +146,10 @@ class AssetStore {
   std::vector<std::string> _loading;  // paths being built now, to stop reference cycles
   std::vector<std::unique_ptr<Asset>> _graveyard;
   std::vector<std::shared_ptr<AssetLoadOperation>> _pending;
-  bool _pumpScheduled = false;
-  bool _burialScheduled = false;
+  // Set while end-of-frame work is queued in a runtime; they expire with that runtime, so work queued
+  // in a runtime that went away before running it is queued again in the next.
+  std::weak_ptr<int> _pumpQueuedIn;
+  std::weak_ptr<int> _burialQueuedIn;
   Ref<GameObject> _holder;
   mutable std::unique_ptr<AssetCatalogue> _catalogue;
   std::shared_ptr<AssetStore*> _self;  // operations and queued actions hold it weakly

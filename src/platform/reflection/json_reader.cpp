@@ -141,7 +141,9 @@ bool Reader::ReadNumber(const Json& value, const std::string& path, double& out)
 bool Reader::ReadFloat(const Json& value, const std::string& path, float& out) {
   double number = 0.0;
   if (!ReadNumber(value, path, number)) return false;
-  if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+  // Up to half a step above the largest float still rounds to it: written floats read back.
+  static const double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+  if (std::isfinite(number) && std::fabs(number) >= kLimit) {
     Error(path, "expected a number in the range of a 32-bit float, found " + Describe(value));
     return false;
   }

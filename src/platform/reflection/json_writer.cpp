@@ -34,7 +34,10 @@ Json FloatJson(float value) {
   auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
   *result.ptr = '\0';
   double shortest = std::strtod(buffer, nullptr);
-  if (shortest == std::trunc(shortest) && std::fabs(shortest) < 1e15) return static_cast<std::int64_t>(shortest);
+  // Whole numbers without a fraction, except -0, which only a float form keeps.
+  bool negativeZero = shortest == 0.0 && std::signbit(shortest);
+  if (shortest == std::trunc(shortest) && std::fabs(shortest) < 1e15 && !negativeZero)
+    return static_cast<std::int64_t>(shortest);
   return shortest;
 }
 

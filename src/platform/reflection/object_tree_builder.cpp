@@ -28,7 +28,8 @@ class Builder {
   void Error(const std::string& path, std::string message) {
     _errors.push_back({LoadError::Severity::Error, _tree.file, path, std::move(message)});
   }
-  GameObject* CreateFromTemplate(const ObjectDesc& desc, Transform* parent);
+  // The clone of the template, inactive; templateActive receives the template root's own flag.
+  GameObject* CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive);
   void AddComponents(const ObjectDesc& desc, GameObject& object, bool fromTemplate);
 
   const ObjectTreeDesc& _tree;
@@ -37,7 +38,7 @@ class Builder {
   std::vector<PendingFields> _pending;
 };
 
-GameObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* parent) {
+GameObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive) {
   const std::string& address = *desc.templateAddress;
   std::string path = desc.jsonPath + ".template";
   if (!_context.loadTemplate) {
@@ -50,6 +51,7 @@ GameObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* paren
     Error(path, "expected a loadable template at '" + address + "'" + (error.empty() ? "" : ": " + error));
     return nullptr;
   }
+  templateActive = root->IsActiveSelf();
   GameObject* object = CloneInactive(*root, parent, parent ? nullptr : _context.scene,
                                      desc.name ? std::string_view(*desc.name) : std::string_view(root->GetName()));
   return object;
@@ -62,12 +64,12 @@ GameObject* Builder::Create(const ObjectDesc& desc, Transform* parent, bool& aut
   if (desc.templateAddress) {
     // A template that does not load still leaves a plain object, so references to it and its
     // listed children keep their places.
-    object = CreateFromTemplate(desc, parent);
+    bool templateActive = true;
+    object = CreateFromTemplate(desc, parent, templateActive);
     if (object) {
       fromTemplate = true;
-      // The template root's authored flag rides on the clone until the instance overrides it.
-      authoredActive = desc.active.value_or(object->IsActiveSelf());
-      object->SetActive(false);
+      // The template root's authored flag holds unless the instance overrides it.
+      authoredActive = desc.active.value_or(templateActive);
     }
   }
   if (!object) {

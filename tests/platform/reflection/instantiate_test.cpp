@@ -1,0 +1,195 @@
+#include "platform/reflection/instantiate.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/core/transform.h"
+#include "platform/log/log_sinks.h"
+#include "test_types.h"
+
+namespace ReflectionTests {
+namespace {
+
+using Engine::GameObject;
+using Engine::Quaternion;
+using Engine::Transform;
+using Engine::Vector3;
+
+GameObject* Child(GameObject* object, std::string_view path) {
+  Transform* found = object ? object->GetTransform()->Find(path) : nullptr;
+  return found ? found->GetGameObject() : nullptr;
+}
+
+// Racer (Probe, Marker disabled)
+//   Body (Probe)
+//     Head (inactive)
+// Outside (not part of the original)
+class InstantiateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Hooks().clear();
+    _outside = GameObject::Create("Outside");
+    _racer = GameObject::Create("Racer");
+    _racer->SetLayer(4);
+    _racer->SetTag("Player");
+    _racer->GetTransform()->SetPositionAndRotation(Vector3(1, 2, 3), Quaternion::Euler(0, 45, 0));
+    _body = GameObject::Create("Body", _racer->GetTransform());
+    _body->GetTransform()->SetLocalPosition(Vector3(0, 1, 0));
+    _head = GameObject::Create("Head", _body->GetTransform());
+    _head->SetActive(false);
+
+    _rootProbe = _racer->AddComponent<Probe>();
+    _rootProbe->count = 3;
+    _rootProbe->speed = 1.5f;
+    _rootProbe->target = _body;
+    _rootProbe->peer = _rootProbe;  // itself
+    _rootProbe->anchor = _head->GetTransform();
+    _rootProbe->marks = {_body, _outside, _racer, nullptr};
+    _rootProbe->lanes = {{0.5f, 2, _head}, {1.5f, 3, _outside}};
+    auto* marker = _racer->AddComponent<Marker>();
+    marker->note = "copied";
+    marker->SetEnabled(false);
+
+    _bodyProbe = _body->AddComponent<Probe>();
+    _bodyProbe->peer = _rootProbe;
+    _bodyProbe->target = _outside;
+    Hooks().clear();
+  }
+
+  Engine::Runtime _runtime;
+  GameObject* _outside = nullptr;
+  GameObject* _racer = nullptr;
+  GameObject* _body = nullptr;
+  GameObject* _head = nullptr;
+  Probe* _rootProbe = nullptr;
+  Probe* _bodyProbe = nullptr;
+};
+
+TEST_F(InstantiateTest, AClonesReferencesIntoItsOwnTreeAreRemappedAndOthersKept) {
+  GameObject* clone = Engine::Instantiate(_racer);
+  ASSERT_TRUE(clone);
+  EXPECT_EQ("Racer(Clone)", clone->GetName());
+  GameObject* body = Child(clone, "Body");
+  GameObject* head = Child(clone, "Body/Head");
+  ASSERT_TRUE(body && head) << "children keep their names";
+  EXPECT_NE(_body, body);
+  EXPECT_FALSE(head->IsActiveSelf());
+  EXPECT_EQ(4, clone->GetLayer());
+  EXPECT_EQ("Player", clone->GetTag());
+
+  auto* probe = clone->GetComponent<Probe>();
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(3, probe->count);
+  EXPECT_EQ(1.5f, probe->speed);
+  EXPECT_EQ(body, probe->target.Get());
+  EXPECT_EQ(probe, probe->peer.Get());
+  EXPECT_EQ(head->GetTransform(), probe->anchor.Get());
+  ASSERT_EQ(4u, probe->marks.size());
+  EXPECT_EQ(body, probe->marks[0].Get());
+  EXPECT_EQ(_outside, probe->marks[1].Get());
+  EXPECT_EQ(clone, probe->marks[2].Get());
+  EXPECT_FALSE(probe->marks[3].WasAssigned());
+  ASSERT_EQ(2u, probe->lanes.size());
+  EXPECT_EQ(head, probe->lanes[0].marker.Get());
+  EXPECT_EQ(_outside, probe->lanes[1].marker.Get());
+  EXPECT_EQ(3, probe->lanes[1].weight);
+
+  auto* bodyProbe = body->GetComponent<Probe>();
+  ASSERT_TRUE(bodyProbe);
+  EXPECT_EQ(probe, bodyProbe->peer.Get());
+  EXPECT_EQ(_outside, bodyProbe->target.Get());
+
+  auto* marker = clone->GetComponent<Marker>();
+  ASSERT_TRUE(marker);
+  EXPECT_EQ("copied", marker->note);
+  EXPECT_FALSE(marker->IsEnabled());
+
+  // The original is left as it was.
+  EXPECT_EQ(_body, _rootProbe->target.Get());
+  EXPECT_EQ(_rootProbe, _rootProbe->peer.Get());
+}
+
+TEST_F(InstantiateTest, TheClonesHooksRunOnceWithEveryFieldInPlace) {
+  GameObject* clone = Engine::Instantiate(_racer);
+  auto* probe = clone->GetComponent<Probe>();
+  auto* bodyProbe = Child(clone, "Body")->GetComponent<Probe>();
+  EXPECT_EQ(1, probe->creates);
+  EXPECT_EQ(1, probe->enables);
+  EXPECT_EQ(1, bodyProbe->creates);
+  EXPECT_EQ(Child(clone, "Body"), probe->targetAtCreate);
+  ASSERT_EQ(2u, Hooks().size());
+  EXPECT_EQ(3, Hooks()[1].peerCount) << "the body's peer was already the clone's filled-in root probe";
+  EXPECT_EQ(1, _rootProbe->creates) << "the original's hooks do not run again";
+}
+
+TEST_F(InstantiateTest, AnInactiveOriginalGivesAnInactiveCloneThatWakesWhenActivated) {
+  _racer->SetActive(false);
+  Hooks().clear();
+  GameObject* clone = Engine::Instantiate(_racer);
+  ASSERT_TRUE(clone);
+  EXPECT_FALSE(clone->IsActiveSelf());
+  EXPECT_TRUE(Hooks().empty());
+  clone->SetActive(true);
+  EXPECT_EQ(1, clone->GetComponent<Probe>()->creates);
+  EXPECT_EQ(Child(clone, "Body"), clone->GetComponent<Probe>()->targetAtCreate);
+}
+
+TEST_F(InstantiateTest, PlacementFollowsTheParentAndPoseArguments) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->GetTransform()->SetPosition(Vector3(100, 0, 0));
+
+  GameObject* free = Engine::Instantiate(_racer);
+  EXPECT_EQ(nullptr, free->GetTransform()->GetParent());
+  EXPECT_TRUE(_racer->GetTransform()->position() == free->GetTransform()->position());
+  EXPECT_TRUE(_racer->GetTransform()->rotation() == free->GetTransform()->rotation());
+  EXPECT_TRUE(Vector3(0, 1, 0) == Child(free, "Body")->GetTransform()->localPosition());
+
+  GameObject* local = Engine::Instantiate(_racer, holder->GetTransform());
+  EXPECT_EQ(holder->GetTransform(), local->GetTransform()->GetParent());
+  EXPECT_TRUE(Vector3(101, 2, 3) == local->GetTransform()->position());
+
+  GameObject* stays = Engine::Instantiate(_racer, holder->GetTransform(), true);
+  EXPECT_EQ(holder->GetTransform(), stays->GetTransform()->GetParent());
+  EXPECT_TRUE(Vector3(1, 2, 3) == stays->GetTransform()->position());
+
+  GameObject* placed =
+      Engine::Instantiate(_racer, Vector3(0, 0, 50), Quaternion::Identity, holder->GetTransform());
+  EXPECT_TRUE(Vector3(0, 0, 50) == placed->GetTransform()->position());
+  EXPECT_TRUE(Quaternion::Identity == placed->GetTransform()->rotation());
+}
+
+TEST_F(InstantiateTest, CloningIntoItsOwnOriginalCopiesTheTreeOnce) {
+  std::size_t before = _racer->GetTransform()->Children().size();
+  GameObject* clone = Engine::Instantiate(_racer, _racer->GetTransform());
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(before + 1, _racer->GetTransform()->Children().size());
+  EXPECT_EQ(before, clone->GetTransform()->Children().size());
+  EXPECT_EQ(nullptr, clone->GetTransform()->Find("Racer(Clone)"));
+}
+
+TEST_F(InstantiateTest, CloningAComponentClonesItsObjectAndKeepsReferencesThatLeaveIt) {
+  Probe* copy = Engine::Instantiate(_bodyProbe);
+  ASSERT_TRUE(copy);
+  EXPECT_NE(_bodyProbe, copy);
+  EXPECT_EQ("Body(Clone)", copy->GetGameObject()->GetName());
+  EXPECT_TRUE(Child(copy->GetGameObject(), "Head"));
+  // The root probe is outside the cloned subtree, so the reference to it stays.
+  EXPECT_EQ(_rootProbe, copy->peer.Get());
+  EXPECT_TRUE(_body->GetTransform()->position() == copy->GetTransform()->position());
+}
+
+TEST_F(InstantiateTest, AMissingOriginalIsAnErrorAndGivesNothing) {
+  Engine::CaptureLogSink log;
+  EXPECT_EQ(nullptr, Engine::Instantiate(static_cast<const GameObject*>(nullptr)));
+  GameObject* doomed = GameObject::Create("Doomed");
+  _runtime.DestroyImmediate(doomed);
+  EXPECT_EQ(nullptr, Engine::Instantiate(doomed));
+  EXPECT_EQ(nullptr, Engine::Instantiate(static_cast<const Probe*>(nullptr)));
+  EXPECT_EQ(3u, log.Messages(Engine::LogLevel::Error).size());
+}
+
+}  // namespace
+}  // namespace ReflectionTests
