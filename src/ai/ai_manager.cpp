@@ -1,0 +1,153 @@
+#include "ai/ai_manager.h"
+
+#include "ai/ai_entity.h"
+#include "kit/core/pool/mossbank/pool_manager.h"
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "kit/core/utils/mossbank/utils.h"
+#include "platform/core/runtime.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/log/log.h"
+#include "platform/math/mathf.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
+#include "platform/physics_scene/physics_scene.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+#include "shell/game_data.h"
+
+namespace Mossbank::Galeway {
+
+using Engine::Vector3;
+
+namespace {
+
+constexpr float kSlotSpacing = 4.0f;       // along the track, between consecutive slots
+constexpr float kSlotSideOffset = 4.0f;    // left or right of the player's line
+constexpr float kReviveBehind = 10.0f;     // distance behind the player a revived racer starts at
+constexpr float kSpeedFollowRate = 0.33f;  // per second
+
+CharacterMotorController* ControllerOf(const Entity* entity) {
+  return Engine::IsAlive(entity) ? entity->cc.Get() : nullptr;
+}
+
+}  // namespace
+
+LevelData* AiManager::levelData() const {
+  GameData* data = GameData::instance.Get();
+  return data ? data->levelData.get() : nullptr;
+}
+
+Entity* AiManager::player() const {
+  LevelData* level = levelData();
+  return level ? level->playerEntity() : nullptr;
+}
+
+void AiManager::AddStartPosition(Vector3 origin, int slot) {
+  Engine::PhysicsHit hit;
+  if (Engine::Physics::Raycast(origin, Vector3::Down, hit)) {
+    startPositions.push_back(hit.point);
+    return;
+  }
+  Engine::Log::Warning(this, "No ground below AI start slot {0}; no racer starts there.", slot);
+}
+
+void AiManager::SetStartPositionsF1() {
+  startPositions.clear();
+  Entity* racer = player();
+  if (!racer) return;
+  const Vector3 base = racer->GetTransform()->position();
+  for (int i = 1; i <= numAi; ++i) {
+    const float side = i % 2 == 1 ? -kSlotSideOffset : kSlotSideOffset;
+    AddStartPosition(base + Vector3{side, 0.0f, kSlotSpacing * static_cast<float>(i)}, i);
+  }
+}
+
+void AiManager::SetStartPositionsOnTrack() {
+  Entity* racer = player();
+  if (!racer) return;
+  const Vector3 base = racer->GetTransform()->position();
+  for (int i = 0; i < numAi && i <= 2; ++i) {
+    const float side = i % 2 == 0 ? kSlotSideOffset : -kSlotSideOffset;
+    AddStartPosition(base + Vector3{side, 0.0f, kSlotSpacing * static_cast<float>(i)}, i);
+  }
+}
+
+void AiManager::SetAiEntities() {
+  std::vector<Engine::Component*> found;
+  Engine::Runtime::Current().FindObjectsOfType(AiEntity::StaticType(), found);
+  std::vector<Engine::Ref<Engine::GameObject>> stale;
+  for (Engine::Component* steering : found) stale.emplace_back(steering->GetGameObject());
+  for (const auto& object : stale)
+    if (object) Engine::DestroyImmediate(object.Get());
+
+  for (const Vector3& point : startPositions) {
+    Entity* racer = GetAiEntity();
+    if (!racer) continue;
+    racer->GetTransform()->SetPositionAndRotation(point, Engine::Quaternion::Identity);
+    racer->GetGameObject()->SetActive(true);
+  }
+}
+
+Entity* AiManager::GetAiEntity() {
+  Engine::GameObject* original = Kit::Core::Utils::GetRandom(aiTemplates).Get();
+  if (!original) return nullptr;
+  Entity* racer = Kit::Core::PoolManager::Instance()->Get<Entity>(original, false);
+  if (racer && addEntity) addEntity(racer);
+  return racer;
+}
+
+void AiManager::Rubberbanding() {
+  LevelData* level = levelData();
+  if (!level || !level->isPlaying || !level->playerEntityData) return;
+  const CharacterMotorController* playerController = ControllerOf(level->playerEntity());
+  if (!playerController) return;
+  const float p = level->playerEntityData->progress;
+  const float P = playerController->MaxStableMoveSpeed;
+  const float follow = Engine::Mathf::Clamp01(Engine::Time::DeltaTime() * kSpeedFollowRate);
+  for (const auto& record : level->entityLevelDatas) {
+    if (!record || record == level->playerEntityData) continue;
+    CharacterMotorController* controller = ControllerOf(record->entity.Get());
+    if (!controller) continue;
+    const float q = record->progress;
+    if (q == p) continue;
+    const float target = q > p ? P * 0.75f : (p >= 0.8f ? P * 0.9f : P * 1.25f);
+    const float S = controller->MaxStableMoveSpeed;
+    const float speed = S + (target - S) * follow;
+    controller->MaxStableMoveSpeed = speed;
+    controller->MaxAirMoveSpeed = speed;
+  }
+}
+
+void AiManager::CheckRevivals() {
+  LevelData* level = levelData();
+  if (!level) return;
+  if (!(level->levelTime - lastCheckTime > kRevivalInterval)) return;
+  lastCheckTime = level->levelTime;
+
+  const auto& playerRecord = level->playerEntityData;
+  Entity* racer = level->playerEntity();
+  const CharacterMotorController* playerController = ControllerOf(racer);
+  if (!playerRecord || playerRecord->failed || !playerController || !playerController->Motor) return;
+  const Vector3 revivePoint =
+      racer->GetTransform()->position() - playerController->Motor->CharacterForward() * kReviveBehind;
+
+  for (const auto& record : level->entityLevelDatas) {
+    if (!record || record == playerRecord || !record->failed) continue;
+    Entity* fallen = record->entity.Get();
+    if (!fallen) continue;
+    if (Kit::Core::RagdollController* ragdoll = fallen->ragdollController.Get()) ragdoll->IsRagdoll(false);
+    Engine::GameObject* object = fallen->GetGameObject();
+    object->SetActive(false);
+    fallen->GetTransform()->SetPosition(revivePoint);
+    record->failed = false;
+    object->SetActive(true);
+  }
+}
+
+void AiManager::OnFrame() {
+  Super::OnFrame();
+  Rubberbanding();
+  CheckRevivals();
+}
+
+}  // namespace Mossbank::Galeway

@@ -1,0 +1,30 @@
+#pragma once
+// Draws an object's mesh with one material per slot. Drawing is not done yet; the component holds
+// the slot list that game code dresses its objects with.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/rendering/material.h"
+
+namespace Engine {
+
+class Renderer : public Component {
+  ENGINE_OBJECT(Renderer, "Engine.Renderer", Component)
+ public:
+  // One entry per material slot of the mesh, in slot order; an entry may be empty.
+  std::vector<Ref<Material>> materials;
+
+  static void DeclareFields(Fields<Renderer>& f) { f.Add("materials", &Renderer::materials); }
+
+  // A copy: edit it, then hand it back with SetMaterials.
+  std::vector<Ref<Material>> GetMaterials() const { return materials; }
+  void SetMaterials(const std::vector<Ref<Material>>& list) { materials = list; }
+  // The material of a slot; null for an empty slot or one past the end.
+  Material* GetMaterial(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[slot].Get() : nullptr;
+  }
+};
+
+}  // namespace Engine
