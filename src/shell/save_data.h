@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/core/save/save_data.h"
+#include "platform/core/fields.h"
 #include "platform/serialization/binary_object.h"
 
 namespace Mossbank::Galeway {
@@ -27,6 +28,17 @@ class SaveData : public Tellwick::Kit::Core::SaveData {
   float playTime = 0.0f;  // seconds of scaled game time
 
   bool operator==(const SaveData&) const = default;
+
+  // The JSON form (lastPlayedLevel, reserved and possibly null, is left out of it).
+  static void DeclareFields(Engine::Fields<SaveData>& f) {
+    f.Add("cash", &SaveData::cash);
+    f.Add("levelsCompleted", &SaveData::levelsCompleted);
+    f.Add("currentAttempt", &SaveData::currentAttempt);
+    f.Add("reviewFlowCompleted", &SaveData::reviewFlowCompleted);
+    f.Add("playTime", &SaveData::playTime);
+    f.Add("creationTime", static_cast<std::int64_t SaveData::*>(&SaveData::creationTime));
+    f.Add("timeStamp", static_cast<std::int64_t SaveData::*>(&SaveData::timeStamp));
+  }
 };
 
 // The record as stream members: its own fields first, then the kit record's, under their plain names.

@@ -396,3 +396,47 @@ TEST_F(ProgressFileTest, AWriteIntoADirectoryThatCannotExistIsLoggedAndChangesNo
 
 }  // namespace
 }  // namespace Mossbank::Galeway
+
+namespace Mossbank::Galeway {
+namespace {
+
+TEST_F(ProgressFileTest, TheJsonFormKeepsEveryCounterAndIsIndented) {
+  const std::string file = (_dir / "progress.json").string();
+  SaveData record = Full();
+  ReadWriteUtility::WriteJson(record, _dir.string(), "progress.json");
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(std::string::npos, text.find("\n  \"levelsCompleted\": 12")) << text;
+
+  Engine::CaptureLogSink log;
+  const SaveData back = ReadWriteUtility::ReadJson<SaveData>(_dir.string(), "progress.json");
+  EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
+  record.lastPlayedLevel.reset();  // not part of the JSON form
+  EXPECT_EQ(record, back);
+}
+
+TEST_F(ProgressFileTest, UnreadableJsonGivesANewRecordWithItsMessages) {
+  struct Case {
+    const char* name;
+    const char* contents;  // null: no file
+    std::vector<std::string> messages;
+  };
+  const std::string deserialize = "Error deserializing file to 'Mossbank.Galeway.SaveData'";
+  for (const Case& c : {Case{"missing", nullptr, {"File not found."}},
+                        Case{"broken", "{ \"levelsCompleted\": ", {deserialize, "Creating new Save Data"}},
+                        Case{"wrong type", "{ \"levelsCompleted\": \"many\" }", {deserialize, "Creating new Save Data"}},
+                        Case{"not an object", "[1, 2]", {deserialize, "Creating new Save Data"}}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = _dir / "record.json";
+    fs::remove(file);
+    if (c.contents) std::ofstream(file) << c.contents;
+    Engine::CaptureLogSink log;
+    const SaveData back = ReadWriteUtility::ReadJson<SaveData>(file.string());
+    EXPECT_EQ(0, back.levelsCompleted);
+    EXPECT_GT(back.creationTime, 0) << "a new record is stamped";
+    for (const std::string& message : c.messages) EXPECT_TRUE(log.Contains(message)) << message;
+  }
+}
+
+}  // namespace
+}  // namespace Mossbank::Galeway

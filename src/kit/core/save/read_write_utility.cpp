@@ -74,6 +74,36 @@ bool ReadWriteUtility::ReadDecryptedBytes(const std::string& path, ByteArray& pl
   return ok;
 }
 
+void ReadWriteUtility::WriteTextFile(const std::string& path, const std::string& text) {
+  std::string error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (Engine::FileStorage::ReplaceAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error)) return;
+  Engine::Log::Error("Failed to write file '" + path + "'!");
+  Engine::Log::Info(error);
+}
+
+bool ReadWriteUtility::ReadTextFile(const std::string& path, std::string& text) {
+  ByteArray bytes;
+  std::string error;
+  const auto status = Engine::FileStorage::ReadAll(path, kMaxFileBytes, bytes, error);
+  if (status == Engine::FileStorage::ReadStatus::NotFound) {
+    Engine::Log::Info("File not found.");
+    return false;
+  }
+  if (status != Engine::FileStorage::ReadStatus::Ok) {
+    Engine::Log::Error("Error loading file '" + path + "'");
+    text.clear();
+    return true;
+  }
+  text.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+void ReadWriteUtility::LogJsonFailure(std::string_view typeName) {
+  Engine::Log::Error("Error deserializing file to '{0}'", std::string(typeName));
+  Engine::Log::Info("Creating new Save Data");
+}
+
 void ReadWriteUtility::LogReadFailure(const std::string& path) {
   Engine::Log::Error("Failed to read file '" + path + "'.");
 }

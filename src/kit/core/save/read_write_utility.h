@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflection/field_reader.h"
+#include "platform/reflection/field_writer.h"
 #include "platform/serialization/binary_object.h"
 
 namespace Tellwick::Kit::Core {
@@ -32,6 +34,10 @@ concept BinarySerializable = requires(const T& value, const Engine::BinaryObject
   { ToBinaryObject(value) } -> std::same_as<Engine::BinaryObject>;
   { FromBinaryObject(object, out) } -> std::same_as<bool>;
 };
+
+// A type with reflected fields (a static DeclareFields), written to and read from JSON by name.
+template <class T>
+concept JsonSerializable = requires(Engine::Fields<T>& fields) { T::DeclareFields(fields); };
 
 template <class T>
 concept PathPiece = std::convertible_to<const T&, std::string_view>;
@@ -90,6 +96,30 @@ class ReadWriteUtility {
     return result;
   }
 
+  // Writes data as indented JSON, replacing the file at the joined path. A failure logs
+  // "Failed to write file '<path>'!" and the reason, and leaves any previous file as it was.
+  template <JsonSerializable T, PathPiece... Paths>
+  static void WriteJson(const T& data, const Paths&... paths) {
+    WriteTextFile(CombinePath({std::string_view(paths)...}), Engine::WriteValue(data, 2));
+  }
+
+  // Reads the JSON file at the joined path into a T. No file: "File not found." and a new T. An
+  // unreadable file: "Error loading file '<path>'" and the text is taken as empty. Text that is not a
+  // T: "Error deserializing file to '<type>'", "Creating new Save Data" and a new T.
+  template <JsonSerializable T, PathPiece... Paths>
+  static T ReadJson(const Paths&... paths) {
+    const std::string path = CombinePath({std::string_view(paths)...});
+    std::string text;
+    if (!ReadTextFile(path, text)) return T{};
+    T result;
+    Engine::ReadContext context;
+    context.file = path;
+    std::vector<Engine::LoadError> errors;
+    if (Engine::ReadValue(result, text, context, errors)) return result;
+    LogJsonFailure(JsonTypeName<T>());
+    return T{};
+  }
+
   // Joins path pieces with the platform's separator; empty pieces are skipped and an absolute piece
   // starts the path anew.
   static std::string CombinePath(std::initializer_list<std::string_view> pieces);
@@ -103,6 +133,18 @@ class ReadWriteUtility {
                                   const std::string& serializeError);
   static bool ReadDecryptedBytes(const std::string& path, ByteArray& plaintext);
   static void LogReadFailure(const std::string& path);
+  static void WriteTextFile(const std::string& path, const std::string& text);
+  // False when there is no file ("File not found." logged); an unreadable file gives empty text.
+  static bool ReadTextFile(const std::string& path, std::string& text);
+  static void LogJsonFailure(std::string_view typeName);
+  template <class T>
+  static std::string_view JsonTypeName() {
+    if constexpr (requires { T::kClassName; }) {
+      return T::kClassName;
+    } else {
+      return "object";
+    }
+  }
 };
 
 }  // namespace Tellwick::Kit::Core
