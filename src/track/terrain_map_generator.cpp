@@ -18,20 +18,17 @@ constexpr int kNoiseSeed = 1337;
 // instead of shifting out of the integer's range.
 int RequestedResolution(int step) { return 2 << (std::clamp(step, -4, 8) + 4); }
 
-// The spread between the lowest and the highest key value; false when a value is not finite.
-bool KeySpread(const Engine::AnimationCurve& curve, float& depth) {
-  depth = 0.0f;
+// The spread between the lowest and the highest key value; 0 without keys.
+float KeySpread(const Engine::AnimationCurve& curve) {
   const auto& keys = curve.Keys();
-  if (keys.empty()) return true;
+  if (keys.empty()) return 0.0f;
   float lowest = keys.front().value;
   float highest = lowest;
   for (const Engine::Keyframe& key : keys) {
-    if (!std::isfinite(key.value)) return false;
     lowest = std::min(lowest, key.value);
     highest = std::max(highest, key.value);
   }
-  depth = std::fabs(lowest - highest);
-  return std::isfinite(depth);
+  return std::fabs(lowest - highest);
 }
 
 }  // namespace
@@ -46,13 +43,9 @@ void TerrainMapGenerator::Generate() {
   }
   // Checked before anything is written: the base pass divides by the depth, and a new resolution
   // would already have reset the terrain's heights.
-  float depth = 0.0f;
-  if (!KeySpread(lengthHeightCurve, depth)) {
-    Engine::Log::Error(this, "Terrain depth is not finite; the terrain is left unchanged");
-    return;
-  }
+  const float depth = KeySpread(lengthHeightCurve);
   if (depth == 0.0f) {
-    Engine::Log::Error(this, "Terrain depth is zero; the terrain is left unchanged");
+    Engine::Log::Error(this, "Terrain depth is zero");
     return;
   }
 

@@ -85,8 +85,8 @@ class TerrainMapGenerator : public Engine::Behaviour {
   }
 
   // Resizes, places and fills the terrain, writing its heights twice (after the base pass and after
-  // the noise pass). Without a terrain, or when the length curve gives no usable depth (no keys, all
-  // keys equal, a value that is not finite), logs an error and changes nothing.
+  // the noise pass). Without a terrain, or when the length curve gives no depth (no keys, or all keys
+  // equal), logs an error and changes nothing.
   void Generate();
 
  private:

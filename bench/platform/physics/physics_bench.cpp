@@ -1,10 +1,16 @@
 // Physics queries and steps on a race-like scene: a long downhill terrain (257 x 257 samples,
 // 200 x 60 x 2000 units) with 200 box obstacles and 8 racer capsules.
 //
-// Every query benchmark runs once per terrain representation (heightfield, or a compound of 1, 4,
-// 16 or 64 bounding-volume-tree meshes), with the terrain's layer in the mask or left out of it, and
-// reports heap allocations per operation (ours through operator new, the physics library's through
-// its allocator hook). Queries with a speed target say in their label whether it is met.
+// Query benchmarks run once per terrain representation (the heightfield, or 1, 4, 16 or 64
+// bounding-volume-tree chunk meshes), and once on the same scene without any terrain: a cast whose
+// mask leaves the terrain's layer out must cost what it costs where there is no terrain at all.
+// Each reports heap allocations per operation (ours through operator new, the physics library's
+// through its allocator hook); queries with a speed target say in their label whether it is met.
+//
+// Race steps: 8 racers moved down the slope (placed by a ground ray each), the 4 probes of each of
+// the 7 computer racers (20-unit sphere casts of radius 0.25 into 8 hits, terrain left out), 16
+// simulated boxes and a finish trigger, then the world's step. The character motor itself is
+// measured in bench/platform/motor.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,9 @@ constexpr int kRacerLayer = 9;
 constexpr std::uint32_t kWithTerrain = (1u << kTerrainLayer) | (1u << kObstacleLayer) | (1u << kRacerLayer);
 constexpr std::uint32_t kWithoutTerrain = kWithTerrain & ~(1u << kTerrainLayer);
 constexpr int kQueryPoints = 512;
+constexpr float kDt = 0.02f;
+constexpr float kProbeRadius = 0.25f;
+constexpr float kProbeDistance = 20.0f;
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;
@@ -65,14 +74,17 @@ struct Representation {
   const char* name;
   TerrainCollision collision;
   int chunksPerSide;
+  bool terrain = true;
 };
 
-const std::array<Representation, 5> kRepresentations{{
+const std::array<Representation, 7> kRepresentations{{
+    {"default", TerrainCollision::Default, 4},
     {"heightfield", TerrainCollision::Heightfield, 1},
     {"mesh1", TerrainCollision::ChunkedMesh, 1},
     {"mesh4", TerrainCollision::ChunkedMesh, 2},
     {"mesh16", TerrainCollision::ChunkedMesh, 4},
     {"mesh64", TerrainCollision::ChunkedMesh, 8},
+    {"no_terrain", TerrainCollision::Heightfield, 1, false},
 }};
 
 struct QueryPoint {
@@ -86,7 +98,7 @@ struct Scene {
   std::vector<ColliderHandle> racers;
   std::vector<QueryPoint> points;
 
-  float GroundY(float x, float z) {
+  float GroundY(float x, float z) const {
     RaycastHit hit;
     return world.Raycast({x, 500, z}, Vector3::Down, hit, 1000.0f, {1u << kTerrainLayer}) ? hit.point.y : 0.0f;
   }
@@ -117,6 +129,9 @@ struct Scene {
                               Vector3(0.5f, 0, 1).Normalized()};
       points.push_back({{x, GroundY(x, z) + 1.0f, z}, dirs[i % 4]});
     }
+    if (!rep.terrain) world.DestroyCollider(terrain);
+    // A running race has stepped many times: the broadphase has sorted its static and moving parts.
+    for (int i = 0; i < 100; ++i) world.Step(kDt);
   }
 };
 
@@ -128,6 +143,15 @@ Scene& SceneFor(const Representation& rep) {
 }
 
 std::uint64_t AllAllocations() { return HeapAllocationCount() + PhysicsLibraryAllocationCount(); }
+
+void ReportTarget(benchmark::State& state, double perOpMicros, double targetMicros) {
+  if (targetMicros <= 0) return;
+  char label[96];
+  const double ratio = perOpMicros / targetMicros;
+  std::snprintf(label, sizeof label, "target %.1f us: %s (%.2fx)", targetMicros, ratio <= 1.0 ? "met" : "MISSED",
+                ratio);
+  state.SetLabel(label);
+}
 
 // Runs op(point) over the scene's query points, then reports allocations per op and, when a target
 // is given, whether the mean time meets it.
@@ -149,16 +173,9 @@ void RunQueries(benchmark::State& state, Scene& scene, double targetMicros, Op o
   benchmark::DoNotOptimize(hits);
   state.counters["allocs/op"] = n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
   state.counters["us/op"] = perOp;
-  if (targetMicros > 0) {
-    char label[96];
-    const double ratio = perOp / targetMicros;
-    std::snprintf(label, sizeof label, "target %.1f us: %s (%.2fx)", targetMicros, ratio <= 1.0 ? "met" : "MISSED",
-                  ratio);
-    state.SetLabel(label);
-  }
+  state.counters["hits/op"] = n > 0 ? static_cast<double>(hits) / static_cast<double>(n + kQueryPoints) : 0;
+  ReportTarget(state, perOp, targetMicros);
 }
-
-constexpr float kProbeRadius = 0.25f;  // the AI probes' sphere radius
 
 void RegisterQueries(const Representation& rep) {
   const std::string base = std::string("Query/") + rep.name + "/";
@@ -168,6 +185,7 @@ void RegisterQueries(const Representation& rep) {
     });
   };
   for (const bool withTerrain : {true, false}) {
+    if (!rep.terrain && withTerrain) continue;
     const std::uint32_t mask = withTerrain ? kWithTerrain : kWithoutTerrain;
     const std::string suffix = withTerrain ? "/terrain_in_mask" : "/terrain_excluded";
     const QueryFilter filter{mask, QueryTriggerInteraction::Ignore};
@@ -193,8 +211,10 @@ void RegisterQueries(const Representation& rep) {
       });
     }
   }
-  // What a character motor asks each step: a move sweep near the ground, a ground probe sweep, an
-  // overlap check. Capsule 0.5 x 2 with its bottom 0.02 above the ground.
+  if (!rep.terrain) return;
+  // What a character motor asks each step, for comparing the representations (the motor's own cost
+  // is in bench/platform/motor): a move sweep near the ground, a ground probe sweep, an overlap
+  // check. Capsule 0.5 x 2 with its bottom 0.02 above the ground.
   const QueryFilter motor{kWithTerrain, QueryTriggerInteraction::Ignore};
   const CapsuleShape capsule{0.5f, 2.0f};
   reg("CapsuleSweepMove", [=](benchmark::State& state, Scene& scene) {
@@ -219,10 +239,9 @@ void RegisterQueries(const Representation& rep) {
   });
 }
 
-// A steady physics step: the default terrain, obstacles, 8 kinematic racers sliding downhill, 16
-// simulated boxes (some resting, some falling), a finish trigger across the track.
-void BM_PhysicsStep(benchmark::State& state) {
-  Scene scene({"default", TerrainCollision::Default, 4});
+// One steady race step (see the top of the file). Probes 28, ground rays 8 per step.
+void RaceStep(benchmark::State& state, const Representation& rep) {
+  Scene scene(rep);
   PhysicsWorld& world = scene.world;
   ColliderDesc finish;
   finish.shape = BoxShape{{100, 10, 1}};
@@ -238,16 +257,30 @@ void BM_PhysicsStep(benchmark::State& state) {
     d.bodyType = BodyType::Simulated;
     boxes.push_back(world.CreateCollider(d));
   }
-  std::vector<Pose> racerPoses;
-  for (ColliderHandle r : scene.racers) racerPoses.push_back(world.GetPose(r));
+  std::vector<Pose> poses;
+  for (ColliderHandle r : scene.racers) poses.push_back(world.GetPose(r));
+  const float slope = std::atan2(0.8f * kTerrainSize.y, kTerrainSize.z);
+  const Vector3 forwardOnSlope{0, -std::sin(slope), std::cos(slope)};
+  const Vector3 probeDirections[4] = {Vector3::Forward, forwardOnSlope, Vector3(-0.5f, 0, 1).Normalized(),
+                                      Vector3(0.5f, 0, 1).Normalized()};
+  std::array<RaycastHit, 8> hits;
   int step = 0;
+  std::int64_t found = 0;
   auto advance = [&] {
     for (std::size_t r = 0; r < scene.racers.size(); ++r) {
-      Pose& p = racerPoses[r];
+      Pose& p = poses[r];
       p.position.z += 0.4f;
       if (p.position.z > 1950) p.position.z = 60;
-      p.position.y = scene.GroundY(p.position.x, p.position.z) + 1.0f;
+      RaycastHit ground;
+      const QueryFilter groundFilter{1u << kTerrainLayer, QueryTriggerInteraction::Ignore, scene.racers[r]};
+      if (world.Raycast(p.position + Vector3(0, 1, 0), Vector3::Down, ground, 10.0f, groundFilter))
+        p.position.y = ground.point.y + 1.0f;
       world.MoveKinematic(scene.racers[r], p);
+      if (r == 0) continue;  // the player's racer has no probes
+      const QueryFilter probe{kWithoutTerrain, QueryTriggerInteraction::Ignore, scene.racers[r]};
+      const Vector3 origin = p.position + Vector3(0, 1, 0);
+      for (const Vector3& direction : probeDirections)
+        found += world.SphereCastAll(origin, kProbeRadius, direction, hits, kProbeDistance, probe).count;
     }
     // Every second one box is thrown up again, so contacts keep starting and ending.
     if (step % 50 == 0) {
@@ -256,22 +289,35 @@ void BM_PhysicsStep(benchmark::State& state) {
       world.SetLinearVelocity(b, {0, 6, 0});
     }
     ++step;
-    world.Step(0.02f);
-    benchmark::DoNotOptimize(world.Events().size());
+    world.Step(kDt);
+    found += static_cast<std::int64_t>(world.Events().size());
   };
   for (int i = 0; i < 500; ++i) advance();  // warm up: caches, pools and event buffers reach size
   const std::uint64_t before = AllAllocations();
+  const auto start = std::chrono::steady_clock::now();
   std::int64_t n = 0;
   for (auto _ : state) {
     advance();
     ++n;
   }
+  const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  benchmark::DoNotOptimize(found);
+  const double perStep = n > 0 ? micros / static_cast<double>(n) : 0.0;
   state.counters["allocs/step"] = n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
+  state.counters["us/step"] = perStep;
+  ReportTarget(state, perStep, 200.0);
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 const bool kRegistered = [] {
   CountPhysicsLibraryAllocations();
+  for (const Representation& rep : kRepresentations) {
+    if (!rep.terrain) continue;
+    if (rep.collision == TerrainCollision::Default || rep.collision == TerrainCollision::Heightfield) {
+      benchmark::RegisterBenchmark((std::string("RaceStep/") + rep.name).c_str(),
+                                   [rep](benchmark::State& state) { RaceStep(state, rep); })
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
   for (const Representation& rep : kRepresentations) RegisterQueries(rep);
   return true;
 }();

@@ -33,9 +33,10 @@ struct TriangleMeshShape {
 
 // How a heightfield collider is represented for collision.
 enum class TerrainCollision : std::uint8_t {
-  Default = 0,      // the faster of the two for our queries, as measured by bench/platform/physics
+  Default = 0,      // ChunkedMesh up to 513 x 513 samples (the faster for casts and sweeps, as measured
+                    // by bench/platform/physics), Heightfield beyond (a mesh would take seconds to build)
   Heightfield = 1,  // one grid shape, triangles made on the fly
-  ChunkedMesh = 2,  // a compound of bounding-volume-tree triangle meshes, chunksPerSide^2 of them
+  ChunkedMesh = 2,  // chunksPerSide^2 bounding-volume-tree triangle meshes, each its own broadphase entry
 };
 
 // Regular height grid. heights[z * samplesX + x] in 0..1 scales size.y; sample (0, 0) sits at the

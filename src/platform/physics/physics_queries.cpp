@@ -29,7 +29,25 @@ struct HitSink {
   int count = 0;
   int overflow = 0;
 
-  void Add(const RaycastHit& hit) {
+  // seenBefore: this collider already offered a hit in this query (a terrain of several chunk
+  // bodies), so it is either in the buffer or counted in overflow; it keeps its nearest hit only.
+  void Add(const RaycastHit& hit, bool seenBefore) {
+    if (seenBefore) {
+      int i = 0;
+      while (i < count && hits[i].collider != hit.collider) ++i;
+      if (i < count) {
+        if (!HitLess(hit, hits[i])) return;
+        for (; i + 1 < count; ++i) hits[i] = hits[i + 1];
+        --count;
+        Insert(hit);
+        return;
+      }
+      // It was counted as overflow; it moves into the buffer only by pushing out the farthest.
+      if (count == 0 || !HitLess(hit, hits[count - 1])) return;
+      --count;
+      Insert(hit);
+      return;
+    }
     if (capacity <= 0) {
       ++overflow;
       return;
@@ -39,6 +57,10 @@ struct HitSink {
       if (!HitLess(hit, hits[count - 1])) return;
       --count;
     }
+    Insert(hit);
+  }
+
+  void Insert(const RaycastHit& hit) {
     int i = count;
     while (i > 0 && HitLess(hit, hits[i - 1])) {
       hits[i] = hits[i - 1];
@@ -49,8 +71,9 @@ struct HitSink {
   }
 };
 
-// Shared by the ray and sweep collectors: one best hit per collider, flushed when Bullet moves on to
-// the next collider (it reports all hits of one collider, compound children included, in a row).
+// Shared by the ray and sweep collectors: one best hit per collider. Bullet reports the hits of one
+// body in a row, so the best is kept until it moves on; a collider of several bodies (terrain chunks)
+// is merged in the sink.
 struct Collector {
   PhysicsWorld::Impl& impl;
   HitSink& sink;
@@ -82,7 +105,11 @@ struct Collector {
   }
 
   void Flush() {
-    if (pendingObject) sink.Add(pending);
+    if (!pendingObject) return;
+    ColliderSlot& slot = impl.colliders[pending.collider.index];
+    const bool seenBefore = slot.hitStamp == impl.queryStamp;
+    slot.hitStamp = impl.queryStamp;
+    sink.Add(pending, seenBefore);
     pendingObject = nullptr;
   }
 };
@@ -121,7 +148,28 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
                bool closestOnly)
       : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.Accepts(proxy, mask, triggers, ignore); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!impl.Accepts(proxy, mask, triggers, ignore)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    ColliderSlot& slot = impl.colliders[PhysicsWorld::Impl::SlotIndex(object)];
+    if (slot.shape.type != ShapeType::Heightfield) return true;
+    // Bullet asks here before it tests the body, so a terrain's ray is ours instead, in either
+    // representation (the chunk meshes hold the same triangles). Its other chunk bodies are skipped.
+    slot.queryStamp = impl.queryStamp;
+    const_cast<RayCollector*>(this)->TestHeightfield(object, slot);
+    return false;
+  }
+
+  void TestHeightfield(const btCollisionObject* object, const ColliderSlot& slot) {
+    float distance;
+    btVector3 normal;
+    if (!PhysicsWorld::Impl::RayHeightfield(slot, q.from, q.dir, m_closestHitFraction * q.length, distance, normal))
+      return;
+    const float fraction = q.length > 0.0f ? distance / q.length : 0.0f;
+    m_collisionObject = object;
+    const RaycastHit hit = MakeHit(impl, object, q, fraction, q.from + q.dir * distance, normal);
+    collector.Offer(object, hit, fraction, m_closestHitFraction);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btVector3 normal =
@@ -201,12 +249,13 @@ bool PhysicsWorld::Impl::Accepts(const btBroadphaseProxy* proxy, std::uint32_t m
   const ColliderSlot& slot = colliders[index];
   if (slot.isTrigger && !hitTriggers) return false;
   if (index == ignore.index && slot.generation == ignore.generation) return false;
+  if (querySkipsHeightfields && slot.shape.type == ShapeType::Heightfield) return false;
   return slot.queryStamp != queryStamp;
 }
 
 std::uint32_t PhysicsWorld::Impl::NextQueryStamp() {
   if (++queryStamp == 0) {
-    for (auto& slot : colliders) slot.queryStamp = 0;
+    for (auto& slot : colliders) slot.queryStamp = slot.hitStamp = 0;
     queryStamp = 1;
   }
   return queryStamp;
@@ -238,10 +287,16 @@ void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& po
   overlapScratch.clear();
   SetQueryShape(shape, queryObject, querySphere, queryBox, queryCapsule);
   queryObject.setWorldTransform(ToBt(pose));
+  querySkipsHeightfields = filter.skipHeightfields;
   OverlapCollector collector(*this, filter, HitsTriggers(filter.triggers));
   world.contactTest(&queryObject, collector);
-  std::sort(overlapScratch.begin(), overlapScratch.end(),
-            [](const OverlapEntry& x, const OverlapEntry& y) { return x.index < y.index; });
+  std::sort(overlapScratch.begin(), overlapScratch.end(), [](const OverlapEntry& x, const OverlapEntry& y) {
+    return x.index != y.index ? x.index < y.index : x.depth < y.depth;
+  });
+  // The chunk bodies of one terrain each report it: keep its deepest entry (sorted first).
+  overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end(),
+                                   [](const OverlapEntry& x, const OverlapEntry& y) { return x.index == y.index; }),
+                       overlapScratch.end());
 }
 
 HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
@@ -250,6 +305,7 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero || !(maxDistance >= 0.0f) || !std::isfinite(dir.x + dir.y + dir.z)) return {};
   const bool hitTriggers = HitsTriggers(filter.triggers);
+  querySkipsHeightfields = filter.skipHeightfields;
   NextQueryStamp();
 
   float pad = 0.0f;
@@ -262,7 +318,12 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
   q.length = ClipToWorld(q.from, q.dir, maxDistance, pad);
 
   if (shape) {
-    CollectOverlaps(*shape, pose, filter);
+    if (filter.skipStartOverlaps) {
+      overlapScratch.clear();
+      SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
+    } else {
+      CollectOverlaps(*shape, pose, filter);
+    }
     for (const OverlapEntry& o : overlapScratch) {
       colliders[o.index].queryStamp = queryStamp;
       RaycastHit hit;
@@ -273,7 +334,7 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
       if (closestOnly) {
         if (sink.count == 0) sink.hits[sink.count++] = hit;  // lowest index: the list is sorted
       } else {
-        sink.Add(hit);
+        sink.Add(hit, false);  // unique, and skipped by the sweep below
       }
     }
     if (closestOnly && sink.count > 0) return {sink.count, 0};
@@ -396,7 +457,7 @@ bool PhysicsWorld::ComputePenetration(const QueryShape& shape, const Pose& pose,
   impl.queryObject.setWorldTransform(ToBt(pose));
   OverlapCollector collector(impl, QueryFilter{}, true);
   collector.filtered = false;
-  impl.world.contactPairTest(&impl.queryObject, slot->body.get(), collector);
+  slot->ForEachBody([&](btRigidBody& b) { impl.world.contactPairTest(&impl.queryObject, &b, collector); });
   if (impl.overlapScratch.empty()) return false;
   const auto& deepest = impl.overlapScratch.front();
   if (!(deepest.depth < 0.0f)) return false;

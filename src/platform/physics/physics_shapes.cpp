@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "platform/log/log.h"
@@ -13,8 +14,15 @@ namespace Engine {
 
 namespace {
 
-// Chosen by bench/platform/physics (terrain collision): see docs/physics.md.
-constexpr TerrainCollision kDefaultTerrainCollision = TerrainCollision::ChunkedMesh;
+// Chosen by bench/platform/physics: chunk meshes answer sphere casts and capsule sweeps up to twice
+// as fast as the heightfield (rays cost the same, both use our grid walk), but building them takes
+// about 0.3 s per million triangles and over 100 bytes per triangle. Larger grids stay heightfields.
+constexpr std::size_t kMaxDefaultMeshSamples = 513 * 513;
+
+TerrainCollision DefaultTerrainCollision(const HeightfieldShape& g) {
+  const std::size_t samples = static_cast<std::size_t>(g.samplesX) * static_cast<std::size_t>(g.samplesZ);
+  return samples <= kMaxDefaultMeshSamples ? TerrainCollision::ChunkedMesh : TerrainCollision::Heightfield;
+}
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -75,7 +83,7 @@ bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
   out.simulatable = false;
   out.grid = g;
   out.grid.heights = {};
-  if (out.grid.representation == TerrainCollision::Default) out.grid.representation = kDefaultTerrainCollision;
+  if (out.grid.representation == TerrainCollision::Default) out.grid.representation = DefaultTerrainCollision(g);
   out.heights.resize(g.heights.size());
   float minH = std::numeric_limits<float>::infinity();
   float maxH = -minH;
@@ -85,6 +93,8 @@ bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
     minH = std::min(minH, out.heights[i]);
     maxH = std::max(maxH, out.heights[i]);
   }
+  out.minHeight = minH;
+  out.maxHeight = maxH;
 
   if (out.grid.representation == TerrainCollision::Heightfield) {
     auto shape = std::make_unique<btHeightfieldTerrainShape>(g.samplesX, g.samplesZ, out.heights.data(), minH, maxH,
@@ -103,16 +113,17 @@ bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
   const int n = std::clamp(g.chunksPerSide, 1, std::min(cellsX, cellsZ));
   out.grid.chunksPerSide = n;
   out.meshes.resize(static_cast<std::size_t>(n) * n);
-  auto compound = std::make_unique<btCompoundShape>(true, n * n);
   for (int cz = 0; cz < n; ++cz) {
     for (int cx = 0; cx < n; ++cx) {
       auto chunk = BuildChunk(out, cx * cellsX / n, (cx + 1) * cellsX / n, cz * cellsZ / n, (cz + 1) * cellsZ / n,
                               out.meshes[static_cast<std::size_t>(cz) * n + cx]);
-      compound->addChildShape(btTransform::getIdentity(), chunk.get());
-      out.children.push_back(std::move(chunk));
+      if (!out.shape) {
+        out.shape = std::move(chunk);
+      } else {
+        out.chunks.push_back(std::move(chunk));
+      }
     }
   }
-  out.shape = std::move(compound);
   return true;
 }
 

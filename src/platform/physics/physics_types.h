@@ -55,6 +55,20 @@ struct QueryFilter {
   std::uint32_t layerMask = kAllLayers;  // bit n set: colliders on layer n are tested
   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
   ColliderHandle ignore{};  // one collider never reported, e.g. the caster's own capsule
+  // Heightfield colliders are left out, for callers that test terrain themselves
+  // (PhysicsWorld::OverlapHeightfields, VisitHeightfieldTriangles).
+  bool skipHeightfields = false;
+  // Shape casts skip their start-overlap test (callers that keep their shape clear of everything,
+  // like a character motor that pushes its capsule out first); a shape that does overlap at the
+  // start may then be missed.
+  bool skipStartOverlaps = false;
+};
+
+// A triangle in world space (heightfields: wound so that its normal faces up the grid).
+struct Triangle {
+  Vector3 a;
+  Vector3 b;
+  Vector3 c;
 };
 
 // One query hit.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/physics/physics_allocations.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace Engine {
@@ -51,7 +52,7 @@ PhysicsWorld::Impl::~Impl() {
     if (joint.inWorld) world.removeConstraint(joint.constraint.get());
   }
   for (auto& slot : colliders) {
-    if (slot.inWorld) world.removeRigidBody(slot.body.get());
+    if (slot.inWorld) slot.ForEachBody([&](btRigidBody& b) { world.removeRigidBody(&b); });
   }
 }
 
@@ -82,29 +83,30 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 }
 
 void PhysicsWorld::Impl::ApplyBodyType(ColliderSlot& slot) {
+  const auto flagsFor = [&](const btRigidBody& b) {
+    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    return slot.isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags;
+  };
+  const auto makeUnmoved = [&](btRigidBody& b, int typeFlag, int activation) {
+    b.setMassProps(0.0f, btVector3(0, 0, 0));
+    b.setCollisionFlags(flagsFor(b) | typeFlag);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.forceActivationState(activation);
+  };
   btRigidBody& body = *slot.body;
-  int flags = body.getCollisionFlags() &
-              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (slot.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   switch (slot.bodyType) {
     case BodyType::Static:
-      body.setMassProps(0.0f, btVector3(0, 0, 0));
-      flags |= btCollisionObject::CF_STATIC_OBJECT;
-      body.setCollisionFlags(flags);
-      body.setLinearVelocity(btVector3(0, 0, 0));
-      body.setAngularVelocity(btVector3(0, 0, 0));
-      body.forceActivationState(ISLAND_SLEEPING);
+      slot.ForEachBody([&](btRigidBody& b) { makeUnmoved(b, btCollisionObject::CF_STATIC_OBJECT, ISLAND_SLEEPING); });
       break;
     case BodyType::Kinematic:
-      body.setMassProps(0.0f, btVector3(0, 0, 0));
-      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      body.setCollisionFlags(flags);
-      body.setLinearVelocity(btVector3(0, 0, 0));
-      body.setAngularVelocity(btVector3(0, 0, 0));
-      body.forceActivationState(DISABLE_DEACTIVATION);
+      slot.ForEachBody(
+          [&](btRigidBody& b) { makeUnmoved(b, btCollisionObject::CF_KINEMATIC_OBJECT, DISABLE_DEACTIVATION); });
       break;
     case BodyType::Simulated: {
+      // Only convex shapes are simulated, and they have no chunk bodies.
+      const int flags = flagsFor(body);
       btVector3 inertia(0, 0, 0);
       slot.shape.shape->calculateLocalInertia(slot.mass, inertia);
       body.setCollisionFlags(flags);
@@ -121,7 +123,12 @@ void PhysicsWorld::Impl::AddToWorld(std::uint32_t index) {
   ColliderSlot& slot = colliders[index];
   if (slot.inWorld) return;
   slot.inWorld = true;
-  world.addRigidBody(slot.body.get(), FilterGroup(slot), FilterMask(slot));
+  slot.ForEachBody([&](btRigidBody& b) {
+    world.addRigidBody(&b, FilterGroup(slot), FilterMask(slot));
+    // Bullet's first bounds are exact, and its ray-box test rejects an axis-parallel ray lying on a
+    // box's far face: a ray straight down a terrain's far edge would miss. Padded like moved bodies.
+    world.updateSingleAabb(&b);
+  });
   if (slot.bodyType == BodyType::Simulated) {
     slot.body->setGravity(ToBt(gravity));
     // Its pairs were just rebuilt (new layer, matrix, shape...): it must look at them again.
@@ -139,8 +146,32 @@ void PhysicsWorld::Impl::RemoveFromWorld(std::uint32_t index) {
       joint.inWorld = false;
     }
   }
-  world.removeRigidBody(slot.body.get());
+  slot.ForEachBody([&](btRigidBody& b) { world.removeRigidBody(&b); });
   slot.inWorld = false;
+}
+
+void PhysicsWorld::Impl::BuildChunkBodies(std::uint32_t index) {
+  ColliderSlot& slot = colliders[index];
+  slot.chunkBodies.clear();
+  for (const auto& chunk : slot.shape.chunks) {
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, chunk.get());
+    info.m_startWorldTransform = slot.body->getWorldTransform();
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserIndex(static_cast<int>(index));
+    slot.chunkBodies.push_back(std::move(body));
+  }
+}
+
+void PhysicsWorld::Impl::PlaceBodies(ColliderSlot& slot, const btTransform& t, bool resetInterpolation) {
+  slot.ForEachBody([&](btRigidBody& b) {
+    b.setWorldTransform(t);
+    if (resetInterpolation) {
+      b.setInterpolationWorldTransform(t);
+      b.setInterpolationLinearVelocity(b.getLinearVelocity());
+      b.setInterpolationAngularVelocity(b.getAngularVelocity());
+    }
+    if (slot.inWorld) world.updateSingleAabb(&b);
+  });
 }
 
 // Adds every joint on this collider whose two bodies are both in the world.
@@ -157,7 +188,17 @@ void PhysicsWorld::Impl::SyncJoints(std::uint32_t index) {
 
 // --- PhysicsWorld: settings and stepping -------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : _impl(std::make_unique<Impl>(settings)) {}
+namespace {
+
+std::unique_ptr<PhysicsWorld::Impl> MakeImpl(const PhysicsWorldSettings& settings) {
+  // Before the library allocates anything for this world.
+  CountPhysicsLibraryAllocations();
+  return std::make_unique<PhysicsWorld::Impl>(settings);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& settings) : _impl(MakeImpl(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
@@ -254,6 +295,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
   slot.userValue = desc.userValue;
   slot.shape = std::move(storage);
   slot.queryStamp = 0;
+  slot.hitStamp = 0;
 
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.shape.get());
   info.m_startWorldTransform = ToBt(desc.pose) * slot.shape.offset;
@@ -261,6 +303,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
   info.m_angularDamping = desc.angularDamping;
   slot.body = std::make_unique<btRigidBody>(info);
   slot.body->setUserIndex(static_cast<int>(index));
+  _impl->BuildChunkBodies(index);
   _impl->ApplyBodyType(slot);
   if (slot.bodyType == BodyType::Simulated) {
     slot.body->setLinearVelocity(ToBt(desc.linearVelocity));
@@ -289,6 +332,7 @@ void PhysicsWorld::DestroyCollider(ColliderHandle collider) {
     if (joint.alive && (joint.a == collider || joint.b == collider)) DestroyJoint({j, joint.generation});
   }
   _impl->RemoveFromWorld(collider.index);
+  slot->chunkBodies.clear();
   slot->body.reset();
   slot->shape = ShapeStorage{};
   slot->alive = false;
@@ -302,13 +346,8 @@ int PhysicsWorld::ColliderCount() const { return _impl->liveColliders; }
 void PhysicsWorld::SetPose(ColliderHandle collider, const Pose& pose) {
   ColliderSlot* slot = _impl->Find(collider);
   if (!slot) return;
-  const btTransform t = ToBt(pose) * slot->shape.offset;
-  slot->body->setWorldTransform(t);
-  slot->body->setInterpolationWorldTransform(t);
-  slot->body->setInterpolationLinearVelocity(slot->body->getLinearVelocity());
-  slot->body->setInterpolationAngularVelocity(slot->body->getAngularVelocity());
+  _impl->PlaceBodies(*slot, ToBt(pose) * slot->shape.offset, true);
   if (slot->bodyType == BodyType::Simulated) slot->body->activate(true);
-  if (slot->inWorld) _impl->world.updateSingleAabb(slot->body.get());
 }
 
 void PhysicsWorld::MoveKinematic(ColliderHandle collider, const Pose& pose) {
@@ -319,8 +358,7 @@ void PhysicsWorld::MoveKinematic(ColliderHandle collider, const Pose& pose) {
     return;
   }
   // The interpolation transform keeps the last step's pose; Bullet derives the velocity from the gap.
-  slot->body->setWorldTransform(ToBt(pose) * slot->shape.offset);
-  if (slot->inWorld) _impl->world.updateSingleAabb(slot->body.get());
+  _impl->PlaceBodies(*slot, ToBt(pose) * slot->shape.offset, false);
 }
 
 void PhysicsWorld::SetPosition(ColliderHandle collider, Vector3 position) {
@@ -414,11 +452,13 @@ bool PhysicsWorld::SetShape(ColliderHandle collider, const ColliderShape& shape)
   const Pose pose = GetPose(collider);
   const bool wasIn = slot->inWorld;
   _impl->RemoveFromWorld(collider.index);
+  slot->chunkBodies.clear();  // they point into the old shape
   slot->shape = std::move(storage);
   slot->body->setCollisionShape(slot->shape.shape.get());
   const btTransform t = ToBt(pose) * slot->shape.offset;
   slot->body->setWorldTransform(t);
   slot->body->setInterpolationWorldTransform(t);
+  _impl->BuildChunkBodies(collider.index);
   _impl->ApplyBodyType(*slot);
   if (wasIn) _impl->AddToWorld(collider.index);
   return true;

@@ -164,6 +164,20 @@ class PhysicsWorld {
   HitCount OverlapShape(const QueryShape& shape, const Pose& pose, std::span<ColliderHandle> colliders,
                         const QueryFilter& filter = {}) const;
 
+  // --- terrain ------------------------------------------------------------------------------------
+  // For callers that test terrain grids themselves (a character motor's capsule, with
+  // QueryFilter::skipHeightfields on its other queries).
+
+  // Heightfield colliders whose bounds overlap the world-space box, by layer mask, trigger setting and
+  // ignore handle as for queries; sorted by handle index.
+  HitCount OverlapHeightfields(Vector3 boundsMin, Vector3 boundsMax, std::span<ColliderHandle> colliders,
+                               const QueryFilter& filter = {}) const;
+  // Calls visit for every triangle of the heightfield whose cell overlaps the world-space box (by its
+  // cell's height range too), in world space, row by row; the same triangles rays and contacts meet.
+  using TriangleVisitor = void (*)(const Triangle& triangle, void* context);
+  void VisitHeightfieldTriangles(ColliderHandle heightfield, Vector3 boundsMin, Vector3 boundsMax,
+                                 TriangleVisitor visit, void* context) const;
+
   // --- character sweeps --------------------------------------------------------------------------
   // What a kinematic character motor needs. Pass QueryTriggerInteraction::Ignore and the motor's own
   // capsule as filter.ignore.

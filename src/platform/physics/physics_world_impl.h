@@ -33,11 +33,15 @@ struct ShapeStorage {
   ShapeType type = ShapeType::Box;
   std::vector<Mesh> meshes;  // the triangle mesh, or one per terrain chunk
   std::vector<float> heights;  // heightfield samples in world units
-  std::vector<std::unique_ptr<btCollisionShape>> children;  // compound children
-  std::unique_ptr<btCollisionShape> shape;                  // what the body uses
-  btTransform offset = btTransform::getIdentity();          // collider pose -> body transform
-  HeightfieldShape grid;                                    // heightfields: layout (heights span unused)
-  bool simulatable = true;                                  // convex shapes only
+  float minHeight = 0.0f;      // heightfields: lowest and highest sample, world units
+  float maxHeight = 0.0f;
+  // Terrain chunks after the first, each on a body of its own so the broadphase culls them (a
+  // compound shape would allocate in every query and step that touches it).
+  std::vector<std::unique_ptr<btCollisionShape>> chunks;
+  std::unique_ptr<btCollisionShape> shape;          // what the main body uses
+  btTransform offset = btTransform::getIdentity();  // collider pose -> body transform
+  HeightfieldShape grid;                            // heightfields: layout (heights span unused)
+  bool simulatable = true;                          // convex shapes only
 };
 
 struct ColliderSlot {
@@ -52,7 +56,15 @@ struct ColliderSlot {
   std::uint64_t userValue = 0;
   ShapeStorage shape;
   std::unique_ptr<btRigidBody> body;
-  std::uint32_t queryStamp = 0;  // scratch mark used inside one query
+  std::vector<std::unique_ptr<btRigidBody>> chunkBodies;  // one per ShapeStorage::chunks entry, same pose
+  std::uint32_t queryStamp = 0;  // scratch mark used inside one query: found by its overlap pass
+  std::uint32_t hitStamp = 0;    // scratch mark used inside one query: a hit was offered
+
+  template <class Fn>
+  void ForEachBody(Fn&& fn) {
+    fn(*body);
+    for (auto& b : chunkBodies) fn(*b);
+  }
 };
 
 struct JointSlot {
@@ -91,6 +103,10 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(std::uint32_t index);
   void ApplyBodyType(ColliderSlot& slot);
   void SyncJoints(std::uint32_t index);
+  // (Re)creates the chunk bodies for the slot's current shape, with the main body's pose and flags.
+  void BuildChunkBodies(std::uint32_t index);
+  // Moves every body of the slot to the body transform t (collider pose times shape offset).
+  void PlaceBodies(ColliderSlot& slot, const btTransform& t, bool resetInterpolation);
   int FilterGroup(const ColliderSlot& slot) const { return static_cast<int>(1u << slot.layer); }
   int FilterMask(const ColliderSlot& slot) const { return static_cast<int>(layerMatrix[slot.layer]); }
   bool PairWanted(std::uint32_t a, std::uint32_t b) const;
@@ -121,6 +137,11 @@ struct PhysicsWorld::Impl {
   void CollectOverlaps(const QueryShape& shape, const Pose& pose, const QueryFilter& filter);
   float ClipToWorld(const btVector3& origin, const btVector3& direction, float maxDistance, float pad) const;
   std::uint32_t NextQueryStamp();
+  // Our own ray test against a terrain's grid, for both representations: the physics library's
+  // heightfield ray misses rays on the grid's far edges, and a walk over the crossed cells is
+  // cheaper than a tree walk over a chunk mesh. Unit direction; false when nothing within length.
+  static bool RayHeightfield(const ColliderSlot& slot, const btVector3& from, const btVector3& dir, float length,
+                             float& distance, btVector3& normal);
 
   // Bullet, in construction order.
   btDefaultCollisionConfiguration configuration;
@@ -155,6 +176,7 @@ struct PhysicsWorld::Impl {
   btBoxShape queryBox{btVector3(0.5f, 0.5f, 0.5f)};
   btCapsuleShape queryCapsule{0.5f, 1.0f};
   std::uint32_t queryStamp = 0;
+  bool querySkipsHeightfields = false;  // the running query's QueryFilter::skipHeightfields
   std::vector<OverlapEntry> overlapScratch;
 };
 

@@ -78,6 +78,60 @@ TEST_P(PhysicsTerrain, RaysFindTheGridSurfaceAtTheCollidersPosition) {
   EXPECT_FALSE(world.Raycast({kCorner.x + 5, 50, kCorner.z + 5}, Vector3::Down, hit, 100.0f, {~(1u << 5)}));
 }
 
+TEST_P(PhysicsTerrain, RaysAlongTheGridsBordersHit) {
+  PhysicsWorld world;
+  const std::vector<float> heights = PhysicsTest::BumpyHeights(kSamplesX, kSamplesZ);
+  const ColliderHandle terrain = MakeTerrain(world, heights);
+  const float x1 = kCorner.x + kSize.x, z1 = kCorner.z + kSize.z;
+  const float points[][2] = {{x1, kCorner.z + 17.0f}, {kCorner.x + 9.0f, z1},        {x1, z1},
+                             {kCorner.x, z1},         {x1, kCorner.z},               {kCorner.x, kCorner.z},
+                             {kCorner.x + 8.0f, kCorner.z + 12.0f},  // a cell corner (and a chunk corner at 4)
+                             {kCorner.x + 16.0f, kCorner.z + 30.0f}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({p[0], 50, p[1]}, Vector3::Down, hit));
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_NEAR(hit.point.y, ExpectedHeight(heights, p[0], p[1]), 2e-3f);
+    ASSERT_TRUE(world.Raycast({p[0], -20, p[1]}, Vector3::Up, hit));
+    EXPECT_NEAR(hit.point.y, ExpectedHeight(heights, p[0], p[1]), 2e-3f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(world.Raycast({x1 + 0.01f, 50, kCorner.z + 17.0f}, Vector3::Down, hit));
+  EXPECT_FALSE(world.Raycast({kCorner.x + 9.0f, 50, z1 + 0.01f}, Vector3::Down, hit));
+}
+
+TEST_P(PhysicsTerrain, AllQueriesReportTheTerrainOnce) {
+  PhysicsWorld world;
+  const ColliderHandle terrain = MakeTerrain(world, PhysicsTest::BumpyHeights(kSamplesX, kSamplesZ));
+  // On a corner shared by four cells (and, in chunked form, by four chunks).
+  const Vector3 corner{kCorner.x + 8.0f, 50.0f, kCorner.z + 12.0f};
+  std::array<RaycastHit, 4> hits;
+  HitCount n = world.RaycastAll(corner, Vector3::Down, hits);
+  EXPECT_EQ(n.count, 1);
+  EXPECT_EQ(n.overflow, 0);
+  EXPECT_EQ(hits[0].collider, terrain);
+  // A wide sphere meets the bumps in several chunks on the way down, and overlaps several at its start.
+  for (const float startY : {30.0f, 0.0f}) {
+    SCOPED_TRACE(startY);
+    n = world.SphereCastAll({corner.x, startY, corner.z}, 9.0f, Vector3::Down, hits, 60.0f);
+    EXPECT_EQ(n.count, 1);
+    EXPECT_EQ(n.overflow, 0);
+    EXPECT_EQ(hits[0].collider, terrain);
+  }
+  // With a nearer box taking the only slot, the terrain is one overflowing hit, not one per chunk.
+  const ColliderHandle box = PhysicsTest::AddBox(world, {corner.x, 20.0f, corner.z}, {12, 0.5f, 12});
+  std::array<RaycastHit, 1> one;
+  for (const float radius : {0.0f, 9.0f}) {
+    SCOPED_TRACE(radius);
+    n = radius > 0.0f ? world.SphereCastAll(corner, radius, Vector3::Down, one, 80.0f)
+                      : world.RaycastAll(corner, Vector3::Down, one, 80.0f);
+    EXPECT_EQ(n.count, 1);
+    EXPECT_EQ(n.overflow, 1);
+    EXPECT_EQ(one[0].collider, box);
+  }
+}
+
 TEST_P(PhysicsTerrain, SphereCastsAndPenetrationAgreeWithTheSurface) {
   PhysicsWorld world;
   std::vector<float> flat(kSamplesX * kSamplesZ, 0.5f);  // y = kCorner.y + 2 = 0

@@ -1,0 +1,56 @@
+#include "racers/entity.h"
+
+#include "kit/core/pool/mossbank/pool_manager.h"
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/log/log.h"
+#include "platform/physics_scene/rigidbody.h"
+#include "racers/character_motor_controller.h"
+#include "racers/sound_instance_placeholder.h"
+#include "shell/game_data.h"
+
+namespace Mossbank::Galeway {
+
+void Entity::DeclareFields(Engine::Fields<Entity>& f) {
+  f.Add("rb", &Entity::rb);
+  f.Add("cc", &Entity::cc);
+  f.Add("followTarget", &Entity::followTarget);
+  f.Add("ragdollController", &Entity::ragdollController);
+  f.Add("animationEvents", &Entity::animationEvents);
+  f.Add("crownMount", &Entity::crownMount);
+  f.Add("smashSoundTemplate", &Entity::smashSoundTemplate);
+  f.Add("GliderOpen", &Entity::GliderOpen);
+}
+
+void Entity::OnBeforeFirstFrame() {
+  Behaviour::OnBeforeFirstFrame();
+  if (ragdollController) ragdollController->onRagdollChanged.Add(this, &Entity::OnRagdollChanged);
+  if (cc) cc->onCrashed.Add(this, &Entity::OnCrashed);
+}
+
+void Entity::OnCrashed() {
+  Kit::Core::RagdollController* ragdoll = ragdollController.Get();
+  if (ragdoll && ragdoll->IsRagdoll()) return;
+  if (ragdoll) ragdoll->IsRagdoll(true);
+
+  if (GameData* data = GameData::instance.Get(); data && data->levelData)
+    data->levelData->OnEntityFailed(this);
+
+  if (Engine::GameObject* original = smashSoundTemplate.Get()) {
+    auto* sound = Kit::Core::PoolManager::Instance()->Get<SoundInstancePlaceholder>(original, false);
+    if (sound) {
+      sound->GetTransform()->SetPosition(GetTransform()->position());
+      sound->Play();
+    }
+  }
+}
+
+void Entity::OnRagdollChanged(bool value) {
+  Engine::Log::Info("{0} ragdoll enabled: {1}", GetGameObject()->GetName(), value);
+  if (CharacterMotorController* controller = cc.Get()) {
+    if (controller->Motor) controller->Motor->SetEnabled(!value);
+    controller->SetEnabled(!value);
+  }
+}
+
+}  // namespace Mossbank::Galeway

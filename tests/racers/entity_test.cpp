@@ -1,0 +1,120 @@
+#include "racers/entity.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/core/pool/mossbank/pool_manager.h"
+#include "ragdoll_racer_fixture.h"
+
+namespace Mossbank::Galeway::Testing {
+namespace {
+
+using Engine::Vector3;
+
+class EntityTest : public RagdollRacerFixture {
+ protected:
+  int failures = 0;
+  Entity* failed = nullptr;
+
+  void CountFailures() {
+    Level().onEntityFailed.Add([this](Entity* entity) {
+      ++failures;
+      failed = entity;
+    });
+  }
+
+  // The clones the newer kit's pool made of the template.
+  static std::vector<Engine::GameObject*> Clones(Engine::GameObject* original) {
+    std::vector<Engine::GameObject*> clones;
+    for (const auto& element : Kit::Core::PoolManager::Instance()->GetPool(original)->poolElements)
+      if (element) clones.push_back(element->GetGameObject());
+    return clones;
+  }
+};
+
+TEST_F(EntityTest, HeadOnCrashTurnsTheRacerIntoARagdollAndReportsIt) {
+  FlatGround();
+  Box("wall", {0, 1.5f, 6}, {6, 3, 1}, kObstacleLayer);
+  Engine::GameObject* smash = SmashTemplate();
+  RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0}, smash);
+  auto entry = Register(r.entity);
+  auto other = Register(MakeRagdollRacer({10, 0.02f, 0}).entity);
+  CountFailures();
+
+  // The crash comes in the middle of a motor step, while the racer's transform still shows the pose
+  // the step started from.
+  Vector3 crashedAt;
+  for (int i = 0; i < 100 && !r.ragdoll->IsRagdoll(); ++i) {
+    crashedAt = r.object->GetTransform()->position();
+    Drive(r, Forward(1.0f), 1);
+  }
+  ASSERT_TRUE(r.ragdoll->IsRagdoll());
+  const Vector3 stoppedAt = r.object->GetTransform()->position();
+  EXPECT_TRUE(log.Contains("Character crashed."));
+  EXPECT_TRUE(log.Contains("racer ragdoll enabled: True"));
+  EXPECT_FALSE(r.motor->IsEnabled());
+  EXPECT_FALSE(r.cc->IsEnabled());
+  EXPECT_EQ(1, failures);
+  EXPECT_EQ(r.entity, failed);
+  EXPECT_TRUE(entry->failed);
+  EXPECT_FALSE(other->failed);
+
+  const auto clones = Clones(smash);
+  ASSERT_EQ(1u, clones.size());
+  EXPECT_EQ(1, clones[0]->GetComponent<SoundInstancePlaceholder>()->PlayCount());
+  EXPECT_FALSE(clones[0]->IsActiveSelf());  // taken from the pool without activating it
+  EXPECT_TRUE(Vector3::Distance(crashedAt, clones[0]->GetTransform()->position()) < 1e-5f);
+
+  // The motor stands still from now on, so the racer neither moves nor crashes again.
+  Drive(r, Forward(1.0f), 30);
+  EXPECT_TRUE(Vector3::Distance(stoppedAt, r.object->GetTransform()->position()) < 1e-5f);
+  EXPECT_EQ(1, failures);
+  EXPECT_EQ(1u, log.Count("Character crashed."));
+}
+
+TEST_F(EntityTest, ASecondCrashWhileTheRagdollIsOnIsIgnored) {
+  FlatGround();
+  Engine::GameObject* smash = SmashTemplate();
+  RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0}, smash);
+  Register(r.entity);
+  CountFailures();
+  Step();
+  r.cc->onCrashed.Raise();
+  r.cc->onCrashed.Raise();
+  EXPECT_EQ(1, failures);
+  EXPECT_EQ(1u, log.Count("racer ragdoll enabled: True"));
+  const auto clones = Clones(smash);
+  ASSERT_EQ(1u, clones.size());
+  EXPECT_EQ(1, clones[0]->GetComponent<SoundInstancePlaceholder>()->PlayCount());
+}
+
+TEST_F(EntityTest, CrashWithoutSoundTemplateOrLevelDataSkipsOnlyThat) {
+  FlatGround();
+  RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0});
+  Step();
+  data->levelData.reset();
+  r.cc->onCrashed.Raise();
+  EXPECT_TRUE(r.ragdoll->IsRagdoll());
+  EXPECT_FALSE(r.motor->IsEnabled());
+  EXPECT_EQ(nullptr, runtime.FindGameObject("POOL MANAGER"));
+}
+
+TEST_F(EntityTest, RagdollOffBringsBackTheMotorAndTheController) {
+  FlatGround();
+  RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0});
+  Step();
+  r.cc->onCrashed.Raise();
+  Step(40);
+  const Vector3 lying = r.pelvis->GetTransform()->position();
+
+  r.ragdoll->IsRagdoll(false);
+  EXPECT_TRUE(log.Contains("racer ragdoll enabled: False"));
+  EXPECT_TRUE(r.motor->IsEnabled());
+  EXPECT_TRUE(r.cc->IsEnabled());
+  // The motor takes up the racer where the ragdoll lay and runs from there.
+  Drive(r, Forward(1.0f), 30);
+  EXPECT_GT(r.object->GetTransform()->position().z, lying.z + 2.0f);
+  EXPECT_TRUE(r.motor->GroundingStatus().isStableOnGround);
+}
+
+}  // namespace
+}  // namespace Mossbank::Galeway::Testing
