@@ -5,6 +5,9 @@ set(GALEWAY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 add_library(galeway_options INTERFACE)
 target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter -ffp-contract=off)
 target_include_directories(galeway_options INTERFACE ${GALEWAY_ROOT}/src)
+# Our libraries register their types when they load; a linker that drops libraries nothing refers to
+# by symbol would lose them.
+target_link_options(galeway_options INTERFACE -Wl,--no-as-needed)
 if(GALEWAY_SANITIZE)
   target_compile_options(galeway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
