@@ -1,6 +1,7 @@
 // Character motor cost on a long noisy downhill terrain with scattered boxes, next to Bullet's own
 // btKinematicCharacterController moving the same number of capsules with the same inputs through an
-// identical scene; a whole physics step of 8 racers with their AI probes; heap allocations per step.
+// identical scene; a whole physics step of 8 racers with their AI probes; the same racers as scene
+// components in a running engine frame; heap allocations per step.
 //
 // Sections: allocation counter · scene data · our motor scene · Bullet KCC scene · benchmarks ·
 // summary against the targets.
@@ -20,10 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
 #include "platform/math/mathf.h"
 #include "platform/motor/character_motor.h"
 #include "platform/motor/motor_system.h"
+#include "platform/physics/physics_allocations.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics_scene/physics_scene.h"
 
 // --- allocation counter -------------------------------------------------------------------------
 
@@ -31,6 +37,12 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+// Counts our heap allocations (the physics library's go through its own allocator, counted by
+// PhysicsLibraryAllocationCount). GCC mistakes the malloc/free pair of a replaced operator
+// new/delete for a mismatch when it inlines them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -51,6 +63,10 @@ namespace Engine {
 namespace {
 
 constexpr float kDt = 0.02f;
+
+long long AllAllocations() {
+  return gAllocations.load() + static_cast<long long>(PhysicsLibraryAllocationCount());
+}
 constexpr float kRunSpeed = 15.0f;
 constexpr float kGravity = -30.0f;
 constexpr int kTerrainLayer = 1;
@@ -359,11 +375,11 @@ void BM_MotorStep(benchmark::State& state) {
   for (int i = 0; i < kWarmupSteps; ++i) scene.Step();
   int grounded = 0;
   long long samples = 0;
-  const long long allocationsBefore = gAllocations.load();
+  const long long allocationsBefore = AllAllocations();
   for (auto _ : state) {
     scene.Step();
   }
-  const long long allocations = gAllocations.load() - allocationsBefore;
+  const long long allocations = AllAllocations() - allocationsBefore;
   for (const auto& m : scene.motors) {
     grounded += m->GroundingStatus().isStableOnGround ? 1 : 0;
     ++samples;
@@ -421,14 +437,86 @@ void BM_RacePhysicsStep(benchmark::State& state) {
     scene.world.Step(kDt);
   };
   for (int i = 0; i < 10; ++i) stepOnce();
-  const long long allocationsBefore = gAllocations.load();
+  const long long allocationsBefore = AllAllocations();
   for (auto _ : state) stepOnce();
-  const long long allocations = gAllocations.load() - allocationsBefore;
+  const long long allocations = AllAllocations() - allocationsBefore;
   benchmark::DoNotOptimize(hitCount);
   state.counters["racers"] = racers;
   state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RacePhysicsStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The racers as the game has them: KinematicCharacterMotor components stepped by the engine's frame
+// loop (one physics step per frame: transform sync, the motors, the world's step and its contacts).
+class ComponentController final : public ICharacterController {
+ public:
+  KinematicCharacterMotor* motor = nullptr;
+  Vector3 desired;
+  void UpdateRotation(Quaternion&, float) override {}
+  void UpdateVelocity(Vector3& v, float dt) override {
+    const CharacterGroundingReport& ground = motor->GroundingStatus();
+    if (ground.isStableOnGround) {
+      const Vector3 n = ground.groundNormal;
+      v = motor->GetDirectionTangentToSurface(v, n) * v.Magnitude();
+      const Vector3 target = motor->GetDirectionTangentToSurface(desired, n) * desired.Magnitude();
+      v = Vector3::Lerp(v, target, 1.0f - std::exp(-15.0f * dt));
+    } else {
+      v += Vector3(0.0f, kGravity, 0.0f) * dt;
+    }
+  }
+};
+
+void BM_MotorComponentFrame(benchmark::State& state) {
+  const int racers = static_cast<int>(state.range(0));
+  Runtime runtime;
+  runtime.Time().fixedDeltaTime = kDt;
+  PhysicsWorld& world = PhysicsScene::Get().World();
+  world.SetGravity({0.0f, kGravity, 0.0f});
+  const SceneData& d = Scene();
+  world.CreateTerrainCollider(HeightfieldShape{d.heights, SceneData::kSamplesX, SceneData::kSamplesZ, d.size},
+                              d.corner, kTerrainLayer);
+  for (const auto& b : d.boxes) {
+    ColliderDesc desc;
+    desc.shape = BoxShape{b.halfExtents};
+    desc.pose = {b.center, b.rotation};
+    desc.layer = kObstacleLayer;
+    world.CreateCollider(desc);
+  }
+  std::vector<KinematicCharacterMotor*> motors;
+  std::vector<ComponentController> controllers(static_cast<std::size_t>(racers));
+  for (int i = 0; i < racers; ++i) {
+    GameObject* object = GameObject::Create("racer");
+    object->SetLayer(kRacerLayer);
+    object->GetTransform()->SetPosition(StartOf(i));
+    auto* motor = object->AddComponent<KinematicCharacterMotor>();
+    motor->SetCollidableLayers(LayerMask{kMotorMask});
+    controllers[static_cast<std::size_t>(i)].motor = motor;
+    motor->SetController(&controllers[static_cast<std::size_t>(i)]);
+    motors.push_back(motor);
+  }
+  int step = 0;
+  auto frame = [&] {
+    for (std::size_t i = 0; i < motors.size(); ++i) {
+      if (NeedsReset(motors[i]->Position())) {
+        motors[i]->SetPosition(StartOf(static_cast<int>(i)));
+        motors[i]->SetBaseVelocity(Vector3::Zero);
+      }
+      controllers[i].desired = DesiredVelocity(static_cast<int>(i), step);
+    }
+    runtime.RunFrame(kDt);
+    ++step;
+  };
+  for (int i = 0; i < kWarmupSteps; ++i) frame();
+  const long long allocationsBefore = AllAllocations();
+  for (auto _ : state) frame();
+  const long long allocations = AllAllocations() - allocationsBefore;
+  int grounded = 0;
+  for (const auto* m : motors) grounded += m->GroundingStatus().isStableOnGround ? 1 : 0;
+  state.counters["racers"] = racers;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["grounded_at_end"] = static_cast<double>(grounded) / static_cast<double>(racers);
+}
+BENCHMARK(BM_MotorComponentFrame)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // --- summary against the targets -----------------------------------------------------------------
 
@@ -476,6 +564,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     std::printf("  motor / Bullet KCC per-character ratio <= 1 at every size: %s\n", ratioOk ? "met" : "MISSED");
     std::printf("  heap allocations per steady motor step = 0: %s\n", allocOk ? "met" : "MISSED");
+    const auto frame = results.find("BM_MotorComponentFrame/8");
+    if (frame != results.end()) {
+      std::printf("  engine frame, 8 racer components (sync, motors, world step): %.2f us per racer; "
+                  "allocations per frame %.3f\n",
+                  frame->second.microseconds / 8.0, frame->second.counters.at("allocs_per_step"));
+    }
     const auto race = results.find("BM_RacePhysicsStep/8");
     if (race != results.end()) {
       const double us = race->second.microseconds;

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "platform/math/mathf.h"
+#include "platform/motor/capsule_triangle.h"
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_world.h"
 
@@ -14,6 +15,7 @@ namespace {
 // starts clear of the surface instead of touching it.
 constexpr float kSkin = 0.01f;
 constexpr float kMinMove = 1e-5f;
+constexpr float kMinPush = 1e-4f;
 // Inner and outer ledge rays start this far to either side of the contact, this far above it, and
 // find a surface at most kLedgeRayDepth below it. The offset must exceed the collision margin that
 // rounds box edges (0.04), or both rays land on the same face of an edge; the start height keeps
@@ -24,6 +26,13 @@ constexpr float kLedgeRayDepth = 0.25f;
 // Below this distance from the capsule axis a ground contact lies under the character, not at an edge.
 constexpr float kLedgeMinAxisDistance = 1e-3f;
 constexpr float kMaxDenivelationAngle = 80.0f;
+// Normal refinement: the ray starts this far out along the swept normal, and its normal replaces the
+// swept one when they are within about 2.5 degrees.
+constexpr float kNormalRayHeight = 0.05f;
+constexpr float kNormalRefineCosine = 0.999f;
+constexpr float kSameAxisCosine = 0.999999f;
+// Around the boxes that decide whether the physics world's exact queries are worth running.
+constexpr float kBoundsMargin = 0.05f;
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -32,23 +41,46 @@ bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings, Vector3 position,
                                Quaternion rotation)
     : _world(world), _settings(settings) {
-  SetMaxStableSlopeAngle(_settings.maxStableSlopeAngle);
-  SetMaxStableDenivelationAngle(_settings.maxStableDenivelationAngle);
-  _settings.capsuleRadius = Mathf::Max(_settings.capsuleRadius, 0.01f);
-  _settings.capsuleHeight = Mathf::Max(_settings.capsuleHeight, 2.0f * _settings.capsuleRadius);
-  _settings.maxMovementIterations = Mathf::Max(_settings.maxMovementIterations, 1);
-  _settings.maxDepenetrationIterations = Mathf::Max(_settings.maxDepenetrationIterations, 0);
   _position = _transientPosition = position;
   _rotation = Quaternion::Normalize(rotation);
-  SetTransientRotation(_rotation);
+  Init();
   _capsule = _world.CreateCollider(CharacterCapsuleDesc(
       CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight}, CapsulePoseAt(_position, _rotation),
       _settings.layer, _settings.userValue));
 }
 
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings, ColliderHandle capsule,
+                               Vector3 position, Quaternion rotation)
+    : _world(world), _ownsCapsule(false), _settings(settings) {
+  _position = _transientPosition = position;
+  _rotation = Quaternion::Normalize(rotation);
+  Init();
+  SetCapsule(capsule);
+}
+
+void CharacterMotor::Init() {
+  SetMaxStableSlopeAngle(_settings.maxStableSlopeAngle);
+  SetMaxStableDenivelationAngle(_settings.maxStableDenivelationAngle);
+  SetGroundDetectionDistance(_settings.groundDetectionDistance);
+  SetMaxStableDistanceFromLedge(_settings.maxStableDistanceFromLedge);
+  SetMaxMovementIterations(_settings.maxMovementIterations);
+  SetMaxDepenetrationIterations(_settings.maxDepenetrationIterations);
+  _settings.capsuleRadius = Mathf::Max(_settings.capsuleRadius, 0.01f);
+  _settings.capsuleHeight = Mathf::Max(_settings.capsuleHeight, 2.0f * _settings.capsuleRadius);
+  SetTransientRotation(_rotation);
+}
+
 CharacterMotor::~CharacterMotor() {
   if (_system) _system->Remove(*this);
-  _world.DestroyCollider(_capsule);
+  if (_ownsCapsule) _world.DestroyCollider(_capsule);
+}
+
+void CharacterMotor::SetCapsule(ColliderHandle capsule) {
+  if (_ownsCapsule && capsule != _capsule) _world.DestroyCollider(_capsule);
+  _ownsCapsule = false;
+  _capsule = capsule;
+  _world.SetShape(_capsule, CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight});
+  SyncCollider();
 }
 
 void CharacterMotor::SetColliderEnabled(bool enabled) { _world.SetEnabled(_capsule, enabled); }
@@ -86,6 +118,22 @@ void CharacterMotor::SetMaxStableDenivelationAngle(float degrees) {
   _snapDropPerUnit = std::tan(_settings.maxStableDenivelationAngle * Mathf::Deg2Rad);
 }
 
+void CharacterMotor::SetGroundDetectionDistance(float distance) {
+  _settings.groundDetectionDistance = Mathf::Max(distance, 0.0f);
+}
+
+void CharacterMotor::SetMaxStableDistanceFromLedge(float distance) {
+  _settings.maxStableDistanceFromLedge = Mathf::Max(distance, 0.0f);
+}
+
+void CharacterMotor::SetMaxMovementIterations(int iterations) {
+  _settings.maxMovementIterations = Mathf::Max(iterations, 1);
+}
+
+void CharacterMotor::SetMaxDepenetrationIterations(int iterations) {
+  _settings.maxDepenetrationIterations = Mathf::Max(iterations, 0);
+}
+
 Vector3 CharacterMotor::GetDirectionTangentToSurface(Vector3 direction, Vector3 surfaceNormal) const {
   return Vector3::Cross(surfaceNormal, Vector3::Cross(direction, _up)).Normalized();
 }
@@ -115,12 +163,41 @@ void CharacterMotor::SetTransientRotation(Quaternion rotation) {
 
 void CharacterMotor::SyncCollider() { _world.SetPose(_capsule, CapsulePoseAt(_position, _rotation)); }
 
+void CharacterMotor::MoveCollider() { _world.MoveKinematic(_capsule, CapsulePoseAt(_position, _rotation)); }
+
+bool CharacterMotor::BodiesNear(Vector3 boundsMin, Vector3 boundsMax) const {
+  std::array<ColliderHandle, 1> any;
+  const HitCount found = _world.OverlapBounds(boundsMin, boundsMax, any, BodyFilter());
+  return found.count + found.overflow > 0;
+}
+
 int CharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation, std::span<ColliderHandle> results) {
-  const HitCount found = _world.OverlapCapsule(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight},
-                                               CapsulePoseAt(position, rotation), results, Filter());
+  const CapsuleShape shape{_settings.capsuleRadius, _settings.capsuleHeight};
+  const Pose pose = CapsulePoseAt(position, rotation);
+  Vector3 boundsMin, boundsMax;
+  CapsuleBounds(pose, shape.radius, shape.height, Vector3::Zero, kBoundsMargin, boundsMin, boundsMax);
+  const HitCount found = BodiesNear(boundsMin, boundsMax) ? _world.OverlapCapsule(shape, pose, results, BodyFilter())
+                                                          : HitCount{};
   int count = 0;
   for (int i = 0; i < found.count; ++i) {
     if (IsValidCollider(results[i])) results[count++] = results[i];
+  }
+  const Vector3 reach(shape.radius + shape.height * 0.5f, shape.radius + shape.height * 0.5f,
+                      shape.radius + shape.height * 0.5f);
+  const int terrains = NearbyTerrains(pose.position - reach, pose.position + reach);
+  for (int i = 0; i < terrains && count < static_cast<int>(results.size()); ++i) {
+    const ColliderHandle terrain = _terrains[static_cast<std::size_t>(i)];
+    Vector3 direction;
+    float distance = 0.0f;
+    if (!TerrainPenetration(terrain, pose, shape.radius, shape.radius, direction, distance)) continue;
+    // In handle order, as the physics world sorts overlaps.
+    int at = count;
+    while (at > 0 && results[at - 1].index > terrain.index) {
+      results[at] = results[at - 1];
+      --at;
+    }
+    results[at] = terrain;
+    ++count;
   }
   return count;
 }
@@ -136,7 +213,7 @@ void CharacterMotor::Step(float deltaTime) {
   controller.BeforeCharacterUpdate(deltaTime);
   if (Halted()) return Finish();
 
-  ResolveOverlaps(true);
+  ResolveOverlaps(true, false);
   if (Halted()) return Finish();
 
   _lastGrounding = _grounding;
@@ -148,9 +225,12 @@ void CharacterMotor::Step(float deltaTime) {
 
   // CharacterUp/Forward keep the old rotation while the controller decides the new one.
   Quaternion rotation = _transientRotation;
+  const Vector3 upBefore = _up;
   controller.UpdateRotation(rotation, deltaTime);
   SetTransientRotation(Quaternion::Normalize(rotation));
   if (Halted()) return Finish();
+  // Turning about the up axis leaves the capsule where it was; tilting it may push it into things.
+  if (Vector3::Dot(upBefore, _up) < kSameAxisCosine) ResolveOverlaps(false, false);
 
   Vector3 velocity = _baseVelocity;
   controller.UpdateVelocity(velocity, deltaTime);
@@ -173,19 +253,34 @@ void CharacterMotor::Step(float deltaTime) {
 void CharacterMotor::Finish() {
   _position = _transientPosition;
   _rotation = _transientRotation;
-  SyncCollider();
+  MoveCollider();
 }
 
-bool CharacterMotor::ResolveOverlaps(bool report) {
+bool CharacterMotor::ResolveOverlaps(bool report, bool withinSkin) {
   const CapsuleShape shape{_settings.capsuleRadius, _settings.capsuleHeight};
   // The penetration is measured with a capsule grown by kSkin: that also gives a direction for a
   // capsule that merely touches, and pushing by the grown depth leaves exactly kSkin of gap.
   const CapsuleShape grown{_settings.capsuleRadius + kSkin, _settings.capsuleHeight + 2.0f * kSkin};
+  const CapsuleShape detect = withinSkin ? grown : shape;
   bool movedAny = false;
   for (int pass = 0; pass < _settings.maxDepenetrationIterations; ++pass) {
-    const HitCount found = _world.OverlapCapsule(shape, CapsulePoseAt(_transientPosition, _transientRotation),
-                                                 _overlaps, Filter());
+    const Pose at = CapsulePoseAt(_transientPosition, _transientRotation);
+    Vector3 boundsMin, boundsMax;
+    CapsuleBounds(at, detect.radius, detect.height, Vector3::Zero, kBoundsMargin, boundsMin, boundsMax);
+    const HitCount found =
+        BodiesNear(boundsMin, boundsMax) ? _world.OverlapCapsule(detect, at, _overlaps, BodyFilter()) : HitCount{};
     bool moved = false;
+    auto pushOut = [&](ColliderHandle other, Vector3 direction, float distance) {
+      // Resting at the skin gap already (within the physics world's precision): nothing to resolve.
+      if (distance <= kMinPush) return true;
+      if (report && pass == 0 && _controller && distance > kSkin * 1.01f) {
+        _controller->OnDiscreteCollisionDetected(other);
+        if (Halted()) return false;
+      }
+      _transientPosition += direction * distance;
+      moved = true;
+      return true;
+    };
     for (int i = 0; i < found.count; ++i) {
       const ColliderHandle other = _overlaps[static_cast<std::size_t>(i)];
       if (!IsValidCollider(other)) continue;
@@ -195,12 +290,19 @@ bool CharacterMotor::ResolveOverlaps(bool report) {
                                      distance)) {
         continue;
       }
-      if (report && pass == 0 && _controller && distance > kSkin * 1.01f) {
-        _controller->OnDiscreteCollisionDetected(other);
-        if (Halted()) return true;
-      }
-      _transientPosition += direction * distance;
-      moved = true;
+      if (!pushOut(other, direction, distance)) return true;
+    }
+    Pose pose = CapsulePoseAt(_transientPosition, _transientRotation);
+    const Vector3 reach(detect.radius + detect.height * 0.5f, detect.radius + detect.height * 0.5f,
+                        detect.radius + detect.height * 0.5f);
+    const int terrains = NearbyTerrains(pose.position - reach, pose.position + reach);
+    for (int i = 0; i < terrains; ++i) {
+      const ColliderHandle terrain = _terrains[static_cast<std::size_t>(i)];
+      Vector3 direction;
+      float distance = 0.0f;
+      pose = CapsulePoseAt(_transientPosition, _transientRotation);
+      if (!TerrainPenetration(terrain, pose, detect.radius, grown.radius, direction, distance)) continue;
+      if (!pushOut(terrain, direction, distance)) return true;
     }
     if (!moved) break;
     movedAny = true;
@@ -213,17 +315,64 @@ bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit&
   if (length <= kMinMove) return false;
   const Vector3 direction = delta / length;
   const Pose pose = CapsulePoseAt(from, _transientRotation);
-  const HitCount found = _world.CapsuleSweepAll(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight},
-                                                pose, pose.position + delta, _hits, Filter());
+  // Terrain contacts always block: the exact sweep reports only surfaces the motion closes on.
+  const bool onTerrain = SweepTerrain(pose, direction, length, hit);
+  // The capsule starts clear of everything (pushed out at the start of the step, and after a turn of
+  // its up axis), so the sweeps skip the physics world's start-overlap test.
+  QueryFilter filter = BodyFilter();
+  filter.skipStartOverlaps = true;
+  Vector3 boundsMin, boundsMax;
+  CapsuleBounds(pose, _settings.capsuleRadius, _settings.capsuleHeight, delta, kBoundsMargin, boundsMin, boundsMax);
+  const HitCount found =
+      BodiesNear(boundsMin, boundsMax)
+          ? _world.CapsuleSweepAll(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight}, pose,
+                                   pose.position + delta, _hits, filter)
+          : HitCount{};
   for (int i = 0; i < found.count; ++i) {
     const RaycastHit& candidate = _hits[static_cast<std::size_t>(i)];
+    if (onTerrain && candidate.distance >= hit.distance) break;
     // A surface the motion runs along or leaves does not block it.
     if (candidate.distance > 0.0f && Vector3::Dot(candidate.normal, direction) >= 0.0f) continue;
     if (!IsValidCollider(candidate.collider)) continue;
     hit = candidate;
     return true;
   }
-  return false;
+  return onTerrain;
+}
+
+// Sweeps report face normals off by up to about 1e-3 (the convex cast's tolerance), which leaves a
+// sliding character a little velocity into or away from the face. Where the swept normal is within
+// about 2.5 degrees of a face's, the face's exact normal is taken: a box's axis, or for meshes the
+// normal of a short ray onto the contact (exact for triangles). At edges and corners the swept,
+// rounded normal stays. Terrain contacts are exact already.
+void CharacterMotor::RefineNormal(RaycastHit& hit) const {
+  switch (_world.GetShapeType(hit.collider)) {
+    case ShapeType::Box: {
+      const Quaternion rotation = _world.GetPose(hit.collider).rotation;
+      for (const Vector3 axis : {Vector3::Right, Vector3::Up, Vector3::Forward}) {
+        const Vector3 world = rotation * axis;
+        const float dot = Vector3::Dot(world, hit.normal);
+        if (Mathf::Abs(dot) >= kNormalRefineCosine) {
+          hit.normal = dot > 0.0f ? world : -world;
+          return;
+        }
+      }
+      return;
+    }
+    case ShapeType::TriangleMesh: {
+      RaycastHit ray;
+      if (!_world.Raycast(hit.point + hit.normal * kNormalRayHeight, -hit.normal, ray, 2.0f * kNormalRayHeight,
+                          Filter())) {
+        return;
+      }
+      if (ray.collider == hit.collider && Vector3::Dot(ray.normal, hit.normal) >= kNormalRefineCosine) {
+        hit.normal = ray.normal;
+      }
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation,
@@ -271,9 +420,15 @@ void CharacterMotor::ProbeGround() {
 
   RaycastHit hit;
   if (!SweepFirstBlocking(_transientPosition, down * (reach + kSkin), hit)) return;
-  // Still inside something the push-out could not resolve: no ground to trust this step.
-  if (hit.distance <= 0.0f) return;
+  if (hit.distance <= 0.0f) {
+    // Closer to something than the sweep can resolve: back off to the skin gap and probe again.
+    if (!ResolveOverlaps(false, true)) return;
+    if (!SweepFirstBlocking(_transientPosition, down * (reach + kSkin), hit)) return;
+    // Still inside something the push-out could not resolve: no ground to trust this step.
+    if (hit.distance <= 0.0f) return;
+  }
 
+  RefineNormal(hit);
   const Vector3 atPosition = _transientPosition + down * hit.distance;
   HitStabilityReport report;
   EvaluateStability(hit.normal, hit.point, atPosition, _transientRotation, true, report);
@@ -338,14 +493,15 @@ void CharacterMotor::Move(float deltaTime) {
     }
     if (hit.distance <= 0.0f) {
       // Started inside something (it moved into us, or a corner pushed us into it): push out, retry.
-      if (!ResolveOverlaps(false)) break;
+      if (!ResolveOverlaps(false, true)) break;
       continue;
     }
 
-    // Stop kSkin short of the surface, measured along its normal.
-    const float facing = Mathf::Max(-Vector3::Dot(direction, hit.normal), 0.2f);
-    const float travel = Mathf::Clamp(hit.distance - kSkin / facing, 0.0f, length);
-    _transientPosition += direction * travel;
+    RefineNormal(hit);
+    // Up to the contact, then kSkin back out along the normal: the gap stays kSkin however glancing
+    // the approach (backing off along the motion would leave almost none when sliding along a face).
+    const float travel = Mathf::Min(hit.distance, length);
+    _transientPosition += direction * travel + hit.normal * kSkin;
     remaining = direction * (length - travel);
 
     HitStabilityReport report;

@@ -2,6 +2,10 @@
 // Kinematic character motor: a capsule moved through a PhysicsWorld by collide-and-slide, with
 // ground probing, stability, ledge detection and ground snapping. It has no movement rules of its
 // own: each step it asks an ICharacterController for rotation and velocity and reports what it hit.
+//
+// The capsule keeps a small gap to everything it rests on or slides along and starts each step by
+// pushing itself out of whatever moved into it; terrain grids are tested exactly by the motor itself
+// rather than through the physics world's convex sweeps, which are far slower against triangles.
 
 #include <array>
 #include <cstdint>
@@ -24,8 +28,9 @@ struct CharacterMotorSettings {
   float capsuleHeight = 2.0f;  // tip to tip, at least 2 * radius
   float capsuleYOffset = 1.0f;
 
-  int layer = 0;                 // layer of the motor's own capsule in the physics world
-  std::uint64_t userValue = 0;   // user value of that capsule (e.g. the owning component's id)
+  // Layer and user value of the capsule the motor makes itself (an adopted capsule keeps its own).
+  int layer = 0;
+  std::uint64_t userValue = 0;
   std::uint32_t collidableLayers = kAllLayers;  // what the capsule is swept against
 
   float maxStableSlopeAngle = 60.0f;  // degrees between the up axis and a walkable ground normal
@@ -49,7 +54,12 @@ class CharacterMotor {
   // Creates the motor's capsule in world as a kinematic collider at position/rotation.
   CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings = {},
                  Vector3 position = Vector3::Zero, Quaternion rotation = Quaternion::Identity);
-  // Destroys the capsule and leaves its MotorSystem.
+  // Uses an existing collider of world as the capsule (e.g. a scene object's capsule component):
+  // the motor gives it its shape and pose but never destroys it. A null handle is allowed until
+  // SetCapsule binds one.
+  CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings, ColliderHandle capsule,
+                 Vector3 position = Vector3::Zero, Quaternion rotation = Quaternion::Identity);
+  // Destroys the capsule if the motor made it, and leaves its MotorSystem.
   ~CharacterMotor();
   CharacterMotor(const CharacterMotor&) = delete;
   CharacterMotor& operator=(const CharacterMotor&) = delete;
@@ -75,6 +85,9 @@ class CharacterMotor {
   float CapsuleHeight() const { return _settings.capsuleHeight; }
   float CapsuleYOffset() const { return _settings.capsuleYOffset; }
   ColliderHandle Capsule() const { return _capsule; }
+  // Binds another existing collider as the capsule (not owned) and gives it the motor's shape and
+  // pose. A capsule the motor made itself is destroyed first.
+  void SetCapsule(ColliderHandle capsule);
   PhysicsWorld& World() const { return _world; }
   void SetCollidableLayers(std::uint32_t mask) { _settings.collidableLayers = mask; }
   std::uint32_t CollidableLayers() const { return _settings.collidableLayers; }
@@ -113,6 +126,11 @@ class CharacterMotor {
   float MaxStableSlopeAngle() const { return _settings.maxStableSlopeAngle; }
   void SetGroundSnapping(bool enabled) { _settings.groundSnapping = enabled; }
   void SetMaxStableDenivelationAngle(float degrees);
+  void SetGroundDetectionDistance(float distance);
+  void SetLedgeHandling(bool enabled) { _settings.ledgeHandling = enabled; }
+  void SetMaxStableDistanceFromLedge(float distance);
+  void SetMaxMovementIterations(int iterations);
+  void SetMaxDepenetrationIterations(int iterations);
   const CharacterMotorSettings& Settings() const { return _settings; }
 
   // normalized(surfaceNormal x (direction x CharacterUp)): direction laid along the surface.
@@ -132,17 +150,40 @@ class CharacterMotor {
 
   bool IsStableNormal(Vector3 normal, Vector3 up) const;
   bool IsValidCollider(ColliderHandle collider);
+  // What the capsule meets: Filter for rays, BodyFilter (terrain grids left out) for the capsule's
+  // own sweeps and overlaps, which test terrain themselves (character_motor_terrain.cpp).
   QueryFilter Filter() const;
+  QueryFilter BodyFilter() const;
+  // Whether anything BodyFilter lets through has bounds in the box: most of a racer's steps meet
+  // only terrain, and this is far cheaper than the exact queries it saves.
+  bool BodiesNear(Vector3 boundsMin, Vector3 boundsMax) const;
   Pose CapsulePoseAt(Vector3 position, Quaternion rotation) const;
   void SetTransientRotation(Quaternion rotation);
+  // Teleports the capsule to the committed pose; MoveCollider moves it there as a kinematic body
+  // (simulated bodies it pushes get its velocity).
   void SyncCollider();
+  void MoveCollider();
   bool Halted() const { return !_enabled; }
   void Finish();
+  void Init();
 
-  bool ResolveOverlaps(bool report);
+  // report: tell the controller about real overlaps. withinSkin: also push out of surfaces that are
+  // merely closer than the skin gap (where sweeps already report a hit at distance 0).
+  bool ResolveOverlaps(bool report, bool withinSkin);
   void ProbeGround();
   void Move(float deltaTime);
   bool SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit& hit);
+  void RefineNormal(RaycastHit& hit) const;
+  // --- terrain grids, tested exactly (character_motor_terrain.cpp) ---
+  // The valid terrain colliders near the box into _terrains; returns the count.
+  int NearbyTerrains(Vector3 boundsMin, Vector3 boundsMax);
+  // The nearest terrain contact of the capsule at pose moving along the unit direction.
+  bool SweepTerrain(const Pose& pose, Vector3 direction, float length, RaycastHit& hit);
+  // Where the capsule at pose comes closer than detectRadius to the terrain: the way out that leaves
+  // pushRadius of clearance (the deepest triangle's).
+  bool TerrainPenetration(ColliderHandle terrain, const Pose& pose, float detectRadius, float pushRadius,
+                          Vector3& direction, float& distance) const;
+
   void EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation, bool probeLedge,
                          HitStabilityReport& report) const;
 
@@ -150,6 +191,7 @@ class CharacterMotor {
   ICharacterController* _controller = nullptr;
   MotorSystem* _system = nullptr;
   ColliderHandle _capsule;
+  bool _ownsCapsule = true;
   CharacterMotorSettings _settings;
   float _maxStableSlopeCosine = 0.5f;
   float _snapDropPerUnit = 0.0f;  // tan of the denivelation angle
@@ -171,6 +213,8 @@ class CharacterMotor {
 
   std::array<RaycastHit, kHitBufferSize> _hits{};
   std::array<ColliderHandle, kOverlapBufferSize> _overlaps{};
+  static constexpr int kTerrainBufferSize = 8;
+  std::array<ColliderHandle, kTerrainBufferSize> _terrains{};
 };
 
 }  // namespace Engine

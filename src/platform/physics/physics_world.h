@@ -164,6 +164,12 @@ class PhysicsWorld {
   HitCount OverlapShape(const QueryShape& shape, const Pose& pose, std::span<ColliderHandle> colliders,
                         const QueryFilter& filter = {}) const;
 
+  // Colliders whose broadphase bounds (a little larger than their shapes) overlap the world-space box,
+  // by the filter as for queries (skipHeightfields included); sorted by handle index. A cheap test
+  // that an exact query of that region may find something.
+  HitCount OverlapBounds(Vector3 boundsMin, Vector3 boundsMax, std::span<ColliderHandle> colliders,
+                         const QueryFilter& filter = {}) const;
+
   // --- terrain ------------------------------------------------------------------------------------
   // For callers that test terrain grids themselves (a character motor's capsule, with
   // QueryFilter::skipHeightfields on its other queries).

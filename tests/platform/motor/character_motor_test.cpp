@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -215,10 +213,6 @@ TEST_F(MotorTest, RunningOffALedgeTakesOffAndLandsBelow) {
       landing = static_cast<int>(i);
     }
   }
-  for (std::size_t i = 1; i < controller.grounding.size(); ++i) {
-    const auto& s = controller.grounding[i];
-    if (std::getenv("MOTOR_DEBUG")) std::printf("%zu z %.3f y %.3f stable %d found %d snapPrev %d n (%.3f %.3f %.3f) in (%.3f %.3f %.3f) out (%.3f %.3f %.3f)\n", i, s.transientPosition.z, s.transientPosition.y, s.now.isStableOnGround, s.now.foundAnyGround, s.now.snappingPrevented, s.now.groundNormal.x, s.now.groundNormal.y, s.now.groundNormal.z, s.now.innerGroundNormal.x, s.now.innerGroundNormal.y, s.now.innerGroundNormal.z, s.now.outerGroundNormal.x, s.now.outerGroundNormal.y, s.now.outerGroundNormal.z);
-  }
   ASSERT_GE(takeOff, 0);
   ASSERT_GT(landing, takeOff + 5);
   const auto& off = controller.grounding[static_cast<std::size_t>(takeOff)];
@@ -289,7 +283,9 @@ TEST_P(MotorTunnelTest, SixtyUnitsPerSecondDoNotPassAThinWall) {
   const TunnelCase& c = GetParam();
   if (c.onGround) AddFloor();
   const float face = 5.0f - 0.025f;
-  AddBox({0.0f, 1.5f, 5.0f}, {50.0f, 3.0f, 0.025f});  // 5 cm thick
+  // 5 cm thick, and deep enough that a dive slides down its face for all 40 steps instead of
+  // passing under its lower edge.
+  AddBox({0.0f, 1.5f, 5.0f}, {50.0f, 30.0f, 0.025f});
   auto motor = MakeMotor({0.0f, c.onGround ? 0.0f : 1.0f, 0.0f});
   RecordingController controller(*motor);
   controller.gravity = Vector3::Zero;
@@ -468,6 +464,94 @@ TEST_F(MotorTest, RunsDownANoisyHeightfieldStayingGrounded) {
   for (std::size_t i = from; i < controller.grounding.size(); ++i) {
     ASSERT_TRUE(controller.grounding[i].now.isStableOnGround) << "z " << controller.grounding[i].transientPosition.z;
   }
+}
+
+// A terrain grid over x, z in -20..20 whose surface is `height` everywhere, on its own layer.
+constexpr int kTerrainLayer = 3;
+ColliderHandle AddFlatTerrain(PhysicsWorld& world, float height) {
+  constexpr int kSamples = 33;
+  const std::vector<float> heights(kSamples * kSamples, 0.5f);
+  HeightfieldShape grid{heights, kSamples, kSamples, {40.0f, 2.0f * height, 40.0f}};
+  return world.CreateTerrainCollider(grid, {-20.0f, 0.0f, -20.0f}, kTerrainLayer);
+}
+
+struct TerrainCase {
+  const char* name;
+  bool layerCollidable;
+  bool acceptedByController;
+};
+
+class MotorTerrainTest : public MotorTest, public ::testing::WithParamInterface<TerrainCase> {};
+
+TEST_P(MotorTerrainTest, StandsOnTheTerrainOnlyWhereItMayCollide) {
+  const TerrainCase& c = GetParam();
+  const ColliderHandle terrain = AddFlatTerrain(world, 10.0f);
+  CharacterMotorSettings settings;
+  settings.collidableLayers = c.layerCollidable ? kAllLayers : ~(1u << kTerrainLayer);
+  auto motor = MakeMotor({0.0f, 10.3f, 0.0f}, settings);
+  RecordingController controller(*motor);
+  if (!c.acceptedByController) controller.ignored.push_back(terrain);
+  Run(30);
+  if (c.layerCollidable && c.acceptedByController) {
+    ASSERT_TRUE(motor->GroundingStatus().isStableOnGround);
+    EXPECT_EQ(motor->GroundingStatus().groundCollider, terrain);
+    EXPECT_GE(motor->Position().y, 10.0f);
+    EXPECT_LT(motor->Position().y, 10.02f);
+    ColliderHandle found[4];
+    EXPECT_EQ(motor->CharacterOverlap(motor->Position() - Vector3(0.0f, 0.1f, 0.0f), motor->Rotation(), found), 1);
+    EXPECT_EQ(found[0], terrain);
+  } else {
+    EXPECT_FALSE(motor->GroundingStatus().foundAnyGround);
+    EXPECT_LT(motor->Position().y, 8.0f);
+    ColliderHandle found[4];
+    EXPECT_EQ(motor->CharacterOverlap({0.0f, 9.9f, 0.0f}, motor->Rotation(), found), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terrain, MotorTerrainTest,
+                         ::testing::Values(TerrainCase{"Collidable", true, true},
+                                           TerrainCase{"LayerLeftOut", false, true},
+                                           TerrainCase{"RejectedByController", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MotorTest, ACapsuleSunkIntoTheTerrainIsPushedOutOnTopAndReported) {
+  const ColliderHandle terrain = AddFlatTerrain(world, 10.0f);
+  auto motor = MakeMotor({3.0f, 9.6f, 2.0f});
+  RecordingController controller(*motor);
+  Run(1);
+  ASSERT_EQ(controller.discreteCollisions.size(), 1u);
+  EXPECT_EQ(controller.discreteCollisions[0], terrain);
+  EXPECT_GE(motor->Position().y, 10.0f - 1e-4f);
+  EXPECT_LT(motor->Position().y, 10.03f);
+  EXPECT_TRUE(motor->GroundingStatus().isStableOnGround);
+  EXPECT_NEAR(motor->Position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(motor->Position().z, 2.0f, 1e-4f);
+}
+
+TEST_F(MotorTest, ATerrainCliffStopsSixtyUnitsPerSecond) {
+  // Low ground (y = 0) up to z = 10, then within one 0.5-unit cell a rise to y = 10.
+  constexpr int kSamplesX = 17, kSamplesZ = 41;
+  std::vector<float> heights(kSamplesX * kSamplesZ);
+  for (int z = 0; z < kSamplesZ; ++z) {
+    for (int x = 0; x < kSamplesX; ++x) heights[static_cast<std::size_t>(z * kSamplesX + x)] = z >= 21 ? 1.0f : 0.0f;
+  }
+  HeightfieldShape grid{heights, kSamplesX, kSamplesZ, {16.0f, 10.0f, 20.0f}};
+  const ColliderHandle terrain = world.CreateTerrainCollider(grid, {-8.0f, 0.0f, 0.0f}, kTerrainLayer);
+  auto motor = MakeMotor({0.0f, 0.0f, 2.0f});
+  RecordingController controller(*motor);
+  controller.gravity = Vector3::Zero;
+  controller.afterVelocity = [](Vector3& v) { v = {0.0f, 0.0f, 60.0f}; };
+  for (int i = 0; i < 30; ++i) {
+    Run(1);
+    ASSERT_LT(motor->Position().z, 10.5f - kRadius) << "step " << i;
+  }
+  ASSERT_FALSE(controller.movementHits.empty());
+  for (const auto& hit : controller.movementHits) {
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_FALSE(hit.stable);
+    EXPECT_LT(hit.normal.z, -0.9f);
+  }
+  EXPECT_GT(motor->Position().z, 9.0f);
 }
 
 TEST_F(MotorTest, SameInputsGiveBitIdenticalRuns) {
