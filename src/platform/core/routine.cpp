@@ -55,7 +55,11 @@ detail::WaitAwaiter MakeWait(RoutineWait::Kind kind, double until) {
 }
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return MakeWait(RoutineWait::Kind::Frame, 0.0); }
+// Frame waits hold the frame they began in, so a routine started during a frame's steps does not
+// resume in that same frame's routine step.
+detail::WaitAwaiter NextFrame() {
+  return MakeWait(RoutineWait::Kind::Frame, static_cast<double>(Runtime::Current().Time().frameCount));
+}
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
   return MakeWait(RoutineWait::Kind::ScaledTime, Runtime::Current().Time().time + seconds);
@@ -73,7 +77,10 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 }
 
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-  return WaitUntil([condition = std::move(condition)] { return !condition(); });
+  // Inverted by flag: wrapping the condition in another std::function would allocate each time.
+  detail::WaitAwaiter awaiter = WaitUntil(std::move(condition));
+  awaiter.wait.resumeWhenFalse = true;
+  return awaiter;
 }
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
@@ -87,7 +94,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   promise.id = id;
   promise.owner = owner ? owner->Handle() : ObjectHandle{};
   _entries.push_back({id, promise.owner, owner ? owner->GetGameObject() : nullptr, handle});
-  Resume(id);
+  Resume(_entries.size() - 1);
   return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
 
@@ -103,6 +110,12 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(std::uint32_t id) const {
   return nullptr;
 }
 
+std::size_t RoutineScheduler::IndexOf(std::uint32_t id) const {
+  for (std::size_t i = 0; i < _entries.size(); ++i)
+    if (_entries[i].id == id) return i;
+  return kMissing;
+}
+
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Find(handle.id) != nullptr; }
 
 std::size_t RoutineScheduler::Count() const {
@@ -110,59 +123,85 @@ std::size_t RoutineScheduler::Count() const {
       std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
-void RoutineScheduler::Resume(std::uint32_t id) {
-  Entry* entry = Find(id);
-  if (!entry || entry->running) return;
-  Routine::Handle handle = entry->handle;
+void RoutineScheduler::FreeFrame(std::size_t index) {
+  // Clear the entry first: the frame's destructors may start or stop routines and move the list.
+  Routine::Handle handle = _entries[index].handle;
+  _entries[index].handle = {};
+  if (handle) handle.destroy();
+}
+
+void RoutineScheduler::Resume(std::size_t index) {
+  Entry& entry = _entries[index];
+  if (entry.stopped || entry.running) return;
+  const std::uint32_t id = entry.id;
+  Routine::Handle handle = entry.handle;
   handle.promise().wait = {};
-  entry->running = true;
+  entry.running = true;
   handle.resume();
-  entry = nullptr;  // the vector may have grown during the resume
-  for (auto& e : _entries) {
-    if (e.id != id) continue;
-    e.running = false;
-    if (handle.done() || e.stopped) {
-      e.stopped = true;
-      if (e.handle) {
-        e.handle.destroy();
-        e.handle = {};
-      }
-    }
-    break;
+  // The list may have grown, or outside a tick been compacted, during the resume; a running entry
+  // is never removed.
+  if (index >= _entries.size() || _entries[index].id != id) index = IndexOf(id);
+  _entries[index].running = false;
+  const bool finished = handle.done();
+  if (finished || _entries[index].stopped) {
+    _entries[index].stopped = true;
+    FreeFrame(index);
   }
+  // A routine awaiting this one goes on in the same step, as if the nested code were its own.
+  if (finished) ResumeAwaiting(id);
   if (_ticking == 0) Compact();
 }
 
-void RoutineScheduler::StopEntry(Entry& entry) {
+void RoutineScheduler::ResumeAwaiting(std::uint32_t id) {
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (e.stopped || e.running || !e.handle) continue;
+    const RoutineWait& wait = e.handle.promise().wait;
+    if (wait.kind == RoutineWait::Kind::Routine && wait.routine == id) {
+      Resume(i);
+      return;
+    }
+  }
+}
+
+void RoutineScheduler::StopEntry(std::size_t index) {
+  Entry& entry = _entries[index];
   if (entry.stopped) return;
   entry.stopped = true;
   // A routine that stops itself is destroyed when its resume returns.
-  if (!entry.running && entry.handle) {
-    entry.handle.destroy();
-    entry.handle = {};
+  if (entry.running || !entry.handle) return;
+  const RoutineWait& wait = entry.handle.promise().wait;
+  const std::uint32_t awaited = wait.kind == RoutineWait::Kind::Routine ? wait.routine : 0;
+  FreeFrame(index);
+  // The nested routine it was waiting for is part of it.
+  if (awaited != 0) {
+    const std::size_t child = IndexOf(awaited);
+    if (child != kMissing) StopEntry(child);
   }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (Entry* entry = Find(handle.id)) StopEntry(*entry);
+  const std::size_t index = IndexOf(handle.id);
+  if (index != kMissing) StopEntry(index);
   if (_ticking == 0) Compact();
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour* owner) {
   if (!owner) return;
-  for (auto& entry : _entries)
-    if (entry.owner == owner->Handle()) StopEntry(entry);
+  const ObjectHandle ownerHandle = owner->Handle();
+  for (std::size_t i = 0; i < _entries.size(); ++i)
+    if (_entries[i].owner == ownerHandle) StopEntry(i);
   if (_ticking == 0) Compact();
 }
 
 void RoutineScheduler::StopAllOnObject(const GameObject* object) {
-  for (auto& entry : _entries)
-    if (entry.ownerObject == object) StopEntry(entry);
+  for (std::size_t i = 0; i < _entries.size(); ++i)
+    if (_entries[i].ownerObject == object) StopEntry(i);
   if (_ticking == 0) Compact();
 }
 
 void RoutineScheduler::StopAll() {
-  for (std::size_t i = 0; i < _entries.size(); ++i) StopEntry(_entries[i]);
+  for (std::size_t i = 0; i < _entries.size(); ++i) StopEntry(i);
   if (_ticking == 0) Compact();
 }
 
@@ -170,11 +209,11 @@ bool RoutineScheduler::Ready(const Entry& entry) const {
   const RoutineWait& wait = entry.handle.promise().wait;
   const TimeState& time = Runtime::Current().Time();
   switch (wait.kind) {
-    case RoutineWait::Kind::None:
-    case RoutineWait::Kind::Frame: return true;
+    case RoutineWait::Kind::None: return true;
+    case RoutineWait::Kind::Frame: return static_cast<double>(time.frameCount) > wait.until;
     case RoutineWait::Kind::ScaledTime: return time.time >= wait.until;
     case RoutineWait::Kind::UnscaledTime: return time.unscaledTime >= wait.until;
-    case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
+    case RoutineWait::Kind::Condition: return !wait.condition || wait.condition() != wait.resumeWhenFalse;
     case RoutineWait::Kind::Routine: return Find(wait.routine) == nullptr;
   }
   return true;
@@ -183,16 +222,22 @@ bool RoutineScheduler::Ready(const Entry& entry) const {
 void RoutineScheduler::Tick() {
   ++_ticking;
   // Routines started during this tick ran already up to their first wait; they wait for the next.
-  std::size_t count = _entries.size();
+  const std::size_t count = _entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (_entries[i].stopped || _entries[i].running) continue;
     if (_entries[i].ownerObject && !Object::Resolve(_entries[i].owner)) {
-      StopEntry(_entries[i]);
+      StopEntry(i);
       continue;
     }
-    std::uint32_t id = _entries[i].id;
-    bool ready = Ready(_entries[i]);  // a condition may start routines and grow the vector
-    if (ready) Resume(id);
+    // A condition may start or stop routines, its own included: keep its frame alive meanwhile.
+    _entries[i].running = true;
+    const bool ready = Ready(_entries[i]);
+    _entries[i].running = false;
+    if (_entries[i].stopped) {
+      FreeFrame(i);
+    } else if (ready) {
+      Resume(i);
+    }
   }
   --_ticking;
   Compact();

@@ -5,15 +5,18 @@
 //   Routine Blink() {
 //     co_await WaitForSeconds(0.5f);       // scaled game time
 //     co_await NextFrame();
-//     co_await WaitUntil([this] { return ready; });
-//     co_await OtherRoutine();             // runs it to its end first
+//     co_await WaitUntil([this] { return ready; });  // see WaitUntil on captures that own memory
+//     co_await OtherRoutine();             // runs it to its end first, then goes on in the same step
 //   }
 //   StartRoutine(Blink());
+//
+// Stopping a routine also stops the nested routine it is waiting for.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -34,8 +37,9 @@ struct RoutineHandle {
 struct RoutineWait {
   enum class Kind : std::uint8_t { None, Frame, ScaledTime, UnscaledTime, Condition, Routine };
   Kind kind = Kind::None;
-  double until = 0.0;
+  double until = 0.0;  // a time; for Frame, the frame the wait began in
   std::function<bool()> condition;  // true means "resume"
+  bool resumeWhenFalse = false;     // WaitWhile: the condition's result is inverted
   std::uint32_t routine = 0;
 };
 
@@ -87,7 +91,7 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Resume on the next frame.
+// Resume in the next frame's routine step, never in the frame the wait began.
 detail::WaitAwaiter NextFrame();
 // Resume once this many seconds of scaled game time have passed.
 detail::WaitAwaiter WaitForSeconds(float seconds);
@@ -95,6 +99,29 @@ detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 // Resume on the first frame (from this one on) on which the condition holds.
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
+
+namespace detail {
+template <class F>
+concept TemporaryOwningCondition = !std::is_lvalue_reference_v<F> &&
+                                   !std::is_trivially_destructible_v<std::remove_cvref_t<F>> &&
+                                   !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+}  // namespace detail
+
+// GCC 12 destroys a temporary lambda written inside a co_await expression twice, whatever the
+// callee does with it, so a condition whose captures own memory (strings, vectors, shared pointers,
+// std::function) would be freed twice:
+//   co_await WaitUntil([name] { return Ready(name); });   // does not compile
+// A call cannot tell whether it sits in a co_await, so such temporaries are refused everywhere.
+// Name the lambda first and pass it as an lvalue; it is copied into the wait:
+//   auto ready = [name] { return Ready(name); };
+//   co_await WaitUntil(ready);
+// Temporaries capturing only pointers, handles and numbers are fine.
+template <class F>
+  requires detail::TemporaryOwningCondition<F>
+detail::WaitAwaiter WaitUntil(F&& condition) = delete;
+template <class F>
+  requires detail::TemporaryOwningCondition<F>
+detail::WaitAwaiter WaitWhile(F&& condition) = delete;
 
 class RoutineScheduler {
  public:
@@ -125,11 +152,16 @@ class RoutineScheduler {
     bool running = false;
     bool stopped = false;
   };
+  static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
   Entry* Find(std::uint32_t id);
   const Entry* Find(std::uint32_t id) const;
+  std::size_t IndexOf(std::uint32_t id) const;  // stopped entries included
   bool Ready(const Entry& entry) const;
-  void Resume(std::uint32_t id);
-  void StopEntry(Entry& entry);
+  // Entries are addressed by index: hooks run inside a resume may grow the list.
+  void Resume(std::size_t index);
+  void ResumeAwaiting(std::uint32_t id);
+  void StopEntry(std::size_t index);
+  void FreeFrame(std::size_t index);
   void Compact();
 
   std::vector<Entry> _entries;

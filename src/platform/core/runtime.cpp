@@ -164,7 +164,8 @@ void Runtime::JoinPending() {
       if (!b->_started) {
         b->_started = true;
         b->OnBeforeFirstFrame();
-        if (!b->IsAlive() || !b->_enableCalled) continue;
+        // Disabled by its own hook: re-enabling queued it again, so this entry is spent.
+        if (_joining[i] != b || !b->IsAlive() || !b->_enableCalled) continue;
       }
       std::uint32_t hooks = b->GetType().Hooks();
       if (hooks == 0) continue;
@@ -203,10 +204,13 @@ void Runtime::CreateBehaviour(Behaviour* behaviour) {
 }
 
 void Runtime::EnableBehaviour(Behaviour* behaviour) {
+  const std::uint64_t sequence = _nextSequence++;
   behaviour->_enableCalled = true;
-  behaviour->_joinSequence = _nextSequence++;
+  behaviour->_joinSequence = sequence;
   behaviour->OnEnable();
-  if (behaviour->IsAlive() && behaviour->_enableCalled) _pendingJoin.push_back(behaviour);
+  // A hook that disabled and re-enabled it has queued it already.
+  if (behaviour->IsAlive() && behaviour->_enableCalled && behaviour->_joinSequence == sequence)
+    _pendingJoin.push_back(behaviour);
 }
 
 void Runtime::DisableBehaviour(Behaviour* behaviour) {
@@ -232,9 +236,18 @@ void Runtime::OnComponentAdded(Component* component) {
 }
 
 namespace {
-void SnapshotChildren(const GameObject* object, std::vector<ObjectHandle>& out) {
-  out.clear();
-  for (Transform* child : object->GetTransform()->Children()) out.push_back(child->GetGameObject()->Handle());
+// Snapshots go onto one shared stack (hooks may activate or destroy other objects re-entrantly, each
+// call restores the size it found), so a steady activation allocates nothing. Read by index: nested
+// calls may grow the stack.
+struct StackMark {
+  std::vector<ObjectHandle>& stack;
+  std::size_t size;
+  ~StackMark() { stack.resize(size); }
+};
+
+Behaviour* ResolveBehaviour(ObjectHandle handle) {
+  Object* object = Object::Resolve(handle);
+  return object && object->GetType().IsA(Behaviour::StaticType()) ? static_cast<Behaviour*>(object) : nullptr;
 }
 }  // namespace
 
@@ -244,37 +257,29 @@ void Runtime::RunActivation(GameObject* object, bool) {
   bool parentActive = !parent || parent->GetGameObject()->_activeInHierarchy;
   bool now = parentActive && object->_activeSelf;
   if (now == object->_activeInHierarchy) return;
-  object->_activeInHierarchy = now;
 
-  // Snapshots go onto one shared stack (hooks may activate other objects re-entrantly, each call
-  // restores the size it found), so a steady activation allocates nothing. Read by index: nested
-  // calls may grow the stack.
   const std::size_t base = _activationStack.size();
-  struct Restore {
-    std::vector<ObjectHandle>& stack;
-    std::size_t size;
-    ~Restore() { stack.resize(size); }
-  } restore{_activationStack, base};
+  StackMark restore{_activationStack, base};
+  if (now) {
+    // The whole subtree becomes active first; then its behaviours are created and enabled in
+    // execution order, so an early type (a pool) is ready before the components that use it.
+    MarkActive(object);
+    if (_activationBatchDepth > 0) {
+      _batchedActivation.insert(_batchedActivation.end(), _activationStack.begin() + static_cast<std::ptrdiff_t>(base),
+                                _activationStack.end());
+      return;
+    }
+    RunCreationHooks(base, _activationStack.size());
+    return;
+  }
+
+  object->_activeInHierarchy = false;
   for (const auto& c : object->Components()) _activationStack.push_back(c->Handle());
   const std::size_t componentsEnd = _activationStack.size();
-  if (now) {
-    for (std::size_t i = base; i < componentsEnd; ++i) {
-      auto* c = static_cast<Component*>(Object::Resolve(_activationStack[i]));
-      if (!c || !object->_activeInHierarchy) continue;
-      if (!c->GetType().IsA(Behaviour::StaticType())) continue;
-      auto* b = static_cast<Behaviour*>(c);
-      if (!b->_created) CreateBehaviour(b);
-      if (b->IsAlive() && b->_enabled && !b->_enableCalled && object->_activeInHierarchy) EnableBehaviour(b);
-    }
-  } else {
-    _routines->StopAllOnObject(object);
-    for (std::size_t i = base; i < componentsEnd; ++i) {
-      auto* c = static_cast<Component*>(Object::Resolve(_activationStack[i]));
-      if (!c || object->_activeInHierarchy) continue;
-      if (!c->GetType().IsA(Behaviour::StaticType())) continue;
-      auto* b = static_cast<Behaviour*>(c);
-      if (b->_enableCalled) DisableBehaviour(b);
-    }
+  _routines->StopAllOnObject(object);
+  for (std::size_t i = base; i < componentsEnd; ++i) {
+    Behaviour* b = ResolveBehaviour(_activationStack[i]);
+    if (b && !object->_activeInHierarchy && b->_enableCalled) DisableBehaviour(b);
   }
   _activationStack.resize(base);
   for (Transform* child : object->GetTransform()->Children())
@@ -285,6 +290,63 @@ void Runtime::RunActivation(GameObject* object, bool) {
     if (!child || child->_transform->GetParent() != object->_transform) continue;
     RunActivation(child, child->_activeSelf);
   }
+}
+
+void Runtime::MarkActive(GameObject* object) {
+  object->_activeInHierarchy = true;
+  for (const auto& c : object->Components()) {
+    if (!c->GetType().IsA(Behaviour::StaticType())) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (!b->_created || b->_enabled) _activationStack.push_back(b->Handle());
+  }
+  for (Transform* child : object->GetTransform()->Children()) {
+    GameObject* childObject = child->GetGameObject();
+    if (childObject->IsAlive() && childObject->_activeSelf && !childObject->_activeInHierarchy) MarkActive(childObject);
+  }
+}
+
+void Runtime::RunCreationHooks(std::size_t begin, std::size_t end) {
+  // One pass per execution order present, lowest first; within one, hierarchy order. Few types set
+  // an order, so this stays linear in practice and, unlike a sort, allocates nothing.
+  bool first = true;
+  int done = 0;
+  for (;;) {
+    bool found = false;
+    int order = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      Behaviour* b = ResolveBehaviour(_activationStack[i]);
+      if (!b) continue;
+      int o = b->GetType().ExecutionOrder();
+      if ((first || o > done) && (!found || o < order)) {
+        order = o;
+        found = true;
+      }
+    }
+    if (!found) return;
+    for (std::size_t i = begin; i < end; ++i) {
+      Behaviour* b = ResolveBehaviour(_activationStack[i]);
+      if (!b || b->GetType().ExecutionOrder() != order) continue;
+      // Hooks that ran before may have deactivated, destroyed or already enabled it.
+      GameObject* object = b->GetGameObject();
+      if (!object->_activeInHierarchy) continue;
+      if (!b->_created) CreateBehaviour(b);
+      if (b->IsAlive() && b->_enabled && !b->_enableCalled && object->_activeInHierarchy) EnableBehaviour(b);
+    }
+    done = order;
+    first = false;
+  }
+}
+
+void Runtime::BeginActivationBatch() { ++_activationBatchDepth; }
+
+void Runtime::EndActivationBatch() {
+  assert(_activationBatchDepth > 0);
+  if (--_activationBatchDepth > 0) return;
+  const std::size_t base = _activationStack.size();
+  StackMark restore{_activationStack, base};
+  _activationStack.insert(_activationStack.end(), _batchedActivation.begin(), _batchedActivation.end());
+  _batchedActivation.clear();
+  RunCreationHooks(base, _activationStack.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,25 +416,28 @@ void Runtime::DestroyComponent(Component* component) {
 void Runtime::DestroyGameObjectTree(GameObject* object) {
   if (!object->IsAlive()) return;
   _routines->StopAllOnObject(object);
+  // Hooks may add or destroy components and objects on the way: walk snapshots.
+  const std::size_t base = _activationStack.size();
+  StackMark restore{_activationStack, base};
+  for (const auto& c : object->_components) _activationStack.push_back(c->Handle());
+  const std::size_t componentsEnd = _activationStack.size();
   // Disable first (the object leaves the hierarchy), children after their parent.
   if (object->_activeInHierarchy) {
     object->_activeInHierarchy = false;
-    for (const auto& c : object->_components) {
-      if (!c->IsAlive() || !c->GetType().IsA(Behaviour::StaticType())) continue;
-      auto* b = static_cast<Behaviour*>(c.get());
-      if (b->_enableCalled) DisableBehaviour(b);
+    for (std::size_t i = base; i < componentsEnd; ++i) {
+      Behaviour* b = ResolveBehaviour(_activationStack[i]);
+      if (b && b->_enableCalled) DisableBehaviour(b);
     }
   }
-  std::vector<ObjectHandle> children;
-  SnapshotChildren(object, children);
-  for (ObjectHandle h : children)
-    if (auto* child = static_cast<GameObject*>(Object::Resolve(h))) DestroyGameObjectTree(child);
+  const std::size_t childrenBegin = _activationStack.size();
+  for (Transform* child : object->_transform->Children()) _activationStack.push_back(child->GetGameObject()->Handle());
+  const std::size_t childrenEnd = _activationStack.size();
+  for (std::size_t i = childrenBegin; i < childrenEnd; ++i)
+    if (auto* child = static_cast<GameObject*>(Object::Resolve(_activationStack[i]))) DestroyGameObjectTree(child);
   if (!object->IsAlive()) return;
-  for (std::size_t i = 0; i < object->_components.size(); ++i) {
-    Component* c = object->_components[i].get();
-    if (!c->IsAlive() || !c->GetType().IsA(Behaviour::StaticType())) continue;
-    auto* b = static_cast<Behaviour*>(c);
-    if (b->_created && !b->_destroyCalled) {
+  for (std::size_t i = base; i < componentsEnd; ++i) {
+    Behaviour* b = ResolveBehaviour(_activationStack[i]);
+    if (b && b->_created && !b->_destroyCalled) {
       b->_destroyCalled = true;
       b->OnDestroyed();
     }
@@ -515,15 +580,21 @@ void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& o
   }
 }
 
+namespace {
+GameObject* FindActiveByName(GameObject* object, std::string_view name) {
+  if (!object->IsActiveInHierarchy()) return nullptr;
+  if (object->GetName() == name) return object;
+  for (Transform* child : object->GetTransform()->Children())
+    if (GameObject* found = FindActiveByName(child->GetGameObject(), name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* Runtime::FindGameObject(std::string_view name) const {
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;
-    for (GameObject* root : scene->_roots) {
-      if (!root->IsActiveInHierarchy()) continue;
-      if (root->GetName() == name) return root;
-      if (Transform* t = root->GetTransform()->FindDeep(name))
-        if (t->GetGameObject()->IsActiveInHierarchy()) return t->GetGameObject();
-    }
+    for (GameObject* root : scene->_roots)
+      if (GameObject* found = FindActiveByName(root, name)) return found;
   }
   return nullptr;
 }

@@ -13,6 +13,8 @@
 //   8. render systems;
 //   9. end of frame: queued actions (scene activation), deferred destruction, memory release.
 // Per-step lists are ordered by execution order, then by the order behaviours joined.
+// An activation creates and enables the behaviours it brings to life in execution order too, then in
+// hierarchy order (see ActivationBatch for several roots at once).
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,19 @@ class Runtime {
   void UnloadSceneNow(Scene* scene);
   void MoveToPersistentScene(GameObject* object);
 
+  // Objects activated while a batch is open (a scene load activating its roots) run their creation
+  // and enable hooks together when the outermost batch closes, in execution order across all of
+  // them, then in the order they were activated.
+  class ActivationBatch {
+   public:
+    ActivationBatch() { Runtime::Current().BeginActivationBatch(); }
+    ~ActivationBatch() { Runtime::Current().EndActivationBatch(); }
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+  };
+  void BeginActivationBatch();
+  void EndActivationBatch();
+
   // Destruction: queued to the end of the frame (or after delay seconds of scaled time).
   void Destroy(Object* object, float delay = 0.0f);
   void DestroyImmediate(Object* object);
@@ -136,6 +151,8 @@ class Runtime {
   // Lifecycle, called by GameObject and Behaviour.
   void RegisterObject(GameObject* object, Scene* scene);
   void RunActivation(GameObject* object, bool active);
+  void MarkActive(GameObject* object);
+  void RunCreationHooks(std::size_t begin, std::size_t end);
   void EnableBehaviour(Behaviour* behaviour);
   void DisableBehaviour(Behaviour* behaviour);
   void CreateBehaviour(Behaviour* behaviour);
@@ -167,6 +184,8 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> _objects;  // index kept in GameObject::_ownerIndex
   std::vector<std::unique_ptr<Object>> _graveyard;
   std::vector<ObjectHandle> _activationStack;  // RunActivation's snapshots, reused
+  std::vector<ObjectHandle> _batchedActivation;
+  int _activationBatchDepth = 0;
 
   std::vector<Entry> _frameList;
   std::vector<Entry> _afterFrameList;

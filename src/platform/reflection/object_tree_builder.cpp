@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_info.h"
 #include "platform/reflection/instantiate.h"
@@ -165,6 +166,8 @@ void Builder::AssignFields(const BuiltObjects& built) {
 }  // namespace
 
 void BuiltObjects::Activate() const {
+  // One batch, so execution order holds across every root of the file.
+  Runtime::ActivationBatch batch;
   for (std::size_t i = 0; i < roots.size(); ++i)
     if (GameObject* root = roots[i].Get()) root->SetActive(authoredActive[i]);
 }
