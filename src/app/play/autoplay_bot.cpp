@@ -1,0 +1,208 @@
+#include "app/play/autoplay_bot.h"
+
+#include <cmath>
+
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/log/log.h"
+#include "platform/math/mathf.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
+#include "platform/reflection/layer_names.h"
+#include "race/level_manger.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+#include "shell/game_data.h"
+#include "shell/level_data.h"
+
+namespace GalewayApp {
+
+using Engine::Vector3;
+using Mossbank::Galeway::Entity;
+using Mossbank::Galeway::GameData;
+using Mossbank::Galeway::LevelData;
+using Mossbank::Galeway::LevelManger;
+
+namespace {
+
+// How long the views keep the continue button back: the completed view reveals one standings row
+// every 0.1 s and shows the button 0.5 s after the last; the fail view shows it after 2 s, and
+// after a crash the view itself comes 2 s late.
+constexpr float kRowRevealTime = 0.1f;
+constexpr float kAfterRowsTime = 0.5f;
+constexpr float kFailButtonDelay = 2.0f;
+constexpr float kCrashPause = 2.0f;
+
+// Surfaces whose normal lies within 60 degrees of straight up are ridden over, not avoided.
+constexpr float kFloorNormalY = 0.5f;
+// Down-rays for ramps start this far above the racer and look this far down, at these distances.
+constexpr float kRampRayHeight = 12.0f;
+constexpr float kRampRayLength = 30.0f;
+constexpr float kRampNear = 12.0f;
+constexpr float kRampFar = 26.0f;
+// Lane scores: free distance ahead plus a ramp bonus, less a cost for moving and for leaving the
+// middle, plus a little for keeping the lane already chosen.
+constexpr float kRampBonus = 10.0f;
+constexpr float kMoveCost = 0.15f;
+constexpr float kCentreCost = 0.05f;
+constexpr float kKeepBonus = 1.5f;
+// Thumb travel per unit of distance to the chosen lane.
+constexpr float kSteerGain = 0.3f;
+
+Engine::LayerMask MaskOf(std::initializer_list<const char*> names) {
+  Engine::LayerMask mask;
+  for (const char* name : names) {
+    const int layer = Engine::LayerNames::Find(name);
+    if (layer >= 0) mask.value |= 1u << layer;
+  }
+  return mask;
+}
+
+bool IsRagdoll(const Entity* racer) {
+  return racer && racer->ragdollController && racer->ragdollController->IsRagdoll();
+}
+
+}  // namespace
+
+void AutoplayBot::OnFrame() {
+  Behaviour::OnFrame();
+  GameData* game = GameData::instance.Get();
+  if (!game) return;
+  if (obstacleMask.value == 0) obstacleMask = MaskOf({"Obstacles"});
+  if (rampMask.value == 0) rampMask = MaskOf({"TrackPieces"});
+  if (game->levelData != _level) {
+    _level = game->levelData;
+    ResetForLevel();
+  }
+
+  Vector3 input;
+  LevelManger* manager = LevelManger::Instance();
+  LevelData* level = _level.get();
+  Entity* racer = level ? level->playerEntity() : nullptr;
+  // The level manager enables itself once the level is set up.
+  if (manager && manager->IsEnabled() && level && racer) {
+    const float dt = Engine::Time::DeltaTime();
+    if (level->levelCompleted || level->isFailed) {
+      if (!_ended) {
+        _ended = true;
+        _endTime = 0.0f;
+        _endDelay = EndDelay(*level);
+        Engine::Log::Info("Autoplay: the level has ended; asking for the next one in {0}s.", _endDelay);
+      }
+      _endTime += dt;
+      if (!_nextRequested && _endTime >= _endDelay) {
+        _nextRequested = true;
+        manager->OnNextButtonClicked();
+      }
+    } else if (!level->levelStarted) {
+      _readyTime += dt;
+      if (_readyTime >= kStartDelay) input.z = 1.0f;
+    } else if (!(level->playerEntityData && level->playerEntityData->completed)) {
+      input.z = 1.0f;
+      input.x = Steer(*racer);
+    }
+  }
+  game->playerInput = input;
+}
+
+void AutoplayBot::ResetForLevel() {
+  _readyTime = 0.0f;
+  _endTime = 0.0f;
+  _ended = false;
+  _nextRequested = false;
+  _endDelay = 0.0f;
+  _steer = 0.0f;
+  _targetX = 0.0f;
+  _sinceLook = 0.0f;
+  _looked = false;
+  _downhill = Vector3{0.0f, 0.0f, 1.0f};
+}
+
+float AutoplayBot::EndDelay(const LevelData& level) const {
+  if (level.levelCompleted) {
+    return static_cast<float>(level.entityLevelDatas.size()) * kRowRevealTime + kAfterRowsTime +
+           kReactionTime;
+  }
+  const bool crashed = IsRagdoll(level.playerEntity());
+  return (crashed ? kCrashPause : 0.0f) + kFailButtonDelay + kReactionTime;
+}
+
+float AutoplayBot::Clearance(Vector3 origin, Vector3 direction, float distance) {
+  const int count =
+      Engine::Physics::SphereCastNonAlloc(origin, kProbeRadius, direction, _hits, distance, obstacleMask);
+  float nearest = distance;
+  for (int i = 0; i < count; ++i) {
+    const Engine::PhysicsHit& hit = _hits[static_cast<std::size_t>(i)];
+    if (hit.normal.y > kFloorNormalY) continue;
+    nearest = Engine::Mathf::Min(nearest, hit.distance);
+  }
+  return nearest;
+}
+
+float AutoplayBot::LaneClearance(Vector3 origin, float offset) {
+  // The way to the lane first: a lane is only as free as the diagonal that leads into it.
+  const float reach = Engine::Mathf::Min(std::fabs(offset) * kReachPerUnit, kLookAhead);
+  Vector3 laneStart = origin + Vector3{offset, 0.0f, 0.0f};
+  if (reach > 0.0f) {
+    laneStart = laneStart + _downhill * reach;
+    const Vector3 way = laneStart - origin;
+    const float length = way.Magnitude();
+    const float free = Clearance(origin, way / length, length);
+    if (free < length) return free * reach / length;
+  }
+  return reach + Clearance(laneStart, _downhill, kLookAhead - reach);
+}
+
+bool AutoplayBot::RampAhead(Vector3 point) {
+  Engine::PhysicsHit hit;
+  if (!Engine::Physics::Raycast(point, Vector3::Down, hit, kRampRayLength, rampMask)) return false;
+  return hit.normal.y > kFloorNormalY;
+}
+
+float AutoplayBot::ChooseLane(Vector3 position) {
+  const Vector3 eye = position + Vector3{0.0f, 1.0f, 0.0f};
+  float bestScore = -Engine::Mathf::Infinity;
+  float bestX = _targetX;
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    const float x = (static_cast<float>(lane) - (kLaneCount - 1) * 0.5f) * kLaneSpacing;
+    float score = LaneClearance(eye, x - position.x);
+    const Vector3 top{x, position.y + kRampRayHeight, position.z};
+    if (RampAhead(top + Vector3{0.0f, 0.0f, kRampNear}) || RampAhead(top + Vector3{0.0f, 0.0f, kRampFar}))
+      score += kRampBonus;
+    score -= kMoveCost * std::fabs(x - position.x) + kCentreCost * std::fabs(x);
+    if (std::fabs(x - _targetX) < kLaneSpacing * 0.5f) score += kKeepBonus;
+    if (score > bestScore) {
+      bestScore = score;
+      bestX = x;
+    }
+  }
+  return bestX;
+}
+
+float AutoplayBot::Steer(Entity& racer) {
+  Mossbank::Galeway::CharacterMotorController* controller = racer.cc.Get();
+  Engine::KinematicCharacterMotor* motor = controller ? controller->Motor.Get() : nullptr;
+  if (!motor) return 0.0f;
+  const Vector3 position = motor->GetTransform()->position();
+  const Engine::CharacterGroundingReport& ground = motor->GroundingStatus();
+  // Look along the ground the racer runs on; in the air, along the ground it last ran on.
+  if (ground.isStableOnGround) {
+    const Vector3 along = Vector3::ProjectOnPlane(Vector3::Forward, ground.groundNormal).Normalized();
+    if (along.z > 0.0f) _downhill = along;
+  }
+
+  // Like a person, the bot takes a fresh look a few times a second, not every frame.
+  _sinceLook += Engine::Time::DeltaTime();
+  if (_sinceLook >= kLookInterval || !_looked) {
+    _sinceLook = 0.0f;
+    _looked = true;
+    _targetX = ChooseLane(position);
+  }
+  const float aim = Engine::Mathf::Clamp((_targetX - position.x) * kSteerGain, -1.0f, 1.0f);
+  const float follow = 1.0f - std::exp(-kSteerSharpness * Engine::Time::DeltaTime());
+  _steer = Engine::Mathf::Lerp(_steer, aim, follow);
+  return _steer;
+}
+
+}  // namespace GalewayApp

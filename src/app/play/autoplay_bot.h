@@ -1,0 +1,76 @@
+#pragma once
+// Plays the game in place of a person, through the same shared input a touch screen writes
+// (GameData::playerInput): it presses to start once the level is ready, keeps pressing to run, and
+// steers by looking ahead with sphere casts the way the AI racers do, away from obstacles and onto
+// ramps. After a win or a loss it waits as long as the views take to offer their continue button,
+// then asks for the next level as that button would.
+
+#include <array>
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/core/layer_mask.h"
+#include "platform/math/vector3.h"
+#include "platform/physics_scene/physics_scene.h"
+
+namespace Mossbank::Galeway {
+class Entity;
+class LevelData;
+class LevelManger;
+}  // namespace Mossbank::Galeway
+
+namespace GalewayApp {
+
+class AutoplayBot final : public Engine::Behaviour {
+  ENGINE_OBJECT(AutoplayBot, "GalewayApp.AutoplayBot", Engine::Behaviour)
+ public:
+  // Before the player's racer reads the input and the level manager looks for the first press.
+  static constexpr int kExecutionOrder = -50;
+
+  static constexpr int kLaneCount = 17;
+  static constexpr float kLaneSpacing = 2.5f;     // lanes at -20, -17.5, ..., 20 world x
+  static constexpr float kLookAhead = 30.0f;      // how far down the course obstacles are seen
+  static constexpr float kProbeRadius = 0.8f;     // the racer's radius and a margin
+  static constexpr float kReachPerUnit = 1.4f;    // course covered per unit of sideways travel
+  static constexpr float kStartDelay = 0.6f;      // seconds between the level being ready and the first press
+  static constexpr float kReactionTime = 0.6f;    // added to a view's delay before its button is pressed
+  static constexpr float kSteerSharpness = 7.0f;  // per second, how fast the thumb follows its aim
+  static constexpr float kLookInterval = 0.05f;   // seconds between two looks down the course
+
+  // What to steer around ("Obstacles" unless set; surfaces facing up among it are ridden over)
+  // and what to steer onto ("TrackPieces" unless set: its surfaces facing up are ramps).
+  Engine::LayerMask obstacleMask;
+  Engine::LayerMask rampMask;
+
+  void OnFrame() override;
+
+ private:
+  // Forgets the last level: a new one is being set up.
+  void ResetForLevel();
+  float Steer(Mossbank::Galeway::Entity& racer);
+  // The world x of the lane that looks best from position: free far ahead, onto a ramp, near.
+  float ChooseLane(Engine::Vector3 position);
+  // Free distance along a sphere cast, up to distance.
+  float Clearance(Engine::Vector3 origin, Engine::Vector3 direction, float distance);
+  // Free distance down the course for a lane offset world units to the side: along the diagonal
+  // that reaches the lane, then along the lane, up to kLookAhead.
+  float LaneClearance(Engine::Vector3 origin, float offset);
+  // Whether a ramp lies below point (a ridable surface of rampMask).
+  bool RampAhead(Engine::Vector3 point);
+  float EndDelay(const Mossbank::Galeway::LevelData& level) const;
+
+  std::shared_ptr<Mossbank::Galeway::LevelData> _level;  // the level the state below belongs to
+  float _readyTime = 0.0f;
+  float _endTime = 0.0f;
+  bool _ended = false;
+  bool _nextRequested = false;
+  float _endDelay = 0.0f;
+  float _steer = 0.0f;
+  float _targetX = 0.0f;
+  float _sinceLook = 0.0f;
+  bool _looked = false;
+  Engine::Vector3 _downhill{0.0f, 0.0f, 1.0f};
+  std::array<Engine::PhysicsHit, 8> _hits{};
+};
+
+}  // namespace GalewayApp

@@ -1,0 +1,25 @@
+// Puts the run's helpers into the game before the bootstrap scene loads: the report keeper always,
+// the bot when the run is played by it. Both live in the scene that survives scene loads.
+
+#include "app/play/autoplay_bot.h"
+#include "app/play/race_reporter.h"
+#include "platform/app/game_session.h"
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+
+ENGINE_REGISTER_TYPE(GalewayApp::AutoplayBot)
+ENGINE_REGISTER_TYPE(GalewayApp::RaceReporter)
+
+namespace {
+
+[[maybe_unused]] const bool kPlayHooks = [] {
+  Engine::GameSession::AddStartupHook([] {
+    Engine::Scene* persistent = Engine::Runtime::Current().PersistentScene();
+    Engine::GameObject* helpers = Engine::GameObject::Create("Session", persistent);
+    helpers->AddComponent<GalewayApp::RaceReporter>();
+    if (Engine::GameSession::Options().autoplay) helpers->AddComponent<GalewayApp::AutoplayBot>();
+  });
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Watches the game for ended levels: on every win or loss it adds the level's record to the run's
+// report and tells the session a level ended (which quits the run once the --levels limit is met).
+
+#include "app/play/race_report.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace Mossbank::Galeway {
+class GameData;
+}  // namespace Mossbank::Galeway
+
+namespace GalewayApp {
+
+class RaceReporter final : public Engine::Behaviour {
+  ENGINE_OBJECT(RaceReporter, "GalewayApp.RaceReporter", Engine::Behaviour)
+ public:
+  // The hub is made by the bootstrap scene, after this object: it is looked for each frame until
+  // found, and again should it ever be replaced.
+  void OnFrame() override;
+
+  void OnLevelCompleted();
+  void OnLevelFailed();
+
+ private:
+  void Report(LevelOutcome outcome);
+
+  Engine::Ref<Mossbank::Galeway::GameData> _subscribed;
+};
+
+}  // namespace GalewayApp

@@ -1,0 +1,132 @@
+// The autoplay bot on real ground, with a bare level manager around it: it starts the race by
+// pressing, steers through obstacles in its way and asks for the next level once the views would
+// offer their button.
+
+#include "app/play/autoplay_bot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content_fixture.h"
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/reflection/instantiate.h"
+#include "race/level_manger.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+
+namespace Mossbank::Galeway::Testing {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class AutoplayBotTest : public ContentFixture {
+ protected:
+  void SetUp() override {
+    terrain = LoadLevelTerrain("scenes/level_01_meadow.json");
+    ASSERT_NE(nullptr, terrain);
+    game = GameData::Create();
+    GameData::instance = game;
+    game->saveData = std::make_shared<SaveData>();
+    game->onRequestNextLevel.Add([this] { requests.push_back(Engine::Time::GameTime()); });
+  }
+
+  Engine::GameObject* Place(const std::string& address, float x, float z) {
+    const Engine::GameObject* original = Template(address);
+    if (!original) return nullptr;
+    return Engine::Instantiate(original, Engine::Vector3{x, terrain->SampleHeight({x, 0.0f, z}), z},
+                               Engine::Quaternion::Identity);
+  }
+
+  // The player's racer, a level manager that registers it (no track, no AI) and the bot.
+  void StartGame(float racerX) {
+    Engine::GameObject* object = Place("templates/racers/player.json", racerX, 10.0f);
+    ASSERT_NE(nullptr, object);
+    racer = object->GetComponent<Entity>();
+    Engine::GameObject::Create("Level Manager")->AddComponent<LevelManger>();
+    bot = Engine::GameObject::Create("Bot")->AddComponent<GalewayApp::AutoplayBot>();
+  }
+
+  void Run(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) runtime.RunFrame(kFrame);
+  }
+
+  LevelData* Level() const { return game->levelData.get(); }
+
+  Engine::Terrain* terrain = nullptr;
+  GameData* game = nullptr;
+  Entity* racer = nullptr;
+  GalewayApp::AutoplayBot* bot = nullptr;
+  std::vector<float> requests;  // game time of each request for the next level
+};
+
+TEST_F(AutoplayBotTest, PressesToStartOnceTheLevelIsReady) {
+  StartGame(0.0f);
+  Run(0.4f);  // the level manager is still setting up
+  ASSERT_NE(nullptr, Level());
+  EXPECT_FALSE(Level()->levelStarted);
+  EXPECT_EQ(0.0f, game->playerInput.z);
+  Run(1.0f);
+  EXPECT_TRUE(Level()->levelStarted);
+  EXPECT_EQ(1.0f, game->playerInput.z);
+  EXPECT_EQ(1, game->saveData->currentAttempt);
+}
+
+struct Layout {
+  const char* name;
+  float racerX;
+  std::vector<float> obstacleX;  // one row of pines across the course
+};
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
+
+class AutoplayBotLayout : public AutoplayBotTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(AutoplayBotLayout, SteersThroughARowOfObstacles) {
+  for (float x : GetParam().obstacleX) ASSERT_NE(nullptr, Place("obstacles/pine.json", x, 70.0f));
+  StartGame(GetParam().racerX);
+  int crashes = 0;
+  racer->cc->onCrashed.Add([&crashes] { ++crashes; });
+  Run(6.0f);
+  EXPECT_EQ(0, crashes);
+  EXPECT_FALSE(racer->ragdollController->IsRagdoll());
+  EXPECT_GT(racer->GetTransform()->position().z, 80.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AutoplayBotLayout,
+    ::testing::Values(Layout{"one_in_the_way", 0.0f, {0.0f}},
+                      Layout{"gap_on_the_left", 0.0f, {-3.0f, 0.0f, 3.0f, 6.0f, 9.0f}},
+                      Layout{"gap_on_the_right", 2.0f, {-9.0f, -6.0f, -3.0f, 0.0f, 3.0f}},
+                      Layout{"gap_in_the_middle", 10.0f, {-12.0f, -8.0f, -4.0f, 6.0f, 10.0f, 14.0f}}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+TEST_F(AutoplayBotTest, AsksForTheNextLevelOnceTheCompletedViewOffersItsButton) {
+  StartGame(0.0f);
+  Run(2.0f);
+  ASSERT_TRUE(Level()->levelStarted);
+  Level()->levelCompleted = true;
+  const float ended = Engine::Time::GameTime();
+  Run(4.0f);
+  ASSERT_EQ(1u, requests.size());
+  // One standings row (the player's) revealed in 0.1 s, the button 0.5 s later, then the thumb.
+  const float expected = 0.1f + 0.5f + GalewayApp::AutoplayBot::kReactionTime;
+  EXPECT_NEAR(expected, requests[0] - ended, 2.0f * kFrame);
+  EXPECT_EQ(0.0f, game->playerInput.z);  // the bot lets go once the level is over
+}
+
+TEST_F(AutoplayBotTest, WaitsLongerAfterACrashThanAfterALostRace) {
+  StartGame(0.0f);
+  Run(2.0f);
+  ASSERT_TRUE(Level()->levelStarted);
+  racer->ragdollController->IsRagdoll(true);
+  Level()->isFailed = true;
+  const float ended = Engine::Time::GameTime();
+  Run(6.0f);
+  ASSERT_EQ(1u, requests.size());
+  // The fail view comes 2 s after a crash and shows its button 2 s after that.
+  EXPECT_NEAR(4.0f + GalewayApp::AutoplayBot::kReactionTime, requests[0] - ended, 2.0f * kFrame);
+}
+
+}  // namespace
+}  // namespace Mossbank::Galeway::Testing

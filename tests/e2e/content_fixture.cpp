@@ -1,0 +1,59 @@
+#include "content_fixture.h"
+
+#include "game_content/world_settings.h"
+#include "platform/assets/scene_file.h"
+#include "platform/reflection/layer_names.h"
+
+namespace Mossbank::Galeway::Testing {
+
+std::string Describe(const std::vector<Engine::LoadError>& problems) {
+  std::string text;
+  for (const Engine::LoadError& problem : problems) text += problem.ToString() + "\n";
+  return text;
+}
+
+ContentFixture::ContentFixture() {
+  GameData::instance.Reset();
+  EXPECT_TRUE(WorldSettings::LoadAndApply());
+}
+
+ContentFixture::~ContentFixture() {
+  GameData::instance.Reset();
+  Engine::LayerNames::Reset();
+}
+
+Engine::Terrain* ContentFixture::LoadLevelTerrain(const std::string& address) {
+  Engine::Scene* scene = runtime.CreateScene(address, address);
+  runtime.SetActiveScene(scene);
+  std::vector<Engine::LoadError> errors;
+  Engine::BuiltObjects built;
+  if (!Engine::BuildSceneFromFile(address, *scene, errors, &built)) return nullptr;
+  EXPECT_FALSE(Engine::HasErrors(errors)) << Describe(errors);
+  Engine::Terrain* terrain = nullptr;
+  for (std::size_t i = 0; i < built.roots.size(); ++i) {
+    Engine::GameObject* root = built.roots[i].Get();
+    if (!root) continue;
+    levelRoots.emplace_back(root);
+    if (root->GetName() == "Terrain" || root->GetName() == "Terrain Generator") root->SetActive(true);
+    if (auto* found = root->GetComponent<Engine::Terrain>()) terrain = found;
+  }
+  return terrain;
+}
+
+const Engine::GameObject* ContentFixture::Template(const std::string& address) {
+  std::vector<Engine::LoadError> errors;
+  auto* loaded = store.Load<Engine::GameObjectTemplate>(address, &errors);
+  EXPECT_TRUE(loaded && loaded->Root()) << address << "\n" << Describe(errors);
+  return loaded ? loaded->Root() : nullptr;
+}
+
+GameData& ContentFixture::StartedLevel() {
+  GameData* data = GameData::Create();
+  GameData::instance = data;
+  data->levelData = std::make_shared<LevelData>();
+  data->levelData->levelStarted = true;
+  data->levelData->isPlaying = true;
+  return *data;
+}
+
+}  // namespace Mossbank::Galeway::Testing

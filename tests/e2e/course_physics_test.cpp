@@ -1,0 +1,166 @@
+// The course as racers meet it: a racer running down the real slope is thrown by every jump ramp
+// long enough for the landing boost, crashes into obstacles head-on and glances off their sides.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "content_fixture.h"
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
+#include "platform/reflection/instantiate.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+#include "track/track_section.h"
+
+namespace Mossbank::Galeway::Testing {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// "grass_jump_at_minus18" from "track/sections/grass_jump.json" and -18.
+std::string TestName(const std::string& address, float value) {
+  std::string stem = address.substr(address.rfind('/') + 1);
+  stem = stem.substr(0, stem.find('.'));
+  const int whole = static_cast<int>(value);
+  return stem + "_at_" + (whole < 0 ? "minus" + std::to_string(-whole) : std::to_string(whole));
+}
+
+class RacerOnTheSlope : public ContentFixture {
+ protected:
+  void SetUp() override {
+    terrain = LoadLevelTerrain("scenes/level_01_meadow.json");
+    ASSERT_NE(nullptr, terrain);
+    game = &StartedLevel();
+  }
+
+  // Something from a template, standing on the ground at (x, z).
+  Engine::GameObject* Place(const std::string& address, float x, float z, float yaw = 0.0f) {
+    const Engine::GameObject* original = Template(address);
+    if (!original) return nullptr;
+    const Engine::Vector3 at{x, 0.0f, z};
+    return Engine::Instantiate(original, Engine::Vector3{x, terrain->SampleHeight(at), z},
+                               Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+  }
+
+  Entity* Racer(float x, float z) {
+    Engine::GameObject* object = Place("templates/racers/player.json", x, z);
+    return object ? object->GetComponent<Entity>() : nullptr;
+  }
+
+  // Frames with the screen pressed and no steering, as the player runs.
+  void Run(float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+      game->playerInput = Engine::Vector3{0.0f, 0.0f, 1.0f};
+      runtime.RunFrame(kFrame);
+    }
+  }
+
+  // The longest air time a landing reported.
+  float LongestAirTime() const {
+    float longest = 0.0f;
+    for (const std::string& message : log.Messages(Engine::LogLevel::Info)) {
+      constexpr std::string_view kLanded = "On landed! Air Time:";
+      if (message.rfind(kLanded, 0) == 0)
+        longest = std::max(longest, std::strtof(message.c_str() + kLanded.size(), nullptr));
+    }
+    return longest;
+  }
+
+  Engine::Terrain* terrain = nullptr;
+  GameData* game = nullptr;
+};
+
+struct JumpCase {
+  const char* section;
+  float lane;  // world x the racer runs down
+};
+
+void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.section << " at x " << c.lane; }
+
+class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpRamp, ThrowsARacerAtFullSpeedIntoALongJumpAndABoost) {
+  ASSERT_NE(nullptr, Place(GetParam().section, 0.0f, 0.0f));
+  Entity* racer = Racer(GetParam().lane, -45.0f);
+  ASSERT_NE(nullptr, racer);
+  bool boosted = false;
+  for (int frame = 0; frame < 9 * 60; ++frame) {
+    Run(kFrame);
+    boosted = boosted || racer->cc->IsBoost();
+  }
+  EXPECT_GT(LongestAirTime(), racer->cc->requiredAirTime);
+  EXPECT_LT(LongestAirTime(), 5.0f);
+  EXPECT_TRUE(boosted);
+  EXPECT_FALSE(racer->ragdollController->IsRagdoll());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, JumpRamp,
+                         ::testing::Values(JumpCase{"track/sections/grass_jump.json", 0.0f},
+                                           JumpCase{"track/sections/grass_jump.json", -18.0f},
+                                           JumpCase{"track/sections/grass_jump_split.json", 12.0f},
+                                           JumpCase{"track/sections/desert_jump_split.json", -12.0f},
+                                           JumpCase{"track/sections/winter_jump.json", 15.0f},
+                                           JumpCase{"track/sections/winter_jump_split.json", 8.0f}),
+                         [](const ::testing::TestParamInfo<JumpCase>& info) {
+                           return TestName(info.param.section, info.param.lane);
+                         });
+
+struct ObstacleCase {
+  const char* obstacle;
+  float reach;   // the obstacle's radius plus the racer's: how far apart their axes touch
+  float offset;  // share of reach between the racer's line and the obstacle's centre
+  float yaw;
+  bool crashes;  // else it bounces off
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* out) {
+  *out << c.obstacle << " at " << c.offset << " of " << c.reach << ", yaw " << c.yaw;
+}
+
+class Obstacle : public RacerOnTheSlope, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(Obstacle, CrashesARacerHeadOnAndBouncesItAtAGlancingAngle) {
+  const ObstacleCase& c = GetParam();
+  ASSERT_NE(nullptr, Place(c.obstacle, 0.0f, 30.0f, c.yaw));
+  Entity* racer = Racer(c.offset * c.reach, -10.0f);
+  ASSERT_NE(nullptr, racer);
+  int crashes = 0;
+  racer->cc->onCrashed.Add([&crashes] { ++crashes; });
+  Run(3.5f);
+  if (c.crashes) {
+    EXPECT_EQ(1, crashes);
+    EXPECT_TRUE(racer->ragdollController->IsRagdoll());
+  } else {
+    EXPECT_EQ(0, crashes);
+    EXPECT_GE(log.Count("Bounce"), 1u);
+    EXPECT_GT(racer->GetTransform()->position().z, 40.0f);  // past the obstacle, still running
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, Obstacle,
+                         ::testing::Values(ObstacleCase{"obstacles/pine.json", 1.2f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/pine.json", 1.2f, 0.4f, 0.0f, true},
+                                           ObstacleCase{"obstacles/pine.json", 1.2f, 0.97f, 0.0f, false},
+                                           ObstacleCase{"obstacles/pine.json", 1.2f, -0.97f, 0.0f, false},
+                                           ObstacleCase{"obstacles/snow_pine.json", 1.3f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/snow_pine.json", 1.3f, 0.97f, 0.0f, false},
+                                           ObstacleCase{"obstacles/cactus.json", 1.05f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/cactus.json", 1.05f, -0.97f, 0.0f, false},
+                                           ObstacleCase{"obstacles/palm.json", 1.0f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/rock.json", 2.1f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/rock.json", 2.1f, 0.97f, 0.0f, false},
+                                           ObstacleCase{"obstacles/sandstone.json", 2.3f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/sandstone.json", 2.3f, -0.97f, 0.0f,
+                                                        false},
+                                           ObstacleCase{"obstacles/ice_block.json", 1.8f, 0.0f, 0.0f, true},
+                                           ObstacleCase{"obstacles/ice_block.json", 1.8f, 0.3f, 40.0f, true}),
+                         [](const ::testing::TestParamInfo<ObstacleCase>& info) {
+                           return TestName(info.param.obstacle, info.param.offset * 100.0f) + "_yaw" +
+                                  std::to_string(static_cast<int>(info.param.yaw));
+                         });
+
+}  // namespace
+}  // namespace Mossbank::Galeway::Testing

@@ -1,0 +1,46 @@
+#pragma once
+// Runs the galeway executable headless in a directory of its own and reads back what it left: its
+// exit code, its log, its report and its progress file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/play/race_report.h"
+#include "shell/save_data.h"
+
+namespace GalewayApp::Testing {
+
+struct GalewayRun {
+  int exitCode = -1;
+  std::string log;
+  std::string reportText;
+  std::vector<LevelRecord> records;
+  std::optional<Mossbank::Galeway::SaveData> progress;  // "progress.sav", decrypted
+};
+
+class GalewayRunner {
+ public:
+  // A fresh data directory below the system's temporary folder, removed again on destruction.
+  explicit GalewayRunner(const std::string& name);
+  ~GalewayRunner();
+  GalewayRunner(const GalewayRunner&) = delete;
+  GalewayRunner& operator=(const GalewayRunner&) = delete;
+
+  const std::filesystem::path& Directory() const { return _dir; }
+
+  // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log goes to a
+  // file that is read back.
+  GalewayRun Run(const std::vector<std::string>& args) const;
+
+ private:
+  std::filesystem::path _dir;
+};
+
+// Index of the first occurrence of each text in log, in order; -1 for one missing or out of order.
+std::vector<long> FindInOrder(const std::string& log, const std::vector<std::string>& texts);
+
+}  // namespace GalewayApp::Testing

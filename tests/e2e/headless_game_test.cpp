@@ -1,0 +1,142 @@
+// The whole game, headless: bootstrap, splash, a level loaded and raced by the bot to its end, the
+// next level, and the progress file the run leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "galeway_run.h"
+
+namespace GalewayApp::Testing {
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++count;
+  return count;
+}
+
+// The scene of the level played after a record, as the game manager chooses it: the next level
+// after a win, the same one after a loss.
+const char* kScenes[] = {"Level01Meadow", "Level02Dunes", "Level03Glacier"};
+
+TEST(HeadlessGame, PlaysTwoLevelsFromTheSplashAndSavesTheProgress) {
+  GalewayRunner runner("two_levels");
+  const GalewayRun run = runner.Run({"--autoplay", "--seed", "3", "--levels", "2", "--max-frames", "30000"});
+  ASSERT_EQ(0, run.exitCode) << run.log;
+  EXPECT_EQ(0, Count(run.log, "[error]")) << run.log;
+
+  const std::vector<long> steps =
+      FindInOrder(run.log, {"Scene Loaded: Bootstrap", "Splash screen completed.",
+                            "Loading scene Level01Meadow", "Scene Loaded: Level01Meadow", "Sections loaded",
+                            "Autoplay: the level has ended", "Unloading current level scene Level01Meadow",
+                            "Sections loaded", "2 levels ended; quitting."});
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_GE(steps[i], 0) << "step " << i << " missing:\n" << run.log;
+
+  ASSERT_EQ(2u, run.records.size()) << run.reportText;
+  int levelIndex = 0;
+  int levelsCompleted = 0;
+  int attempt = 0;
+  for (const LevelRecord& record : run.records) {
+    SCOPED_TRACE(record.scene + " " + record.outcome);
+    EXPECT_EQ(kScenes[levelIndex], record.scene);
+    EXPECT_EQ(levelsCompleted + 1, record.level);
+    EXPECT_GT(record.levelTime, 5.0f);
+    ASSERT_EQ(8u, record.standings.size());  // the player and the default seven AI racers
+    int players = 0;
+    for (std::size_t i = 0; i < record.standings.size(); ++i) {
+      const StandingRecord& standing = record.standings[i];
+      if (standing.name == "You") {
+        ++players;
+        EXPECT_EQ(static_cast<int>(i) + 1, record.rank);
+      }
+      EXPECT_FALSE(standing.name.empty());
+      if (i > 0) {
+        EXPECT_GE(record.standings[i - 1].progress, standing.progress);
+      }
+      // Points are awarded on a win only: 20 per place from the last, plus 10 to 31 percent.
+      if (record.outcome == "won") {
+        const float base = static_cast<float>((record.standings.size() - i) * 20);
+        EXPECT_GE(standing.points, static_cast<int>(std::lround(base * 1.1f)));
+        EXPECT_LE(standing.points, static_cast<int>(std::lround(base * 1.31f)));
+      } else {
+        EXPECT_EQ(0, standing.points);
+      }
+    }
+    EXPECT_EQ(1, players);
+    const StandingRecord& player = record.standings[static_cast<std::size_t>(record.rank - 1)];
+    ++attempt;
+    if (record.outcome == "won") {
+      EXPECT_EQ(1, record.rank);
+      EXPECT_TRUE(player.completed);
+      EXPECT_FLOAT_EQ(record.levelTime, player.completionTime);
+      ++levelsCompleted;
+      attempt = 0;
+      levelIndex = (levelIndex + 1) % 3;
+    } else if (record.outcome == "crashed") {
+      EXPECT_TRUE(player.failed);
+      EXPECT_FALSE(player.completed);
+    } else {
+      ASSERT_EQ("lost", record.outcome);
+      EXPECT_GT(record.rank, 1);
+      EXPECT_TRUE(player.completed);
+    }
+  }
+
+  // The quit wrote the record as the levels left it.
+  ASSERT_TRUE(run.progress) << "no readable progress.sav in " << runner.Directory();
+  EXPECT_EQ(levelsCompleted, run.progress->levelsCompleted);
+  EXPECT_EQ(attempt, run.progress->currentAttempt);
+  EXPECT_GT(run.progress->playTime, run.records[0].levelTime + run.records[1].levelTime);
+}
+
+TEST(HeadlessGame, ALaterRunContinuesFromTheSavedProgress) {
+  GalewayRunner runner("continue");
+  const GalewayRun first =
+      runner.Run({"--autoplay", "--seed", "5", "--levels", "1", "--max-frames", "20000"});
+  ASSERT_EQ(0, first.exitCode) << first.log;
+  ASSERT_EQ(1u, first.records.size());
+  ASSERT_TRUE(first.progress);
+
+  const GalewayRun second =
+      runner.Run({"--autoplay", "--seed", "5", "--levels", "1", "--max-frames", "20000"});
+  ASSERT_EQ(0, second.exitCode) << second.log;
+  ASSERT_EQ(1u, second.records.size());
+  const int completed = first.progress->levelsCompleted;
+  EXPECT_EQ(completed + 1, second.records[0].level);
+  EXPECT_EQ(kScenes[completed % 3], second.records[0].scene);
+  ASSERT_TRUE(second.progress);
+  EXPECT_EQ(completed + (second.records[0].outcome == "won" ? 1 : 0), second.progress->levelsCompleted);
+  EXPECT_GT(second.progress->playTime, first.progress->playTime);
+}
+
+TEST(HeadlessGameDeterminism, OneSeedWritesTheSameReportByteForByte) {
+  GalewayRunner first("same_seed_a");
+  GalewayRunner second("same_seed_b");
+  const std::vector<std::string> args = {"--autoplay", "--seed",       "11",   "--levels",
+                                         "2",          "--max-frames", "30000"};
+  const GalewayRun a = first.Run(args);
+  const GalewayRun b = second.Run(args);
+  ASSERT_EQ(0, a.exitCode) << a.log;
+  ASSERT_EQ(0, b.exitCode) << b.log;
+  ASSERT_EQ(2u, a.records.size());
+  EXPECT_EQ(a.reportText, b.reportText);
+}
+
+TEST(HeadlessGameDeterminism, AnotherSeedRacesDifferently) {
+  GalewayRunner first("seed_a");
+  GalewayRunner second("seed_b");
+  const GalewayRun a = first.Run({"--autoplay", "--seed", "11", "--levels", "1", "--max-frames", "20000"});
+  const GalewayRun b = second.Run({"--autoplay", "--seed", "12", "--levels", "1", "--max-frames", "20000"});
+  ASSERT_EQ(0, a.exitCode) << a.log;
+  ASSERT_EQ(0, b.exitCode) << b.log;
+  ASSERT_EQ(1u, a.records.size());
+  ASSERT_EQ(1u, b.records.size());
+  EXPECT_NE(a.reportText, b.reportText);
+}
+
+}  // namespace
+}  // namespace GalewayApp::Testing

@@ -1,0 +1,724 @@
+#!/usr/bin/env python3
+"""Writes the game's authored data under assets/: scenes, level definitions, section, racer and decor
+templates, materials, settings and the names list.
+
+The files are what an editor would save; this script is how they are authored here. Run it from
+anywhere and commit what it writes:   python3 tools/content/generate_content.py
+
+Everything on the course shares one geometry: the ground falls SLOPE units per unit along +z, from
+y = 0 at z = 0. The terrain generator of every level makes exactly that slope, and each section's
+end marker sits where the slope has taken it, so sections, ramps and obstacles stay on the ground.
+"""
+
+import json
+import math
+import os
+import random
+import uuid
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+
+SLOPE = 0.3
+PITCH = math.degrees(math.atan(SLOPE))  # the ground's downward tilt along +z, degrees
+TRACK_HALF_WIDTH = 24.0  # fences stand at +-this x
+RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
+PROBE_MASK = ["Obstacles"]
+
+# Terrain: starts 50 units behind the track's origin, 1600 units long, 257 samples per side. The
+# generator's rows sit at t = i / 257 but lie at z = i * length / 256, so the depth is stretched by
+# 257 / 256 for the slope to come out exactly SLOPE.
+TERRAIN_BEHIND = 50.0
+TERRAIN_LENGTH = 1600
+TERRAIN_WIDTH = 240
+TERRAIN_RESOLUTION_STEP = 2
+TERRAIN_SAMPLES = 2 ** (TERRAIN_RESOLUTION_STEP + 5) + 1
+TERRAIN_DEPTH = SLOPE * TERRAIN_LENGTH * TERRAIN_SAMPLES / (TERRAIN_SAMPLES - 1)
+NOISE_AMPLITUDE = 0.3  # world units, peak to trough of the ground's texture
+
+
+def ground(z):
+    return -SLOPE * z
+
+
+def r(value, digits=4):
+    value = round(value, digits)
+    return int(value) if value == int(value) else value
+
+
+def vec(*values):
+    return [r(v) for v in values]
+
+
+def guid(name):
+    return str(uuid.uuid5(uuid.NAMESPACE_URL, "galeway:" + name))
+
+
+def write(relative, content):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        if isinstance(content, str):
+            out.write(content)
+        else:
+            json.dump(content, out, indent=2)
+            out.write("\n")
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, layer=None,
+        tag=None, active=None, template=None):
+    o = {"name": name}
+    if template is not None:
+        o["template"] = template
+    if active is not None:
+        o["active"] = active
+    if layer is not None:
+        o["layer"] = layer
+    if tag is not None:
+        o["tag"] = tag
+    if position is not None:
+        o["position"] = vec(*position)
+    if rotation is not None:
+        o["rotation"] = vec(*rotation)
+    if scale is not None:
+        o["scale"] = vec(*scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, fields=None, enabled=None):
+    c = {"type": type_name}
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def ref(path, component=None):
+    out = {"ref": path}
+    if component:
+        out["component"] = component
+    return out
+
+
+def asset(address):
+    return {"asset": address}
+
+
+def data_asset(type_name, name, fields):
+    return {"type": type_name, "name": name, "guid": guid(name), "fields": fields}
+
+
+def one_object(o):
+    return {"objects": [o]}
+
+
+def curve(*keys):
+    return {"keys": [{"time": r(t), "value": r(v), "inTangent": r(i), "outTangent": r(o)} for t, v, i, o in keys]}
+
+
+def linear_curve(points):
+    keys = []
+    for index, (t, v) in enumerate(points):
+        slope_in = slope_out = 0.0
+        if index > 0:
+            pt, pv = points[index - 1]
+            slope_in = (v - pv) / (t - pt)
+        if index + 1 < len(points):
+            nt, nv = points[index + 1]
+            slope_out = (nv - v) / (nt - t)
+        if index == 0:
+            slope_in = slope_out
+        if index + 1 == len(points):
+            slope_out = slope_in
+        keys.append((t, v, slope_in, slope_out))
+    return curve(*keys)
+
+
+# ------------------------------------------------------------------------------------------------
+# Materials
+
+MATERIALS = {
+    # racer looks
+    "skin_light": "#F1C8A5", "skin_tan": "#C99168", "skin_dark": "#7A4E33",
+    "hair_black": "#1E1B1A", "hair_brown": "#5B3A22", "hair_blond": "#E2C46C", "hair_red": "#A8421F",
+    "shirt_red": "#D7332F", "shirt_blue": "#2F6FD7", "shirt_green": "#3FA34D", "shirt_yellow": "#F2C230",
+    "shirt_purple": "#7B44C2", "shirt_orange": "#F07A22", "shirt_white": "#F4F4F0",
+    "pants_denim": "#33466B", "pants_black": "#222226", "pants_khaki": "#B59E6E", "pants_grey": "#77797E",
+    "shoes_white": "#EDEDED", "shoes_black": "#18181A", "shoes_red": "#C0262B",
+    "crown_gold": "#FFD23F",
+    # course
+    "ramp_wood": "#A8743E", "ramp_sandstone": "#D8B27A", "ramp_ice": "#BFE6F2",
+    "fence_wood": "#8A5A2B", "fence_stone": "#B9A07A", "fence_snow": "#E8F1F5",
+    "pine_green": "#2E6B35", "snow_pine": "#5F8E78", "cactus_green": "#4F8A3C", "palm_green": "#5DA84A",
+    "rock_grey": "#8C8C88", "rock_sand": "#C7A470", "ice_blue": "#A9D8EC",
+    "coin_gold": "#FFC83A", "flag_red": "#E23B3B", "flag_yellow": "#F5C542", "flag_white": "#F6F6F6",
+    "finish_banner": "#FFFFFF",
+}
+
+
+def material(name):
+    return asset("materials/%s.json" % name)
+
+
+def write_materials():
+    for name, color in MATERIALS.items():
+        write("materials/%s.json" % name, data_asset("Engine.Material", name, {"color": color}))
+
+
+def renderer(*names):
+    return comp("Engine.Renderer", {"materials": [material(n) for n in names]})
+
+
+# ------------------------------------------------------------------------------------------------
+# Racers
+
+BOOST_CURVE = curve((0.0, 0.6, 0.0, -0.1), (1.5, 0.4, -0.2, -0.2), (3.0, 0.0, -0.35, 0.0))
+
+
+def ragdoll_part(name, position, shape, mass, joint_to=None, anchor=(0, 0, 0), children=None, rotation=None):
+    components = [shape, comp("Engine.Rigidbody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
+    if joint_to:
+        components.append(comp("Engine.ConeTwistJoint", {
+            "connectedBody": ref(joint_to, "Engine.Rigidbody"),
+            "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
+            "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
+    return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
+
+
+def box_shape(size, center=(0, 0, 0)):
+    return comp("Engine.BoxCollider", {"size": vec(*size), "center": vec(*center)}, enabled=False)
+
+
+def capsule_shape(radius, height, center=(0, 0, 0)):
+    return comp("Engine.CapsuleCollider", {"radius": radius, "height": height, "center": vec(*center)},
+                enabled=False)
+
+
+def sphere_shape(radius):
+    return comp("Engine.SphereCollider", {"radius": radius}, enabled=False)
+
+
+RAGDOLL_BODIES = ["Racer/Hips", "Racer/Hips/Spine", "Racer/Hips/Spine/Head", "Racer/Hips/Spine/LeftArm",
+                  "Racer/Hips/Spine/RightArm", "Racer/Hips/LeftLeg", "Racer/Hips/RightLeg"]
+RAGDOLL_JOINTS = RAGDOLL_BODIES[1:]
+
+
+def ragdoll():
+    spine = "Racer/Hips/Spine"
+    hips = "Racer/Hips"
+    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, children=[
+        ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, hips, (0, -0.2, 0), children=[
+            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, spine, (0, -0.18, 0)),
+            ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
+            ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
+        ]),
+        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
+        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
+    ])
+
+
+def controller_fields(speed):
+    return {
+        "Motor": ref("Racer", "Engine.KinematicCharacterMotor"),
+        "boostCurve": BOOST_CURVE,
+        "MaxStableMoveSpeed": speed,
+        "StableMovementSharpness": 3,
+        "OrientationSharpness": 8,
+        "OrientationMethod": "TowardsMovement",
+        "MaxAirMoveSpeed": speed,
+        "AirAccelerationSpeed": 8,
+        "Drag": 0.04,
+        "bounceStrength": 12,
+        "BonusOrientationMethod": "TowardsGroundSlopeAndGravity",
+        "BonusOrientationSharpness": 10,
+        "NormalGravity": [0, -14, 0],
+        "MeshRoot": ref("Racer/Body", "Engine.Transform"),
+        "CrouchedCapsuleHeight": 1,
+        "requiredAirTime": 2.5,
+    }
+
+
+def racer(driver, body_materials, speed):
+    return obj("Racer", layer="Racers", components=[
+        comp("Engine.Rigidbody", {"isKinematic": True, "mass": 70}),
+        comp("Engine.CapsuleCollider", {"radius": 0.5, "height": 2, "center": [0, 1, 0]}),
+        comp("Engine.KinematicCharacterMotor", {
+            "capsuleRadius": 0.5, "capsuleHeight": 2, "capsuleYOffset": 1,
+            "collidableLayers": RACER_MASK, "maxStableSlopeAngle": 60, "groundDetectionDistance": 0.05,
+            "groundSnapping": True, "maxStableDenivelationAngle": 40, "ledgeHandling": True,
+            "maxStableDistanceFromLedge": 0.5, "maxMovementIterations": 5, "maxDepenetrationIterations": 4}),
+        comp("Mossbank.Galeway.CharacterMotorController", controller_fields(speed)),
+        comp("Mossbank.Galeway.Entity", {
+            "rb": ref("Racer", "Engine.Rigidbody"),
+            "cc": ref("Racer", "Mossbank.Galeway.CharacterMotorController"),
+            "followTarget": ref("Racer/CameraTarget", "Engine.Transform"),
+            "ragdollController": ref("Racer", "Mossbank.Kit.Core.RagdollController"),
+            "crownMount": ref("Racer/CrownMount", "Engine.Transform"),
+            "smashSoundTemplate": asset("templates/sounds/smash.json"),
+            "GliderOpen": False}),
+        comp("Mossbank.Kit.Core.RagdollController", {
+            "isRagdoll": False,
+            "baseTransform": ref("Racer", "Engine.Transform"),
+            "rigidbodies": [ref(p, "Engine.Rigidbody") for p in RAGDOLL_BODIES],
+            "colliders": [ref(p) for p in RAGDOLL_BODIES],
+            "joints": [ref(p, "Engine.ConeTwistJoint") for p in RAGDOLL_JOINTS]}),
+        driver,
+    ], children=[
+        obj("Body", [renderer(*body_materials)]),
+        ragdoll(),
+        obj("CameraTarget", [comp("Mossbank.Galeway.FollowTarget", {"entity": ref("Racer", "Mossbank.Galeway.Entity")})],
+            position=(0, 1.5, 0)),
+        obj("CrownMount", position=(0, 2.35, 0)),
+    ])
+
+
+PLAYER_SPEED = 24
+AI_LOOKS = [
+    # name, reaction turn speed, probe radius, skin, shirt, pants, shoes, hair choices
+    ("ai_sprinter", 5.0, 0.3, ["skin_light", "skin_tan"], ["shirt_red", "shirt_orange"], ["pants_black"],
+     ["shoes_white", "shoes_red"], ["hair_black", "hair_red"]),
+    ("ai_drifter", 4.0, 0.25, ["skin_tan", "skin_dark"], ["shirt_blue", "shirt_purple"], ["pants_denim", "pants_grey"],
+     ["shoes_black"], ["hair_black", "hair_brown"]),
+    ("ai_climber", 6.0, 0.35, ["skin_light", "skin_dark"], ["shirt_green", "shirt_yellow"], ["pants_khaki"],
+     ["shoes_white", "shoes_black"], ["hair_blond", "hair_brown"]),
+    ("ai_dasher", 5.5, 0.3, ["skin_light", "skin_tan", "skin_dark"], ["shirt_white", "shirt_orange", "shirt_blue"],
+     ["pants_grey", "pants_denim"], ["shoes_red", "shoes_white"], ["hair_red", "hair_blond", "hair_black"]),
+]
+
+
+def write_racers():
+    player_driver = comp("Mossbank.Galeway.PlayerEntity",
+                         {"Character": ref("Racer", "Mossbank.Galeway.CharacterMotorController")})
+    player = racer(player_driver, ["skin_light", "shirt_yellow", "pants_denim", "shoes_red", "hair_brown"],
+                   PLAYER_SPEED)
+    player["name"] = "Player Racer"
+    write("templates/racers/player.json", one_object(rename_root(player, "Player Racer")))
+    for name, turn, radius, skins, shirts, pants, shoes, hair in AI_LOOKS:
+        driver = comp("Mossbank.Galeway.AiEntity", {
+            "entity": ref("Racer", "Mossbank.Galeway.Entity"),
+            "radius": radius, "distance": 20, "hitCheckMask": PROBE_MASK, "reactionTurnSpeed": turn,
+            "skinMaterials": [material(m) for m in skins], "hairMaterials": [material(m) for m in hair],
+            "shirtMaterials": [material(m) for m in shirts], "pantsMaterials": [material(m) for m in pants],
+            "shoesMaterials": [material(m) for m in shoes],
+            "_renderer": ref("Racer/Body", "Engine.Renderer")})
+        # The body's slots are dressed at run time; the template shows its first choices.
+        body = [skins[0], shirts[0], pants[0], shoes[0], hair[0]]
+        write("templates/racers/%s.json" % name,
+              one_object(rename_root(racer(driver, body, PLAYER_SPEED), "AI " + name[3:].capitalize())))
+
+
+def rename_root(root, name):
+    """Gives the root its display name and rewrites the in-file paths that start at it."""
+    text = json.dumps(root)
+    text = text.replace('"ref": "Racer/', '"ref": "%s/' % name).replace('"ref": "Racer"', '"ref": "%s"' % name)
+    out = json.loads(text)
+    out["name"] = name
+    return out
+
+
+def write_small_templates():
+    write("templates/crown.json", one_object(obj("Crown", [renderer("crown_gold")], layer="Default")))
+    write("templates/sounds/smash.json", one_object(obj("Smash Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])))
+
+
+# ------------------------------------------------------------------------------------------------
+# Obstacles and decor
+
+def write_obstacles():
+    def obstacle(name, shape, look, **kwargs):
+        return one_object(obj(name, [shape, renderer(look)], layer="Obstacles", **kwargs))
+
+    write("obstacles/pine.json", obstacle("Pine", comp("Engine.CapsuleCollider",
+                                                      {"radius": 0.7, "height": 10, "center": [0, 3.5, 0]}), "pine_green"))
+    write("obstacles/snow_pine.json", obstacle("Snow Pine", comp("Engine.CapsuleCollider",
+                                                                {"radius": 0.8, "height": 11, "center": [0, 4, 0]}), "snow_pine"))
+    write("obstacles/cactus.json", obstacle("Cactus", comp("Engine.CapsuleCollider",
+                                                          {"radius": 0.55, "height": 7, "center": [0, 2.5, 0]}), "cactus_green"))
+    write("obstacles/rock.json", obstacle("Rock", comp("Engine.SphereCollider",
+                                                      {"radius": 1.6, "center": [0, 1.2, 0]}), "rock_grey"))
+    write("obstacles/sandstone.json", obstacle("Sandstone", comp("Engine.SphereCollider",
+                                                                {"radius": 1.8, "center": [0, 1.3, 0]}), "rock_sand"))
+    write("obstacles/ice_block.json", obstacle("Ice Block", comp("Engine.BoxCollider",
+                                                                {"size": [2.6, 3.2, 2.6], "center": [0, 1.0, 0]}), "ice_blue"))
+    write("obstacles/palm.json", obstacle("Palm", comp("Engine.CapsuleCollider",
+                                                      {"radius": 0.5, "height": 9, "center": [0, 3.5, 0]}), "palm_green"))
+    # Decor beside the course: looks only, nothing to hit.
+    for name, look in [("flag_red", "flag_red"), ("flag_yellow", "flag_yellow"), ("flag_white", "flag_white"),
+                       ("pine", "pine_green"), ("cactus", "cactus_green"), ("snow_pine", "snow_pine"),
+                       ("palm", "palm_green")]:
+        write("decor/%s.json" % name, one_object(obj("Decor " + name.replace("_", " ").title(), [renderer(look)])))
+    write("pickups/coin.json", one_object(obj("Coin", [
+        comp("Engine.SphereCollider", {"isTrigger": True, "radius": 0.6, "center": [0, 1, 0]}),
+        renderer("coin_gold")], layer="Triggers")))
+
+
+# ------------------------------------------------------------------------------------------------
+# Track sections
+
+THEMES = {
+    # theme: (look suffix, tall obstacle, round obstacle, ramp look, fence look, decor default, decor map)
+    "GrassLand": dict(tall="obstacles/pine.json", round="obstacles/rock.json", ramp="ramp_wood",
+                      fence="fence_wood", decor="flag_red"),
+    "Desert": dict(tall="obstacles/cactus.json", round="obstacles/sandstone.json", ramp="ramp_sandstone",
+                   fence="fence_stone", decor="flag_yellow"),
+    "MountainsWinter": dict(tall="obstacles/snow_pine.json", round="obstacles/ice_block.json", ramp="ramp_ice",
+                            fence="fence_snow", decor="flag_white"),
+}
+THEMED_DECOR = [("GrassLand", "decor/pine.json"), ("Desert", "decor/cactus.json"),
+                ("MountainsWinter", "decor/snow_pine.json"), ("Beach", "decor/palm.json")]
+
+
+def fences(length, look):
+    out = []
+    for side, x in (("Left", -TRACK_HALF_WIDTH), ("Right", TRACK_HALF_WIDTH)):
+        mid = length / 2.0
+        out.append(obj("Fence " + side, [
+            comp("Engine.BoxCollider", {"size": vec(1.0, 3.0, length * math.sqrt(1 + SLOPE * SLOPE))}),
+            renderer(look)], position=(x, ground(mid) + 1.0, mid), rotation=(PITCH, 0, 0), layer="TrackPieces"))
+    return out
+
+
+def themeable_decor(index, x, z, default):
+    """A marker beside the fence that shows the theme's decor, or its own flag without a theme."""
+    return obj("Decor %d" % index, [comp("Mossbank.Galeway.TrackThemeableItem", {
+        "map": [{"theme": theme, "assetAddress": address} for theme, address in THEMED_DECOR],
+        "defaultItem": ref("SECTION/Decor %d/Flag" % index)})],
+        children=[obj("Flag", template="decor/%s.json" % default)], position=(x, ground(z), z))
+
+
+def markers(length):
+    return [obj("Start", position=(0, 0, 0)), obj("End", position=(0, ground(length), length))]
+
+
+def ramp_mesh(z_start, length, exit_angle, x_min, x_max):
+    """A kicker: a surface that leaves the ground along the slope, bends up to exit_angle degrees and
+    ends in a vertical back face. It starts deep enough below the ground that no front edge shows."""
+    bury = 1.0
+    lead = 6.0
+    profile = [(z_start - lead, ground(z_start - lead) - bury)]
+    profile.append((z_start, ground(z_start) - bury * 0.4))
+    steps = 8
+    dz = length / steps
+    y = profile[-1][1]
+    z = z_start
+    for k in range(steps):
+        angle = -PITCH + (exit_angle + PITCH) * (k + 0.5) / steps
+        z += dz
+        y += dz * math.tan(math.radians(angle))
+        profile.append((z, y))
+    lip_z, lip_y = profile[-1]
+    base = ground(lip_z) - bury
+    vertices = []
+    triangles = []
+    for z, y in profile:
+        vertices.append(vec(x_min, y, z))
+        vertices.append(vec(x_max, y, z))
+    for k in range(len(profile) - 1):
+        a, b, c, d = 2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 3
+        triangles += [a, c, b, b, c, d]
+    # Back face down to below the ground.
+    top_left, top_right = 2 * (len(profile) - 1), 2 * (len(profile) - 1) + 1
+    vertices.append(vec(x_min, base, lip_z))
+    vertices.append(vec(x_max, base, lip_z))
+    bl, br = len(vertices) - 2, len(vertices) - 1
+    triangles += [top_left, top_right, bl, top_right, br, bl]
+    # Side faces: from each profile point down to a line below the ground.
+    for side_x, first in ((x_min, 0), (x_max, 1)):
+        bottom_start = len(vertices)
+        for z, _ in profile:
+            vertices.append(vec(side_x, ground(z) - bury - 0.5, z))
+        for k in range(len(profile) - 1):
+            top_a, top_b = 2 * k + first, 2 * (k + 1) + first
+            bot_a, bot_b = bottom_start + k, bottom_start + k + 1
+            triangles += [top_a, bot_a, top_b, top_b, bot_a, bot_b]
+    return vertices, triangles, lip_y - ground(lip_z)
+
+
+def ramp(name, z_start, length, exit_angle, x_min, x_max, look):
+    vertices, triangles, lip = ramp_mesh(z_start, length, exit_angle, x_min, x_max)
+    return obj(name, [comp("Engine.MeshCollider", {"vertices": vertices, "triangles": triangles}), renderer(look)],
+               layer="TrackPieces"), lip
+
+
+def section(file_name, root_name, theme, order, length, content, look):
+    children = markers(length) + fences(length, look["fence"]) + content
+    decor = []
+    for i, z in enumerate(range(10, int(length), 30)):
+        decor.append(themeable_decor(2 * i, -TRACK_HALF_WIDTH - 4, z, look["decor"]))
+        decor.append(themeable_decor(2 * i + 1, TRACK_HALF_WIDTH + 4, z + 15, look["decor"]))
+    root = obj(root_name, [
+        comp("Mossbank.Galeway.TrackSection", {
+            "theme": theme, "themeCombination": theme, "orderType": order, "orderCombination": order,
+            "start": ref(root_name + "/Start", "Engine.Transform"),
+            "end": ref(root_name + "/End", "Engine.Transform")})],
+        children=children + decor)
+    text = json.dumps(one_object(root)).replace('"ref": "SECTION/', '"ref": "%s/' % root_name)
+    write("track/sections/%s.json" % file_name, json.loads(text))
+    return "track/sections/%s.json" % file_name
+
+
+def placed(template, name, x, z, yaw=0.0):
+    return obj(name, template=template, position=(x, ground(z), z), rotation=(0, yaw, 0))
+
+
+def evade_layout(rng, length, density, tall, round_, first=18.0, spacing=16.0):
+    """Rows of obstacles across the course, each row leaving at least one gap a racer fits through."""
+    out = []
+    z = first
+    row = 0
+    while z < length - 10:
+        count = max(1, int(round(density + rng.uniform(-1.0, 1.0))))
+        slots = [-20 + 5 * i for i in range(9)]
+        rng.shuffle(slots)
+        chosen = sorted(slots[:count])
+        for i, x in enumerate(chosen):
+            template = tall if (row + i) % 3 else round_
+            jitter_x = rng.uniform(-1.5, 1.5)
+            jitter_z = rng.uniform(-2.0, 2.0)
+            out.append(placed(template, "Obstacle %d.%d" % (row, i), x + jitter_x, z + jitter_z, rng.uniform(0, 90)))
+        z += spacing + rng.uniform(-2.0, 3.0)
+        row += 1
+    return out
+
+
+def coin_lines(rng, length, tall, count_obstacles):
+    out = []
+    x = rng.choice([-12, -6, 0, 6, 12])
+    index = 0
+    for z in range(14, int(length) - 8, 6):
+        out.append(obj("Coin %d" % index, template="pickups/coin.json", position=(x, ground(z), z)))
+        index += 1
+        if index % 5 == 0:
+            x = max(-18, min(18, x + rng.choice([-6, 6])))
+    for i in range(count_obstacles):
+        z = 25 + i * (length - 40) / max(1, count_obstacles)
+        side = -1 if i % 2 else 1
+        out.append(placed(tall, "Obstacle %d" % i, side * rng.uniform(8, 19), z))
+    return out
+
+
+def write_sections():
+    rng = random.Random(20240613)
+    catalogue = {}
+    for theme, look in THEMES.items():
+        key = {"GrassLand": "grass", "Desert": "desert", "MountainsWinter": "winter"}[theme]
+        made = {}
+        made["empty"] = section("%s_empty" % key, "%s Run-out" % theme, theme, "Empty", 80, [], look)
+        ramp_obj, lip = ramp("Ramp", 30, 16, 32, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH, look["ramp"])
+        made["jump"] = section("%s_jump" % key, "%s Jump" % theme, theme, "Jump", 160, [ramp_obj], look)
+        left, _ = ramp("Ramp Left", 30, 18, 34, -TRACK_HALF_WIDTH, -3, look["ramp"])
+        right, _ = ramp("Ramp Right", 30, 18, 34, 3, TRACK_HALF_WIDTH, look["ramp"])
+        gap = placed(look["round"], "Gap Stone", 0, 42)
+        made["jump_split"] = section("%s_jump_split" % key, "%s Split Jump" % theme, theme, "Jump", 170,
+                                     [left, right, gap], look)
+        made["evade"] = section("%s_evade" % key, "%s Forest" % theme, theme, "Evade", 110,
+                                evade_layout(rng, 110, 3.0, look["tall"], look["round"]), look)
+        made["evade_dense"] = section("%s_evade_dense" % key, "%s Thicket" % theme, theme, "Evade", 120,
+                                      evade_layout(rng, 120, 4.0, look["tall"], look["round"], spacing=15.0), look)
+        made["collect"] = section("%s_collect" % key, "%s Coins" % theme, theme, "Collect", 100,
+                                  coin_lines(rng, 100, look["tall"], 3), look)
+        catalogue[theme] = made
+        print("%s ramp lip %.2f above the ground" % (theme, lip))
+    # One run-out every theme shares.
+    catalogue["any_empty"] = section("shared_empty", "Shared Run-out", "GrassLand, Desert, Beach, MountainsWinter, MountainPass",
+                                     "Empty", 80, [], THEMES["GrassLand"])
+    return catalogue
+
+
+# ------------------------------------------------------------------------------------------------
+# Levels
+
+LEVELS = [
+    # file stem, scene name, display name, theme, section kinds in track order
+    ("level_01_meadow", "Level01Meadow", "Meadow Run", "GrassLand",
+     ["empty", "jump", "evade", "jump", "collect", "evade", "jump", "empty", "empty"]),
+    ("level_02_dunes", "Level02Dunes", "Dune Dash", "Desert",
+     ["empty", "jump", "evade", "jump_split", "evade_dense", "collect", "jump", "evade", "empty", "empty"]),
+    ("level_03_glacier", "Level03Glacier", "Glacier Drop", "MountainsWinter",
+     ["empty", "jump_split", "collect", "evade_dense", "jump", "evade", "jump_split", "evade", "evade_dense",
+      "jump", "empty", "empty"]),
+]
+
+
+def terrain_objects(seed):
+    generator = comp("Mossbank.Galeway.TerrainMapGenerator", {
+        "resolution": TERRAIN_RESOLUTION_STEP, "width": TERRAIN_WIDTH, "height": TERRAIN_LENGTH,
+        "lengthHeightCurve": linear_curve([(0.0, TERRAIN_DEPTH), (1.0, 0.0)]),
+        "widthHeightCurve": linear_curve([(0.0, 1.0), (1.0, 1.0)]),
+        "lengthWidthBlendCurve": linear_curve([(0.0, 0.0), (1.0, 0.0)]),
+        "perlinTerrainSettings": [{
+            "noiseType": "SimplexFractal", "perlinOffset": [seed * 3.1, 0, seed * 1.7],
+            # The layer moves the ground by amplitude * (n - 0.5) fractions of the depth.
+            "scale": [4, r(NOISE_AMPLITUDE / TERRAIN_DEPTH / 2.0, 7), 16], "seed": seed, "frequency": 1.0}],
+        "terrain": ref("Terrain", "Engine.Terrain")})
+    return [
+        obj("Terrain", [
+            comp("Engine.Terrain", {"heightmapResolution": TERRAIN_SAMPLES,
+                                    "size": vec(TERRAIN_WIDTH, TERRAIN_DEPTH, TERRAIN_LENGTH)}),
+            # Enabled once the heights are in, so its shape is built once.
+            comp("Engine.TerrainCollider", enabled=False)], layer="Terrain", tag="Terrain"),
+        obj("Terrain Generator", [generator, comp("Mossbank.Galeway.TerrainHeightsOnLoad", {
+            "generator": ref("Terrain Generator", "Mossbank.Galeway.TerrainMapGenerator"),
+            "colliders": [ref("Terrain", "Engine.TerrainCollider")]})],
+            position=(0, TERRAIN_BEHIND * SLOPE, -TERRAIN_BEHIND)),
+    ]
+
+
+def level_scene(index, theme):
+    ai_templates = [asset("templates/racers/%s.json" % look[0]) for look in AI_LOOKS]
+    manager = comp("Mossbank.Galeway.LevelManger", {
+        "buildTrack": True,
+        "_sectionBuilder": ref("Track", "Mossbank.Galeway.TrackSectionBuilder"),
+        "player": ref("Player", "Mossbank.Galeway.PlayerEntity"),
+        "_aiManager": ref("AI Manager", "Mossbank.Galeway.AiManager"),
+        "_randomNameGenerator": asset("data/racer_names.json"),
+        "crownTemplate": asset("templates/crown.json"),
+        "terrain": ref("Terrain", "Engine.Terrain"),
+        "startPoint": ref("Start Point", "Engine.Transform"),
+        "endPoint": ref("Finish", "Engine.Transform"),
+        "startView": ref("UI/Start View"), "playView": ref("UI/Play View"),
+        "failedView": ref("UI/Fail View"), "completedView": ref("UI/Completed View"),
+        "updateViews": True,
+        "stateMachine": ref("Level States", "Mossbank.Kit.Core.StateMachine"),
+        "menuState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState"),
+        "failedState": ref("Level States/Failed", "Mossbank.Galeway.LevelFailedState"),
+        "playerCrownSound": ref("Level Manager/Crown Sound", "Mossbank.Galeway.SoundInstancePlaceholder"),
+        "enableOnPlay": [ref("UI/Play View/Rank")], "disableOnPlay": [ref("UI/Start View/Hint")],
+        "enableOnWin": [ref("UI/Completed View/Standings")], "disableOnWin": [ref("UI/Play View/Rank")],
+    })
+    objects = terrain_objects(seed=index * 11 + 5) + [
+        obj("Track", [comp("Mossbank.Galeway.TrackSectionBuilder")], position=(0, 0, 0)),
+        obj("Start Point", position=(0, 0, 8)),
+        obj("Finish", children=[obj("Goal", [
+            comp("Engine.BoxCollider", {"isTrigger": True, "size": [2 * TRACK_HALF_WIDTH + 12, 40, 2],
+                                        "center": [0, 12, 0]}),
+            comp("Mossbank.Galeway.WinTrigger", {"ps": ref("Finish/Goal/Confetti", "Engine.ParticleSystem")})],
+            children=[obj("Confetti", [comp("Engine.ParticleSystem")], position=(0, 6, 0)),
+                      obj("Banner", [renderer("finish_banner")], position=(0, 9, 0))], layer="Triggers")]),
+        obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
+        obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {"numAi": 7, "aiTemplates": ai_templates})]),
+        obj("Level Manager", [manager], children=[
+            obj("Crown Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])]),
+        obj("Level States", [comp("Mossbank.Kit.Core.StateMachine", {
+            "defaultState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState"),
+            "startState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState")})], children=[
+            obj("Menu", [comp("Mossbank.Galeway.LevelMenuState", {"stateKey": "menu"})]),
+            obj("Failed", [comp("Mossbank.Galeway.LevelFailedState", {
+                "stateKey": "failed",
+                "elementsToDisable": [ref("UI/Play View")],
+                "elementsToEnable": [ref("UI/Fail View")],
+                "failViewRankingText": ref("UI/Fail View/Ranking Text"),
+                "failViewCrashedText": ref("UI/Fail View/Crashed Text")})]),
+        ]),
+        # Racer sounds and AI racers are pooled per level, so nothing of a level outlives its scene.
+        obj("Level Pools", [comp("Mossbank.Kit.Core.PoolManager", {"initializeAsActive": True, "key": "level"})]),
+        obj("Main Camera", [comp("Engine.CameraBrain"), comp("Mossbank.Galeway.RegisterCameraBrain")],
+            position=(0, 6, -6)),
+        obj("UI", children=[
+            obj("Start View", children=[obj("Hint")]),
+            obj("Play View", active=False, children=[obj("Rank", active=False)]),
+            obj("Fail View", active=False, children=[obj("Ranking Text", active=False),
+                                                     obj("Crashed Text", active=False)]),
+            obj("Completed View", active=False, children=[obj("Standings", active=False)]),
+        ]),
+    ]
+    return {"objects": objects}
+
+
+def write_levels(catalogue):
+    build = [{"name": "Bootstrap", "address": "scenes/bootstrap.json"}]
+    level_addresses = []
+    for index, (stem, scene, display, theme, kinds) in enumerate(LEVELS):
+        sections = [asset(catalogue[theme][kind]) for kind in kinds]
+        write("levels/%s.json" % stem, data_asset("Mossbank.Galeway.LevelAsset", display, {
+            "id": stem, "sceneName": scene, "sections": sections}))
+        write("scenes/%s.json" % stem, level_scene(index, theme))
+        build.append({"name": scene, "address": "scenes/%s.json" % stem})
+        level_addresses.append("levels/%s.json" % stem)
+    write("settings/build_scenes.json", build)
+    return level_addresses
+
+
+def write_bootstrap(level_addresses):
+    objects = [
+        obj("Game Data", [comp("Mossbank.Galeway.GameDataController", {"configAssetAddress": "config/game_config.json"})]),
+        obj("Systems", children=[
+            obj("Scene Manager", [comp("Tellwick.Kit.Core.SceneManagerController")]),
+            obj("Pool Manager", [comp("Tellwick.Kit.Core.PoolManager", {"initializeAsActive": True, "key": "game"})]),
+            obj("Pool Manager (new kit)", [comp("Mossbank.Kit.Core.PoolManager",
+                                                {"initializeAsActive": True, "key": "game"})]),
+        ]),
+        obj("Game Manager", [comp("Mossbank.Galeway.GameManager", {
+            "levelAssets": [asset(a) for a in level_addresses],
+            "sm": ref("Systems/Scene Manager", "Tellwick.Kit.Core.SceneManagerController"),
+            "splashScreen": ref("Splash Screen"),
+            "loadingView": ref("Loading View")})]),
+        obj("Splash Screen", [
+            comp("Engine.TimelinePlayer"),
+            comp("Mossbank.Galeway.SplashScreenController", {"director": ref("Splash Screen", "Engine.TimelinePlayer")}),
+            comp("Mossbank.Galeway.SplashSequence", {
+                "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})],
+            children=[obj("Logo"), obj("Studio Name")]),
+        obj("Loading View", active=False, children=[obj("Spinner"), obj("Tip")]),
+    ]
+    write("scenes/bootstrap.json", {"objects": objects})
+
+
+# ------------------------------------------------------------------------------------------------
+# Settings and data
+
+LAYERS = [(8, "Terrain"), (9, "TrackPieces"), (10, "Obstacles"), (11, "Racers"), (12, "Triggers"), (13, "Ragdoll")]
+
+NAMES = ["Ardo", "Belka", "Corrin", "Dabney", "Elowen", "Fenna", "Gulliver", "Haska", "Isolde", "Jorvik",
+         "Kestrel", "Liora", "Mabry", "Nerys", "Orlin", "Pimma", "Quillon", "Rosk", "Sabeline", "Tamsin",
+         "Ulla", "Varro", "Wenna", "Xandrel", "Yorrick", "Zelie", "Brannoc", "Cressa", "Dovrin", "Evaline",
+         "Faro", "Gwendle", "Hollis", "Ivo", "Junia", "Kellam", "Lusk", "Merrow", "Nim", "Odessa"]
+
+
+def write_settings():
+    write("settings/world.json", data_asset("Mossbank.Galeway.WorldSettings", "World", {
+        "layers": [{"layer": n, "name": name} for n, name in LAYERS],
+        "ignoredCollisions": [{"first": a, "second": b} for a, b in
+                              [("Ragdoll", "Racers"), ("Ragdoll", "Ragdoll"), ("Ragdoll", "Triggers")]],
+        "gravity": [0, -9.81, 0],
+        "renderPipeline": asset("settings/render_pipeline.json")}))
+    write("settings/render_pipeline.json", data_asset("Engine.ForwardRenderPipelineAsset", "Forward Pipeline", {
+        "rendererDataList": [asset("settings/forward_renderer.json")]}))
+    write("settings/forward_renderer.json", data_asset("Engine.RendererData", "Forward Renderer", {
+        "rendererFeatures": [asset("settings/fog_feature.json")]}))
+    write("settings/fog_feature.json", data_asset("Engine.FogRendererFeature", "Distance Fog", {
+        "isActive": True,
+        "settings": {"color": "#C9DCEB", "density": 0.004, "startDistance": 40, "endDistance": 420}}))
+    for name, friction, bounce in [("grass", 0.7, 0.0), ("stone", 0.9, 0.05), ("sand", 0.5, 0.0)]:
+        write("physics/%s.json" % name, data_asset("Engine.PhysicsMaterial", name.title(), {
+            "dynamicFriction": friction, "staticFriction": friction, "bounciness": bounce}))
+    write("config/game_config.json", data_asset("Mossbank.Galeway.GameConfig", "Game Config", {
+        "grassMaterial": asset("physics/grass.json"), "stoneMaterial": asset("physics/stone.json"),
+        "sandMaterial": asset("physics/sand.json")}))
+    write("data/racer_names.json", data_asset("Mossbank.Galeway.RandomNameGenerator", "Racer Names", {
+        "id": "racer_names", "names": NAMES, "namesList": "data/racer_names.txt"}))
+    write("data/racer_names.txt", "\n".join(NAMES))
+    write("catalogue.json", {
+        "aliases": {"Bootstrap": "scenes/bootstrap.json", "Game Config": "config/game_config.json",
+                    "Racer Names": "data/racer_names.json", "World Settings": "settings/world.json"},
+        "folders": {"Track Sections": ["track/sections/*.json"], "Levels": ["levels/*.json"],
+                    "Racers": ["templates/racers/*.json"]}})
+
+
+def main():
+    write_materials()
+    write_racers()
+    write_small_templates()
+    write_obstacles()
+    catalogue = write_sections()
+    levels = write_levels(catalogue)
+    write_bootstrap(levels)
+    write_settings()
+
+
+if __name__ == "__main__":
+    main()
