@@ -24,12 +24,18 @@ function(galeway_add_module_dirs root)
   endforeach()
 endfunction()
 
-# galeway_library(<name> [DEPS our modules...] [LIBS third-party targets...])
-# Compiles every .cpp below the current folder. Modules are shared libraries: types register
-# themselves from static initializers, which a static archive would drop when nothing refers to them.
+# galeway_library(<name> [ALSO folders under src...] [DEPS our modules...] [LIBS third-party targets...])
+# Compiles every .cpp below the current folder, and below the ALSO folders (for folders whose code
+# refers to each other both ways, which separate libraries could not link). Modules are shared
+# libraries: types register themselves from static initializers, which a static archive would drop
+# when nothing refers to them.
 function(galeway_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ALSO;DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_ALSO)
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${GALEWAY_ROOT}/src/${folder}/*.cpp)
+    list(APPEND sources ${more})
+  endforeach()
   if(NOT sources)
     # Header-only module: an empty translation unit keeps it linkable like any other.
     set(sources ${GALEWAY_ROOT}/cmake/empty.cpp)

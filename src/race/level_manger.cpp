@@ -217,9 +217,12 @@ void LevelManger::OrderEntities() {
   LevelData* data = Data();
   if (!data) return;
   auto& standings = data->entityLevelDatas;
-  // Sorting in place keeps the frame free of allocations; stable so ties keep their order.
-  std::stable_sort(standings.begin(), standings.end(),
-                   [](const auto& a, const auto& b) { return a->progress > b->progress; });
+  // Insertion sort: stable, so ties keep their order, needs no scratch memory, and the standings
+  // are nearly sorted from the frame before.
+  for (std::size_t i = 1; i < standings.size(); ++i) {
+    for (std::size_t j = i; j > 0 && standings[j]->progress > standings[j - 1]->progress; --j)
+      std::swap(standings[j], standings[j - 1]);
+  }
   if (standings.empty()) return;
   Entity* first = standings[0]->entity.Get();
   if (data->isPlaying && first != lastFirst.Get()) {

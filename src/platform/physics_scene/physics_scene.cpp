@@ -184,9 +184,11 @@ void PhysicsScene::WriteBack() {
     for (Transform* t = collider->GetTransform()->GetParent(); t; t = t->GetParent()) ++depth;
     _writeBack.emplace_back(depth, handle);
   }
-  // Parents first, so a child's world pose is set after its parent moved.
-  std::stable_sort(_writeBack.begin(), _writeBack.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Parents first, so a child's world pose is set after its parent moved. Ties by slot keep the
+  // order deterministic; std::sort, unlike a stable sort, needs no scratch memory.
+  std::sort(_writeBack.begin(), _writeBack.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.index < b.second.index;
+  });
   for (const auto& [depth, handle] : _writeBack) {
     Collider* collider = ColliderOf(handle);
     if (!collider) continue;
