@@ -153,6 +153,8 @@ Engine::Routine LevelManger::StartRoutine() {
 void LevelManger::AddEntity(Entity* entity) {
   LevelData* data = Data();
   if (!data || !entity) return;
+  // The crown moves between the racers' mounts during the race; those moves must not allocate.
+  if (entity->crownMount) entity->crownMount->ReserveChildren(entity->crownMount->ChildCount() + 1);
   auto entry = std::make_shared<EntityLevelData>(entity);
   data->entityLevelDatas.push_back(entry);
   if (entity->GetComponent<PlayerEntity>()) {

@@ -19,6 +19,8 @@ class Transform final : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   const std::vector<Transform*>& Children() const { return _children; }
   int ChildCount() const { return static_cast<int>(_children.size()); }
+  // Makes room for count children, so attaching them later allocates nothing.
+  void ReserveChildren(int count) { _children.reserve(static_cast<std::size_t>(count)); }
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
