@@ -27,37 +27,13 @@
 #include "platform/motor/character_motor.h"
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_allocations.h"
+#include "counting_allocator.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics_scene/physics_scene.h"
 
-// --- allocation counter -------------------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counts our heap allocations (the physics library's go through its own allocator, counted by
-// PhysicsLibraryAllocationCount). GCC mistakes the malloc/free pair of a replaced operator
-// new/delete for a mismatch when it inlines them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Our heap allocations come from bench/support's counting operator new; the physics library's go
+// through its own allocator, counted by PhysicsLibraryAllocationCount.
 
 namespace Engine {
 namespace {
@@ -65,7 +41,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 long long AllAllocations() {
-  return gAllocations.load() + static_cast<long long>(PhysicsLibraryAllocationCount());
+  return static_cast<long long>(HeapAllocationCount() + PhysicsLibraryAllocationCount());
 }
 constexpr float kRunSpeed = 15.0f;
 constexpr float kGravity = -30.0f;

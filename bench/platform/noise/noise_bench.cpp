@@ -9,26 +9,8 @@
 #include <new>
 #include <string>
 
+#include "counting_allocator.h"
 #include "platform/noise/noise.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts every allocation so the benchmarks can show that sampling allocates nothing. GCC mistakes
-// the malloc/free pair of a replaced operator new/delete for a mismatch when it inlines them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,20 +37,20 @@ void Label(benchmark::State& state, long allocations) {
 void BM_GetNoise2D(benchmark::State& state) {
   const Noise noise = MakeNoise(state);
   float x = 0.0f, y = 0.0f;
-  const long before = gAllocations.load();
+  const long before = static_cast<long>(HeapAllocationCount());
   for (auto _ : state) {
     benchmark::DoNotOptimize(noise.GetNoise(x, y));
     x += 0.731f;
     y += 0.419f;
     if (x > 10000.0f) x = y = 0.0f;
   }
-  Label(state, gAllocations.load() - before);
+  Label(state, static_cast<long>(HeapAllocationCount()) - before);
 }
 
 void BM_GetNoise3D(benchmark::State& state) {
   const Noise noise = MakeNoise(state);
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  const long before = gAllocations.load();
+  const long before = static_cast<long>(HeapAllocationCount());
   for (auto _ : state) {
     benchmark::DoNotOptimize(noise.GetNoise(x, y, z));
     x += 0.731f;
@@ -76,7 +58,7 @@ void BM_GetNoise3D(benchmark::State& state) {
     z += 0.277f;
     if (x > 10000.0f) x = y = z = 0.0f;
   }
-  Label(state, gAllocations.load() - before);
+  Label(state, static_cast<long>(HeapAllocationCount()) - before);
 }
 
 // Every kind with its default settings, then cellular with a distance and an F2 result.
