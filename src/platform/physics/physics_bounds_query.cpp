@@ -28,18 +28,7 @@ struct BoundsFinder : btBroadphaseAabbCallback {
     if (slot.isTrigger && !hitTriggers) return true;
     if (filter.skipHeightfields && slot.shape.type == ShapeType::Heightfield) return true;
     if (index == filter.ignore.index && slot.generation == filter.ignore.generation) return true;
-    // A collider of several bodies (terrain chunks) is reported once, in index order.
-    int at = 0;
-    while (at < count && out[at].index < index) ++at;
-    if (at < count && out[at].index == index) return true;
-    if (count == capacity) {
-      ++overflow;
-      if (at == count) return true;
-      --count;
-    }
-    for (int i = count; i > at; --i) out[i] = out[i - 1];
-    out[at] = impl.HandleOf(index);
-    ++count;
+    AddColliderOnce(out, count, capacity, overflow, impl.HandleOf(index));
     return true;
   }
 };

@@ -33,18 +33,7 @@ struct HeightfieldFinder : btBroadphaseAabbCallback {
     if ((filter.layerMask & (1u << slot.layer)) == 0) return true;
     if (slot.isTrigger && !hitTriggers) return true;
     if (index == filter.ignore.index && slot.generation == filter.ignore.generation) return true;
-    // A terrain of several chunk bodies is reported once, in index order.
-    int at = 0;
-    while (at < count && out[at].index < index) ++at;
-    if (at < count && out[at].index == index) return true;
-    if (count == capacity) {
-      ++overflow;
-      if (at == count) return true;
-      --count;
-    }
-    for (int i = count; i > at; --i) out[i] = out[i - 1];
-    out[at] = impl.HandleOf(index);
-    ++count;
+    AddColliderOnce(out, count, capacity, overflow, impl.HandleOf(index));
     return true;
   }
 };

@@ -180,4 +180,20 @@ struct PhysicsWorld::Impl {
   std::vector<OverlapEntry> overlapScratch;
 };
 
+// Adds a collider to a buffer kept in slot order, once: a collider of several bodies (terrain
+// chunks) is met once per body. A full buffer keeps the lowest slots and counts what it left out.
+inline void AddColliderOnce(ColliderHandle* out, int& count, int capacity, int& overflow, ColliderHandle handle) {
+  int at = 0;
+  while (at < count && out[at].index < handle.index) ++at;
+  if (at < count && out[at].index == handle.index) return;
+  if (count == capacity) {
+    ++overflow;
+    if (at == count) return;
+    --count;
+  }
+  for (int i = count; i > at; --i) out[i] = out[i - 1];
+  out[at] = handle;
+  ++count;
+}
+
 }  // namespace Engine
