@@ -88,6 +88,26 @@ struct PairState {
   std::array<ContactPoint, kMaxContactPoints> points{};
 };
 
+// The physics library's solver grows its work arrays to the most bodies and contacts it has met,
+// which would allocate in the middle of a race the first time many bodies touch at once (racers
+// falling apart as ragdolls). Sized up front for far more than a race needs; larger scenes still grow.
+class PresizedSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  PresizedSolver() {
+    constexpr int kBodies = 512;
+    constexpr int kContacts = 2048;
+    constexpr int kJointRows = 1024;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_orderNonContactConstraintPool.reserve(kJointRows);
+    m_tmpConstraintSizesPool.reserve(kJointRows);
+  }
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsWorldSettings& settings);
   ~Impl();
@@ -147,7 +167,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  PresizedSolver solver;
   btDiscreteDynamicsWorld world;
 
   struct PairFilter : btOverlapFilterCallback {
