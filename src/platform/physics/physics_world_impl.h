@@ -216,4 +216,35 @@ inline void AddColliderOnce(ColliderHandle* out, int& count, int capacity, int& 
   ++count;
 }
 
+// Collects the colliders whose broadphase bounds meet a box, each once, in slot order: every
+// collider the filter accepts, or only the heightfields among them.
+struct BoundsFinder : btBroadphaseAabbCallback {
+  const PhysicsWorld::Impl& impl;
+  const QueryFilter& filter;
+  bool hitTriggers;
+  bool heightfieldsOnly;
+  ColliderHandle* out;
+  int capacity;
+  int count = 0;
+  int overflow = 0;
+
+  BoundsFinder(const PhysicsWorld::Impl& i, const QueryFilter& f, bool t, bool onlyHeightfields, ColliderHandle* o,
+               int c)
+      : impl(i), filter(f), hitTriggers(t), heightfieldsOnly(onlyHeightfields), out(o), capacity(c) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() < 0) return true;
+    const std::uint32_t index = PhysicsWorld::Impl::SlotIndex(object);
+    const ColliderSlot& slot = impl.colliders[index];
+    if (!slot.inWorld || (filter.layerMask & (1u << slot.layer)) == 0) return true;
+    if (slot.isTrigger && !hitTriggers) return true;
+    const bool heightfield = slot.shape.type == ShapeType::Heightfield;
+    if (heightfieldsOnly ? !heightfield : filter.skipHeightfields && heightfield) return true;
+    if (index == filter.ignore.index && slot.generation == filter.ignore.generation) return true;
+    AddColliderOnce(out, count, capacity, overflow, impl.HandleOf(index));
+    return true;
+  }
+};
+
 }  // namespace Engine
