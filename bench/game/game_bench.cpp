@@ -68,7 +68,7 @@ class HeadlessGame {
     Engine::GameSession::Begin(options);
     Engine::SceneManager::LoadBuildList(Assets() + "/settings/build_scenes.json");
     Engine::GameSession::RunStartupHooks();
-    Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+    Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single);
   }
   ~HeadlessGame() { Engine::Log::RemoveSink(&sink); }
 

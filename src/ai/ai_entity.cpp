@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "kit/core/utils/mossbank/utils.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/random.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "racers/character_motor_controller.h"
@@ -64,8 +64,8 @@ void AiEntity::OnBeforeFirstFrame() {
   // Four probes a frame: room for them up front keeps the frame free of allocations.
   hitChecks.reserve(4);
   const Entity* racer = entity.Get();
-  thisEntity = (racer ? racer->GetGameObject() : GetGameObject())->GetInstanceId();
-  idealXPos = GetTransform()->position().x;
+  thisEntity = (racer ? racer->GetSceneObject() : GetSceneObject())->GetInstanceId();
+  idealXPos = GetTransform()->GetPosition().x;
   nextIdealXPosChangedTime = Engine::Random::Global().Range(5.0f, 8.0f);
   SetMaterials();
 }
@@ -76,7 +76,7 @@ void AiEntity::SetMaterials() {
   std::vector<Engine::Ref<Engine::Material>> list = body->GetMaterials();
   if (static_cast<int>(list.size()) < kMaterialSlots) {
     Engine::Log::Error(this, "Body renderer of {0} has {1} material slots, {2} needed.",
-                       GetGameObject()->GetName(), static_cast<int>(list.size()), kMaterialSlots);
+                       GetSceneObject()->GetName(), static_cast<int>(list.size()), kMaterialSlots);
     return;
   }
   list[kSkinSlot] = Kit::Core::Utils::GetRandom(skinMaterials);
@@ -100,9 +100,9 @@ AiEntity::HitCheckResult AiEntity::Check(Vector3 direction) {
   const Vector3 gravity = (controller ? controller->NormalGravity : Vector3::Down).Normalized();
   for (int i = 0; i < numHitsTemp; ++i) {
     const Engine::PhysicsHit& hit = hitsTemp[static_cast<std::size_t>(i)];
-    const Engine::GameObject* object = hit.collider ? hit.collider->GetGameObject() : nullptr;
+    const Engine::SceneObject* object = hit.collider ? hit.collider->GetSceneObject() : nullptr;
     if (!object) continue;
-    if (object->CompareTag(kTerrainTag)) continue;
+    if (object->HasTag(kTerrainTag)) continue;
     if (object->GetInstanceId() == thisEntity) continue;
     result.dot = Vector3::Dot(gravity, hit.normal);
     result.normal = hit.normal;
@@ -124,7 +124,7 @@ void AiEntity::Steer() {
   Engine::KinematicCharacterMotor* motor = controller ? controller->Motor.Get() : nullptr;
   if (!motor) return;
   const Engine::Transform* motorTransform = motor->GetTransform();
-  const float x = motorTransform->position().x;
+  const float x = motorTransform->GetPosition().x;
 
   if (level->levelTime > nextIdealXPosChangedTime) {
     idealXPos = x + Engine::Random::Global().Range(-5.0f, 6.0f);
@@ -132,7 +132,7 @@ void AiEntity::Steer() {
   }
 
   hitChecks.clear();
-  origin = motorTransform->position() + motor->CharacterUp();
+  origin = motorTransform->GetPosition() + motor->CharacterUp();
 
   const Vector3 forward = motor->CharacterForward();
   const HitCheckResult ahead = Check(Vector3::ProjectOnPlane(forward, Vector3::Up).Normalized());
@@ -151,8 +151,8 @@ void AiEntity::Steer() {
   } else {
     target = 1.0f;  // straight ahead with both diagonals clear: pass toward larger X
   }
-  lastXInput = Engine::Mathf::Lerp(lastXInput, target,
-                                   Engine::Mathf::Clamp01(Engine::Time::DeltaTime() * reactionTurnSpeed));
+  lastXInput = Engine::Math::Lerp(lastXInput, target,
+                                   Engine::Math::Clamp01(Engine::Time::DeltaTime() * reactionTurnSpeed));
 
   float progress = 0.0f;
   for (const auto& record : level->entityLevelDatas) {

@@ -8,7 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "racers/character_motor_controller.h"
@@ -55,7 +55,7 @@ void AiManager::SetStartPositionsF1() {
   startPositions.clear();
   Entity* racer = player();
   if (!racer) return;
-  const Vector3 base = racer->GetTransform()->position();
+  const Vector3 base = racer->GetTransform()->GetPosition();
   for (int i = 1; i <= numAi; ++i) {
     const float side = i % 2 == 1 ? -kSlotSideOffset : kSlotSideOffset;
     AddStartPosition(base + Vector3{side, 0.0f, kSlotSpacing * static_cast<float>(i)}, i);
@@ -65,7 +65,7 @@ void AiManager::SetStartPositionsF1() {
 void AiManager::SetStartPositionsOnTrack() {
   Entity* racer = player();
   if (!racer) return;
-  const Vector3 base = racer->GetTransform()->position();
+  const Vector3 base = racer->GetTransform()->GetPosition();
   for (int i = 0; i < numAi && i <= 2; ++i) {
     const float side = i % 2 == 0 ? kSlotSideOffset : -kSlotSideOffset;
     AddStartPosition(base + Vector3{side, 0.0f, kSlotSpacing * static_cast<float>(i)}, i);
@@ -75,8 +75,8 @@ void AiManager::SetStartPositionsOnTrack() {
 void AiManager::SetAiEntities() {
   std::vector<Engine::Component*> found;
   Engine::Runtime::Current().FindObjectsOfType(AiEntity::StaticType(), found);
-  std::vector<Engine::Ref<Engine::GameObject>> stale;
-  for (Engine::Component* steering : found) stale.emplace_back(steering->GetGameObject());
+  std::vector<Engine::Ref<Engine::SceneObject>> stale;
+  for (Engine::Component* steering : found) stale.emplace_back(steering->GetSceneObject());
   for (const auto& object : stale)
     if (object) Engine::DestroyImmediate(object.Get());
 
@@ -84,12 +84,12 @@ void AiManager::SetAiEntities() {
     Entity* racer = GetAiEntity();
     if (!racer) continue;
     racer->GetTransform()->SetPositionAndRotation(point, Engine::Quaternion::Identity);
-    racer->GetGameObject()->SetActive(true);
+    racer->GetSceneObject()->SetActive(true);
   }
 }
 
 Entity* AiManager::GetAiEntity() {
-  Engine::GameObject* original = Kit::Core::Utils::GetRandom(aiTemplates).Get();
+  Engine::SceneObject* original = Kit::Core::Utils::GetRandom(aiTemplates).Get();
   if (!original) return nullptr;
   Entity* racer = Kit::Core::PoolManager::Instance()->Get<Entity>(original, false);
   if (racer && addEntity) addEntity(racer);
@@ -103,7 +103,7 @@ void AiManager::Rubberbanding() {
   if (!playerController) return;
   const float p = level->playerEntityData->progress;
   const float P = playerController->MaxStableMoveSpeed;
-  const float follow = Engine::Mathf::Clamp01(Engine::Time::DeltaTime() * kSpeedFollowRate);
+  const float follow = Engine::Math::Clamp01(Engine::Time::DeltaTime() * kSpeedFollowRate);
   for (const auto& record : level->entityLevelDatas) {
     if (!record || record == level->playerEntityData) continue;
     CharacterMotorController* controller = ControllerOf(record->entity.Get());
@@ -129,14 +129,14 @@ void AiManager::CheckRevivals() {
   const CharacterMotorController* playerController = ControllerOf(racer);
   if (!playerRecord || playerRecord->failed || !playerController || !playerController->Motor) return;
   const Vector3 revivePoint =
-      racer->GetTransform()->position() - playerController->Motor->CharacterForward() * kReviveBehind;
+      racer->GetTransform()->GetPosition() - playerController->Motor->CharacterForward() * kReviveBehind;
 
   for (const auto& record : level->entityLevelDatas) {
     if (!record || record == playerRecord || !record->failed) continue;
     Entity* fallen = record->entity.Get();
     if (!fallen) continue;
     if (Kit::Core::RagdollController* ragdoll = fallen->ragdollController.Get()) ragdoll->IsRagdoll(false);
-    Engine::GameObject* object = fallen->GetGameObject();
+    Engine::SceneObject* object = fallen->GetSceneObject();
     object->SetActive(false);
     fallen->GetTransform()->SetPosition(revivePoint);
     record->failed = false;

@@ -9,7 +9,7 @@
 
 #include "kit/core/init/mossbank/singleton_mb.h"
 #include "platform/core/fields.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
 
@@ -35,7 +35,7 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   float lastCheckTime = 0.0f;  // level time of the last revival check
   std::vector<Engine::Vector3> startPositions;
   // Each carries an Entity with an AiEntity beside it.
-  std::vector<Engine::Ref<Engine::GameObject>> aiTemplates;
+  std::vector<Engine::Ref<Engine::SceneObject>> aiTemplates;
 
   // Gives a spawned racer its standings entry and display name: the level manager sets this to
   // its AddEntity before it asks for racers. Unset, spawned racers stay out of the standings.

@@ -89,7 +89,7 @@ int RunGame(const CommandLineOptions& options) {
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
   Engine::GameSession::RunStartupHooks();
-  if (!Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single).IsValid()) return kExitFailure;
+  if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
   g_stopRequested.store(false);
   std::signal(SIGINT, RequestStop);

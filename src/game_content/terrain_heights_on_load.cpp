@@ -1,6 +1,6 @@
 #include "game_content/terrain_heights_on_load.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Mossbank::Galeway {
@@ -11,7 +11,7 @@ void TerrainHeightsOnLoad::OnCreate() {
     source->Generate();
   } else {
     Engine::Log::Error(this, "{0} has no terrain generator; the terrain stays flat.",
-                       GetGameObject()->GetName());
+                       GetSceneObject()->GetName());
   }
   for (const auto& collider : colliders)
     if (collider) collider->SetEnabled(true);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/core/state/mossbank/state.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 
 namespace Mossbank::Galeway {
@@ -24,11 +24,11 @@ class LevelFailedState final : public Kit::Core::State {
     f.Add("failViewCrashedText", &LevelFailedState::failViewCrashedText);
   }
 
-  std::vector<Engine::Ref<Engine::GameObject>> elementsToDisable;
-  std::vector<Engine::Ref<Engine::GameObject>> elementsToEnable;
+  std::vector<Engine::Ref<Engine::SceneObject>> elementsToDisable;
+  std::vector<Engine::Ref<Engine::SceneObject>> elementsToEnable;
   // The labels' objects; their texts come with the race views.
-  Engine::Ref<Engine::GameObject> failViewRankingText;
-  Engine::Ref<Engine::GameObject> failViewCrashedText;
+  Engine::Ref<Engine::SceneObject> failViewRankingText;
+  Engine::Ref<Engine::SceneObject> failViewCrashedText;
 
   LevelManger* lm() const;
   // What the ranking label would read once shown; empty after a crash.

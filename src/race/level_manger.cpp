@@ -29,7 +29,7 @@
 
 namespace Mossbank::Galeway {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Ref;
 using Engine::Vector3;
 
@@ -74,7 +74,7 @@ void LevelManger::OnBeforeFirstFrame() {
     game->levelData = std::make_shared<LevelData>();
     _levelData = game->levelData;
   }
-  if (player) player->GetGameObject()->SetActive(false);
+  if (player) player->GetSceneObject()->SetActive(false);
   Behaviour::StartRoutine(StartRoutine());
 }
 
@@ -85,7 +85,7 @@ Engine::Routine LevelManger::StartRoutine() {
 
   if (buildTrack && _sectionBuilder) {
     Engine::Log::Info("Loading sections.");
-    std::vector<Ref<Engine::GameObjectTemplate>> sections;
+    std::vector<Ref<Engine::SceneObjectTemplate>> sections;
     if (game->levelAsset) sections = game->levelAsset->sections;
     const Engine::RoutineHandle build = _sectionBuilder->StartRoutine(_sectionBuilder->_BuildFromConfig(sections));
     while (Engine::Runtime::Current().Routines().IsRunning(build)) co_await Engine::NextFrame();
@@ -103,17 +103,17 @@ Engine::Routine LevelManger::StartRoutine() {
       data->goal = trigger;
       Engine::Transform* holder = trigger->GetTransform()->GetParent();
       if (!holder) holder = trigger->GetTransform();
-      if (finishSection && finishSection->start) holder->SetPosition(finishSection->start->position());
-      data->goalPosition = trigger->GetTransform()->position();
+      if (finishSection && finishSection->start) holder->SetPosition(finishSection->start->GetPosition());
+      data->goalPosition = trigger->GetTransform()->GetPosition();
     }
   }
 
   if (player) {
     Engine::Transform* racer = player->GetTransform();
     Engine::PhysicsHit hit;
-    Engine::Physics::Raycast(racer->position() + Vector3{0.0f, 1000.0f, 0.0f}, Vector3::Down, hit);
+    Engine::Physics::Raycast(racer->GetPosition() + Vector3{0.0f, 1000.0f, 0.0f}, Vector3::Down, hit);
     racer->SetPosition(hit.point);
-    player->GetGameObject()->SetActive(true);
+    player->GetSceneObject()->SetActive(true);
   }
 
   data->entityLevelDatas.clear();
@@ -122,7 +122,7 @@ Engine::Routine LevelManger::StartRoutine() {
   for (Engine::Component* entity : _racerScratch) AddEntity(static_cast<Entity*>(entity));
 
   if (!data->entityLevelDatas.empty() && data->entityLevelDatas[0]->entity) {
-    data->baseDistance = std::abs(data->entityLevelDatas[0]->entity->GetTransform()->position().z - data->goalPosition.z);
+    data->baseDistance = std::abs(data->entityLevelDatas[0]->entity->GetTransform()->GetPosition().z - data->goalPosition.z);
   }
 
   if (updateViews) {
@@ -140,7 +140,7 @@ Engine::Routine LevelManger::StartRoutine() {
   }
 
   if (crownTemplate) {
-    if (GameObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(crownTemplate.Get(), false)) {
+    if (SceneObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(crownTemplate.Get(), false)) {
       crown = instance->GetTransform();
     }
   }
@@ -154,7 +154,7 @@ void LevelManger::AddEntity(Entity* entity) {
   LevelData* data = Data();
   if (!data || !entity) return;
   // The crown moves between the racers' mounts during the race; those moves must not allocate.
-  if (entity->crownMount) entity->crownMount->ReserveChildren(entity->crownMount->ChildCount() + 1);
+  if (entity->crownMount) entity->crownMount->ReserveChildren(entity->crownMount->GetChildCount() + 1);
   auto entry = std::make_shared<EntityLevelData>(entity);
   data->entityLevelDatas.push_back(entry);
   if (entity->GetComponent<PlayerEntity>()) {
@@ -209,7 +209,7 @@ void LevelManger::GetCompletionPercentages() {
     if (!entity) continue;
     Engine::Transform* motorTransform = entity->GetTransform();
     if (entity->cc && entity->cc->Motor) motorTransform = entity->cc->Motor->GetTransform();
-    const float z = motorTransform->position().z;
+    const float z = motorTransform->GetPosition().z;
     entry->progress = z > data->goalPosition.z ? 1.0f
                                                 : 1.0f - std::abs(z - data->goalPosition.z) / data->baseDistance;
   }
@@ -241,7 +241,7 @@ void LevelManger::SetCrown() {
   crown->SetLocalPosition(Vector3::Zero);
   crown->SetLocalScale(Vector3::One);
   crown->SetLocalRotation(Engine::Quaternion::Identity);
-  crown->GetGameObject()->SetActive(true);
+  crown->GetSceneObject()->SetActive(true);
   LevelData* data = Data();
   if (data && data->playerEntity() == leader && playerCrownSound) playerCrownSound->Play();
 }
@@ -280,8 +280,8 @@ void LevelManger::UpdatePlayerProgressUi() {}
 void LevelManger::UpdatePlayerRankUi() {}
 void LevelManger::SetLevelNumberUi() {}
 
-void LevelManger::SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
-  for (const Ref<GameObject>& object : objects)
+void LevelManger::SetAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
+  for (const Ref<SceneObject>& object : objects)
     if (object) object->SetActive(active);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
@@ -41,14 +41,14 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   Engine::Ref<PlayerEntity> player;
   Engine::Ref<AiManager> _aiManager;
   Engine::Ref<RandomNameGenerator> _randomNameGenerator;
-  Engine::Ref<Engine::GameObject> crownTemplate;
+  Engine::Ref<Engine::SceneObject> crownTemplate;
   Engine::Ref<Engine::Terrain> terrain;
   Engine::Ref<Engine::Transform> startPoint;
   Engine::Ref<Engine::Transform> endPoint;
-  Engine::Ref<Engine::GameObject> startView;
-  Engine::Ref<Engine::GameObject> playView;
-  Engine::Ref<Engine::GameObject> failedView;
-  Engine::Ref<Engine::GameObject> completedView;
+  Engine::Ref<Engine::SceneObject> startView;
+  Engine::Ref<Engine::SceneObject> playView;
+  Engine::Ref<Engine::SceneObject> failedView;
+  Engine::Ref<Engine::SceneObject> completedView;
   bool updateViews = false;
   Engine::Ref<Kit::Core::StateMachine> stateMachine;
   Engine::Ref<Kit::Core::State> menuState;
@@ -56,13 +56,13 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   Engine::Ref<SoundInstancePlaceholder> playerCrownSound;
   Engine::Ref<Engine::Transform> crown;  // run time
   Engine::Ref<Entity> lastFirst;          // run time
-  std::vector<Engine::Ref<Engine::GameObject>> enableOnStartView;
-  std::vector<Engine::Ref<Engine::GameObject>> disableOnStartView;
-  std::vector<Engine::Ref<Engine::GameObject>> enableOnPlay;
-  std::vector<Engine::Ref<Engine::GameObject>> disableOnPlay;
-  std::vector<Engine::Ref<Engine::GameObject>> enableOnWin;
-  std::vector<Engine::Ref<Engine::GameObject>> disableOnWin;
-  std::vector<Engine::Ref<Engine::GameObject>> disableOnFail;  // authored, not used
+  std::vector<Engine::Ref<Engine::SceneObject>> enableOnStartView;
+  std::vector<Engine::Ref<Engine::SceneObject>> disableOnStartView;
+  std::vector<Engine::Ref<Engine::SceneObject>> enableOnPlay;
+  std::vector<Engine::Ref<Engine::SceneObject>> disableOnPlay;
+  std::vector<Engine::Ref<Engine::SceneObject>> enableOnWin;
+  std::vector<Engine::Ref<Engine::SceneObject>> disableOnWin;
+  std::vector<Engine::Ref<Engine::SceneObject>> disableOnFail;  // authored, not used
 
   void AddEntity(Entity* entity);
   void StartLevel();
@@ -96,7 +96,7 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
 
  private:
   Engine::Routine StartRoutine();
-  static void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool active);
+  static void SetAllActive(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active);
   LevelData* Data() const;
 
   std::shared_ptr<LevelData> _levelData;  // the level data this manager subscribed to

@@ -4,9 +4,9 @@
 #include <span>
 
 #include "kit/core/utils/utils.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
@@ -43,8 +43,8 @@ void CharacterMotorController::OnCreate() {
   if (Motor) Motor->SetController(this);
 }
 
-void CharacterMotorController::OnEnable() {
-  Behaviour::OnEnable();
+void CharacterMotorController::OnEnabled() {
+  Behaviour::OnEnabled();
   boostT = BoostEndTime();
 }
 
@@ -165,7 +165,7 @@ void CharacterMotorController::OnLeaveStableGround() {
   const Vector3 groundNormal = Motor->GroundingStatus().groundNormal;
   // Leaving while moving into the surface: carry on along it at the last speed instead.
   if (Vector3::Dot(Motor->Velocity().Normalized(), groundNormal.Normalized()) < 0.0f) {
-    velocityFix = Vector3::Cross(Motor->GetTransform()->right(), groundNormal) * magnitude;
+    velocityFix = Vector3::Cross(Motor->GetTransform()->GetRight(), groundNormal) * magnitude;
   }
 }
 
@@ -173,7 +173,7 @@ void CharacterMotorController::UpdateRotation(Quaternion& rotation, float deltaT
   if (_currentCharacterState != CharacterState::Default) return;
   const Vector3 motorUp = Motor->CharacterUp();
 
-  const Vector3 forward = Motor->GetTransform()->forward();
+  const Vector3 forward = Motor->GetTransform()->GetForward();
   const Vector3 planar = Vector3::ProjectOnPlane(forward, Vector3::Right);
   const float heading = Vector3::SignedAngle(forward, planar, motorUp);
   if (heading > kMaxHeadingAngle) {
@@ -229,7 +229,7 @@ void CharacterMotorController::UpdateVelocity(Vector3& velocity, float deltaTime
 
     const float endTime = BoostEndTime();
     const float targetSpeed = MaxStableMoveSpeed + MaxStableMoveSpeed * boostCurve.Evaluate(boostT);
-    boostT = Engine::Mathf::Clamp(boostT + deltaTime, 0.0f, endTime);
+    boostT = Engine::Math::Clamp(boostT + deltaTime, 0.0f, endTime);
     isBoost = boostT < endTime && Inputs.MoveAxisForward > 0.0f;
 
     const Vector3 target = direction * targetSpeed;
@@ -319,12 +319,12 @@ void CharacterMotorController::AfterCharacterUpdate(float deltaTime) {
 
 void CharacterMotorController::OnMovementHit(Engine::ColliderHandle colliderHandle, Vector3 hitNormal,
                                              Vector3 hitPoint, Engine::HitStabilityReport& report) {
-  const Vector3 forward = Motor->GetTransform()->forward();
+  const Vector3 forward = Motor->GetTransform()->GetForward();
   const Vector3 gravityDirection = NormalGravity.Normalized();
 
   const Engine::Collider* collider = Motor->ColliderOf(colliderHandle);
-  const Engine::GameObject* self = GetGameObject();
-  const Engine::GameObject* other = collider ? collider->GetGameObject() : nullptr;
+  const Engine::SceneObject* self = GetSceneObject();
+  const Engine::SceneObject* other = collider ? collider->GetSceneObject() : nullptr;
   if (other && self && other->GetLayer() == self->GetLayer()) {
     Engine::Log::Info("Did hit other character. {0} > [{1}:{2}]", self->GetName(), other->GetName(),
                       collider->IsEnabled());

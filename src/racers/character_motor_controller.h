@@ -10,7 +10,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/events/event.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/motor/character_controller.h"
@@ -53,7 +53,7 @@ class CharacterMotorController final : public Engine::Behaviour, public Engine::
   // --- authored settings ---------------------------------------------------------------------------
   Engine::Ref<Engine::KinematicCharacterMotor> Motor;
   // Speed bonus over the time since the boost began, as a fraction of MaxStableMoveSpeed.
-  Engine::AnimationCurve boostCurve;
+  Engine::KeyframedCurve boostCurve;
   float MaxStableMoveSpeed = 10.0f;       // units per second at full input
   float StableMovementSharpness = 15.0f;  // per second
   float OrientationSharpness = 10.0f;     // per second
@@ -122,7 +122,7 @@ class CharacterMotorController final : public Engine::Behaviour, public Engine::
   bool IsColliderValidForCollisions(Engine::ColliderHandle collider) override;
 
   void OnCreate() override;
-  void OnEnable() override;
+  void OnEnabled() override;
   void OnDestroyed() override;
 
  private:
@@ -140,7 +140,7 @@ class CharacterMotorController final : public Engine::Behaviour, public Engine::
   bool _jumpRequested = false;
   bool _jumpConsumed = false;
   bool _jumpedThisFrame = false;
-  float _timeSinceJumpRequested = Engine::Mathf::Infinity;
+  float _timeSinceJumpRequested = Engine::Math::Infinity;
   float _timeSinceLastAbleToJump = 0.0f;
   Engine::Vector3 _internalVelocityAdd;
   bool _shouldBeCrouching = false;

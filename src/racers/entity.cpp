@@ -2,9 +2,9 @@
 
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 #include "racers/character_motor_controller.h"
 #include "racers/sound_instance_placeholder.h"
 #include "shell/game_data.h"
@@ -36,17 +36,17 @@ void Entity::OnCrashed() {
   if (GameData* data = GameData::instance.Get(); data && data->levelData)
     data->levelData->OnEntityFailed(this);
 
-  if (Engine::GameObject* original = smashSoundTemplate.Get()) {
+  if (Engine::SceneObject* original = smashSoundTemplate.Get()) {
     auto* sound = Kit::Core::PoolManager::Instance()->Get<SoundInstancePlaceholder>(original, false);
     if (sound) {
-      sound->GetTransform()->SetPosition(GetTransform()->position());
+      sound->GetTransform()->SetPosition(GetTransform()->GetPosition());
       sound->Play();
     }
   }
 }
 
 void Entity::OnRagdollChanged(bool value) {
-  Engine::Log::Info("{0} ragdoll enabled: {1}", GetGameObject()->GetName(), value);
+  Engine::Log::Info("{0} ragdoll enabled: {1}", GetSceneObject()->GetName(), value);
   if (CharacterMotorController* controller = cc.Get()) {
     if (controller->Motor) controller->Motor->SetEnabled(!value);
     controller->SetEnabled(!value);

@@ -10,8 +10,8 @@
 #include "platform/core/ref.h"
 
 namespace Engine {
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class RigidBody;
 class Transform;
 }  // namespace Engine
 
@@ -28,7 +28,7 @@ class Entity : public Engine::Behaviour {
  public:
   static void DeclareFields(Engine::Fields<Entity>& f);
 
-  Engine::Ref<Engine::Rigidbody> rb;  // read by the camera anchor; nothing moves it
+  Engine::Ref<Engine::RigidBody> rb;  // read by the camera anchor; nothing moves it
   Engine::Ref<CharacterMotorController> cc;
   // What the cameras follow and look at; it carries a FollowTarget.
   Engine::Ref<Engine::Transform> followTarget;
@@ -38,7 +38,7 @@ class Entity : public Engine::Behaviour {
   // Where the leader's crown hangs.
   Engine::Ref<Engine::Transform> crownMount;
   // Sound played where the racer crashes; may be empty.
-  Engine::Ref<Engine::GameObject> smashSoundTemplate;
+  Engine::Ref<Engine::SceneObject> smashSoundTemplate;
   bool GliderOpen = false;
 
   void OnBeforeFirstFrame() override;

@@ -21,7 +21,7 @@ void FollowTarget::Follow() {
   CharacterMotorController* controller = racer ? racer->cc.Get() : nullptr;
   if (!controller || !controller->Motor || !thisTransform) return;
   const Engine::Transform* motorTransform = controller->Motor->GetTransform();
-  thisTransform->SetPositionAndRotation(motorTransform->position(), motorTransform->rotation());
+  thisTransform->SetPositionAndRotation(motorTransform->GetPosition(), motorTransform->GetRotation());
 }
 
 }  // namespace Mossbank::Galeway

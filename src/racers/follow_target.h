@@ -5,7 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 #include "racers/entity.h"
 
 namespace Mossbank::Galeway {
@@ -17,7 +17,7 @@ class FollowTarget final : public Engine::Behaviour {
 
   Engine::Ref<Entity> entity;
   Engine::Ref<Engine::Transform> thisTransform;  // cached before the first frame
-  Engine::Ref<Engine::Rigidbody> rb;             // the racer's body, cached before the first frame
+  Engine::Ref<Engine::RigidBody> rb;             // the racer's body, cached before the first frame
 
   void OnBeforeFirstFrame() override;
   void OnPhysicsStep() override;

@@ -27,7 +27,7 @@ bool AssetSceneManagerController::IsLoaded(const std::string& address) const {
   return std::find(loaded.begin(), loaded.end(), address) != loaded.end();
 }
 
-void AssetSceneManagerController::LoadScene(const std::string& address, Engine::LoadSceneMode mode,
+void AssetSceneManagerController::LoadScene(const std::string& address, Engine::SceneLoadMode mode,
                                             ActivationMode activationMode, bool force) {
   StartRoutine(LoadRoutine(address, mode, activationMode, force));
 }
@@ -36,7 +36,7 @@ void AssetSceneManagerController::UnloadScene(const std::string& address) {
   StartRoutine(UnloadRoutine(address));
 }
 
-Engine::Routine AssetSceneManagerController::LoadRoutine(std::string address, Engine::LoadSceneMode mode,
+Engine::Routine AssetSceneManagerController::LoadRoutine(std::string address, Engine::SceneLoadMode mode,
                                                          ActivationMode activationMode, bool force) {
   Engine::Log::Info("Start scene loading.");
   double start = Engine::Time::RealtimeSinceStartup();

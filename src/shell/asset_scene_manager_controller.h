@@ -43,12 +43,12 @@ class AssetSceneManagerController : public SingletonMb<AssetSceneManagerControll
 
   bool IsLoaded(const std::string& address) const;
   // Runs on this object: the load stops if the object is destroyed or deactivated.
-  void LoadScene(const std::string& address, Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive,
+  void LoadScene(const std::string& address, Engine::SceneLoadMode mode = Engine::SceneLoadMode::Additive,
                  ActivationMode activationMode = ActivationMode::ActivateWhenCompleted, bool force = true);
   void UnloadScene(const std::string& address);
 
  private:
-  Engine::Routine LoadRoutine(std::string address, Engine::LoadSceneMode mode, ActivationMode activationMode,
+  Engine::Routine LoadRoutine(std::string address, Engine::SceneLoadMode mode, ActivationMode activationMode,
                               bool force);
   Engine::Routine UnloadRoutine(std::string address);
 

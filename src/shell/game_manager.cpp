@@ -30,8 +30,8 @@ void GameManager::OnBeforeFirstFrame() {
   if (sm) sm->onSceneLoaded.Add(this, &GameManager::OnSceneLoaded);
 }
 
-void GameManager::OnApplicationQuit() {
-  SingletonMb<GameManager>::OnApplicationQuit();
+void GameManager::OnQuitting() {
+  SingletonMb<GameManager>::OnQuitting();
   Save();
 }
 
@@ -86,7 +86,7 @@ void GameManager::LoadNextLevel() {
   data->levelAsset = next;
   Engine::Log::Info("Loading scene " + next->sceneName);
   levelLoadStartTime = Engine::Clock::NowTicksLocal();
-  if (sm) sm->LoadScene(next->sceneName, Engine::LoadSceneMode::Additive, true);
+  if (sm) sm->LoadScene(next->sceneName, Engine::SceneLoadMode::Additive, true);
 }
 
 void GameManager::OnSceneLoaded(const std::string& sceneName) {

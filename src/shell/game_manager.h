@@ -8,7 +8,7 @@
 
 #include "kit/core/init/singleton_mb.h"
 #include "platform/core/fields.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "shell/level_asset.h"
 #include "shell/scene_manager_controller.h"
@@ -24,8 +24,8 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
   // In play order; the next one is chosen by the number of levels completed.
   std::vector<Engine::Ref<LevelAsset>> levelAssets;
   Engine::Ref<Tellwick::Kit::Core::SceneManagerController> sm;
-  Engine::Ref<Engine::GameObject> splashScreen;
-  Engine::Ref<Engine::GameObject> loadingView;
+  Engine::Ref<Engine::SceneObject> splashScreen;
+  Engine::Ref<Engine::SceneObject> loadingView;
   // Local wall-clock ticks (100 ns) at which the current level load began.
   std::int64_t levelLoadStartTime = 0;
 
@@ -55,7 +55,7 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
   static int LevelIndex(int levelsCompleted, std::size_t levelCount);
 
   void OnBeforeFirstFrame() override;
-  void OnApplicationQuit() override;
+  void OnQuitting() override;
 };
 
 }  // namespace Mossbank::Galeway

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/text/game_asset.h"
-#include "platform/assets/game_object_template.h"
+#include "platform/assets/scene_object_template.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
@@ -15,7 +15,7 @@ class LevelAsset : public Tellwick::Kit::Core::GameAsset {
   ENGINE_OBJECT(LevelAsset, "Mossbank.Galeway.LevelAsset", Tellwick::Kit::Core::GameAsset)
  public:
   std::string sceneName;
-  std::vector<Engine::Ref<Engine::GameObjectTemplate>> sections;
+  std::vector<Engine::Ref<Engine::SceneObjectTemplate>> sections;
 
   static void DeclareFields(Engine::Fields<LevelAsset>& f) {
     f.Add("sceneName", &LevelAsset::sceneName);

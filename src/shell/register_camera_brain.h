@@ -9,7 +9,7 @@ namespace Mossbank::Galeway {
 class RegisterCameraBrain : public Engine::Behaviour {
   ENGINE_OBJECT(RegisterCameraBrain, "Mossbank.Galeway.RegisterCameraBrain", Engine::Behaviour)
  public:
-  void OnEnable() override;
+  void OnEnabled() override;
 };
 
 }  // namespace Mossbank::Galeway

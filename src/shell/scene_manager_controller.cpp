@@ -16,13 +16,13 @@ constexpr float kReadyProgress = 0.9f;
 
 void SceneManagerController::Initialization() {
   SingletonMb<SceneManagerController>::Initialization();
-  loadedScenes.push_back(Engine::SceneHandle::Of(GetGameObject()->GetScene()));
+  loadedScenes.push_back(Engine::SceneHandle::Of(GetSceneObject()->GetScene()));
   Engine::SceneManager::SceneLoaded().Add(this, &SceneManagerController::OnEngineSceneLoaded);
   Engine::SceneManager::SceneUnloaded().Add(this, &SceneManagerController::OnEngineSceneUnloaded);
-  Engine::DontDestroyOnLoad(GetGameObject());
+  Engine::SurviveSceneUnloads(GetSceneObject());
 }
 
-void SceneManagerController::OnEngineSceneLoaded(Engine::SceneHandle scene, Engine::LoadSceneMode) {
+void SceneManagerController::OnEngineSceneLoaded(Engine::SceneHandle scene, Engine::SceneLoadMode) {
   // A copy: listeners may unload the scene the name belongs to.
   const std::string name = scene.Name();
   Engine::Log::Info("Scene Loaded: " + name + ")");
@@ -39,12 +39,12 @@ void SceneManagerController::OnEngineSceneUnloaded(Engine::SceneHandle scene) {
   onSceneUnloaded.Raise(name);
 }
 
-void SceneManagerController::LoadScene(const std::string& name, Engine::LoadSceneMode mode,
+void SceneManagerController::LoadScene(const std::string& name, Engine::SceneLoadMode mode,
                                        bool allowSceneActivation) {
   StartRoutine(LoadRoutine(name, mode, allowSceneActivation));
 }
 
-Engine::Routine SceneManagerController::LoadRoutine(std::string name, Engine::LoadSceneMode mode,
+Engine::Routine SceneManagerController::LoadRoutine(std::string name, Engine::SceneLoadMode mode,
                                                     bool allowSceneActivation) {
   Operation operation = Engine::SceneManager::LoadSceneAsync(name, mode);
   operation->allowSceneActivation = allowSceneActivation;

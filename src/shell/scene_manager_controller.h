@@ -37,7 +37,7 @@ class SceneManagerController : public SingletonMb<SceneManagerController> {
   // The scene this controller last made active.
   std::string activeScene;
 
-  void LoadScene(const std::string& name, Engine::LoadSceneMode mode = Engine::LoadSceneMode::Additive,
+  void LoadScene(const std::string& name, Engine::SceneLoadMode mode = Engine::SceneLoadMode::Additive,
                  bool allowSceneActivation = true);
   void UnloadScene(Engine::SceneHandle scene);
   void UnloadScene(const std::string& name);
@@ -53,9 +53,9 @@ class SceneManagerController : public SingletonMb<SceneManagerController> {
   void Initialization() override;
 
  private:
-  void OnEngineSceneLoaded(Engine::SceneHandle scene, Engine::LoadSceneMode mode);
+  void OnEngineSceneLoaded(Engine::SceneHandle scene, Engine::SceneLoadMode mode);
   void OnEngineSceneUnloaded(Engine::SceneHandle scene);
-  Engine::Routine LoadRoutine(std::string name, Engine::LoadSceneMode mode, bool allowSceneActivation);
+  Engine::Routine LoadRoutine(std::string name, Engine::SceneLoadMode mode, bool allowSceneActivation);
   Engine::Routine ActivateRoutine(std::string name);
   Engine::Routine UnloadRoutine(Engine::SceneHandle scene);
 };

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "racers/entity.h"
 #include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
 
-void WinTrigger::OnTriggerEnter(Engine::Collider& other) {
-  Behaviour::OnTriggerEnter(other);
+void WinTrigger::OnTriggerContactBegin(Engine::Collider& other) {
+  Behaviour::OnTriggerContactBegin(other);
   Entity* racer = other.GetComponentInParent<Entity>();
   if (!racer) return;
   GameData* data = GameData::instance.Get();

@@ -16,7 +16,7 @@ class WinTrigger : public Engine::Behaviour {
 
   static void DeclareFields(Engine::Fields<WinTrigger>& f) { f.Add("ps", &WinTrigger::ps); }
 
-  void OnTriggerEnter(Engine::Collider& other) override;
+  void OnTriggerContactBegin(Engine::Collider& other) override;
 };
 
 }  // namespace Mossbank::Galeway

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 ENGINE_REGISTER_TYPE(Mossbank::Galeway::TerrainMapGenerator)
@@ -19,12 +19,12 @@ constexpr int kNoiseSeed = 1337;
 int RequestedResolution(int step) { return 2 << (std::clamp(step, -4, 8) + 4); }
 
 // The spread between the lowest and the highest key value; 0 without keys.
-float KeySpread(const Engine::AnimationCurve& curve) {
+float KeySpread(const Engine::KeyframedCurve& curve) {
   const auto& keys = curve.Keys();
   if (keys.empty()) return 0.0f;
   float lowest = keys.front().value;
   float highest = lowest;
-  for (const Engine::Keyframe& key : keys) {
+  for (const Engine::CurveKey& key : keys) {
     lowest = std::min(lowest, key.value);
     highest = std::max(highest, key.value);
   }
@@ -38,7 +38,7 @@ int TerrainMapGenerator::res() const { return terrain->GetHeightmapResolution();
 void TerrainMapGenerator::Generate() {
   Engine::Terrain* target = terrain.Get();
   if (!target) {
-    Engine::Log::Error(this, "Terrain map generator on '{0}' has no terrain to fill", GetGameObject()->GetName());
+    Engine::Log::Error(this, "Terrain map generator on '{0}' has no terrain to fill", GetSceneObject()->GetName());
     return;
   }
   // Checked before anything is written: the base pass divides by the depth, and a new resolution
@@ -54,7 +54,7 @@ void TerrainMapGenerator::Generate() {
   Engine::Log::Info(this, "Terrain resolution: {0}", res());
   const float widthF = static_cast<float>(width);
   target->SetSize({widthF, depth, static_cast<float>(height)});
-  target->GetTransform()->SetPosition(GetTransform()->position() + Engine::Vector3(-widthF * 0.5f, -depth, 0.0f));
+  target->GetTransform()->SetPosition(GetTransform()->GetPosition() + Engine::Vector3(-widthF * 0.5f, -depth, 0.0f));
 
   const int n = res();
   heights.rows = n;

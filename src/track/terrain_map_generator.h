@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/vector3.h"
 #include "platform/noise/noise.h"
 #include "platform/terrain_scene/terrain.h"
@@ -61,11 +61,11 @@ class TerrainMapGenerator : public Engine::Behaviour {
   std::int32_t height = 3000;  // terrain size along z (along the course), world units
   // Height along the length, in world units, for 0..1 from the start to the end of the terrain; the
   // spread of its key values is the terrain's vertical size.
-  Engine::AnimationCurve lengthHeightCurve;
+  Engine::KeyframedCurve lengthHeightCurve;
   // Factor across the width, for 0..1 from the left edge.
-  Engine::AnimationCurve widthHeightCurve;
+  Engine::KeyframedCurve widthHeightCurve;
   // Along the length, how much of the cross profile applies: 0 flat across, 1 the full profile.
-  Engine::AnimationCurve lengthWidthBlendCurve;
+  Engine::KeyframedCurve lengthWidthBlendCurve;
   // Noise layers, applied in order.
   std::vector<NoiseSettings> perlinTerrainSettings;
   Engine::Ref<Engine::Terrain> terrain;

@@ -11,7 +11,7 @@
 
 namespace Mossbank::Galeway {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Ref;
 
 void TrackSectionBuilder::OnBeforeFirstFrame() {
@@ -25,7 +25,7 @@ void TrackSectionBuilder::LoadAssets() {
   allSections.clear();
   Engine::AssetStore& store = Engine::AssetStore::Current();
   for (const std::string& address : store.Addresses(kCatalogueFolder)) {
-    auto* asset = store.Load<Engine::GameObjectTemplate>(address);
+    auto* asset = store.Load<Engine::SceneObjectTemplate>(address);
     if (!asset || !asset->Root()) continue;
     if (auto* section = asset->Root()->GetComponentInChildren<TrackSection>(true)) allSections.emplace_back(section);
   }
@@ -33,7 +33,7 @@ void TrackSectionBuilder::LoadAssets() {
   Engine::Log::Info("Loaded track sections in {0}s", static_cast<double>(elapsed.count()) / 1000.0);
 }
 
-TrackSection* TrackSectionBuilder::AddSection(const GameObject* sectionTemplate) {
+TrackSection* TrackSectionBuilder::AddSection(const SceneObject* sectionTemplate) {
   if (!sectionTemplate) return nullptr;
   auto* section = Tellwick::Kit::Core::PoolManager::Instance()->Get<TrackSection>(sectionTemplate, true);
   if (!section) return nullptr;
@@ -42,7 +42,7 @@ TrackSection* TrackSectionBuilder::AddSection(const GameObject* sectionTemplate)
   const std::size_t count = currentSections.size();
   if (count > 1) {
     TrackSection* previous = currentSections[count - 2].Get();
-    if (previous && previous->end) section->GetTransform()->SetPosition(previous->end->position());
+    if (previous && previous->end) section->GetTransform()->SetPosition(previous->end->GetPosition());
   } else {
     section->GetTransform()->SetLocalPosition(Engine::Vector3::Zero);
   }
@@ -51,7 +51,7 @@ TrackSection* TrackSectionBuilder::AddSection(const GameObject* sectionTemplate)
 
 void TrackSectionBuilder::RemoveSection(TrackSection* section) {
   if (!section || !section->IsAlive()) return;
-  Engine::Destroy(section->GetGameObject());
+  Engine::Destroy(section->GetSceneObject());
 }
 
 void TrackSectionBuilder::Clear() {
@@ -59,10 +59,10 @@ void TrackSectionBuilder::Clear() {
   currentSections.clear();
 }
 
-Engine::Routine TrackSectionBuilder::_BuildFromConfig(std::vector<Ref<Engine::GameObjectTemplate>> values) {
+Engine::Routine TrackSectionBuilder::_BuildFromConfig(std::vector<Ref<Engine::SceneObjectTemplate>> values) {
   Engine::Log::Info("Start building track sections from config.");
   Clear();
-  for (const Ref<Engine::GameObjectTemplate>& sectionTemplate : values) {
+  for (const Ref<Engine::SceneObjectTemplate>& sectionTemplate : values) {
     AddSection(sectionTemplate ? sectionTemplate->Root() : nullptr);
     co_await Engine::NextFrame();
   }
@@ -102,7 +102,7 @@ void TrackSectionBuilder::BuildFromSelection(const std::vector<Ref<TrackSection>
     }
     const Ref<TrackSection> picked =
         Tellwick::Kit::Core::Utils::GetRandom(candidates.empty() ? selection : candidates);
-    if (picked) AddSection(picked->GetGameObject());
+    if (picked) AddSection(picked->GetSceneObject());
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/assets/game_object_template.h"
+#include "platform/assets/scene_object_template.h"
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "track/track_section.h"
@@ -29,9 +29,9 @@ class TrackSectionBuilder final : public Engine::Behaviour {
   // A random track of length sections from allSections whose theme holds every bit of themeMap.
   void Build(TrackTheme themeMap = TrackTheme::GrassLand, int length = 10);
   // Builds from values, one section per frame.
-  Engine::Routine _BuildFromConfig(std::vector<Engine::Ref<Engine::GameObjectTemplate>> values);
+  Engine::Routine _BuildFromConfig(std::vector<Engine::Ref<Engine::SceneObjectTemplate>> values);
   // Appends one pooled section built from the template; null when its instance has no TrackSection.
-  TrackSection* AddSection(const Engine::GameObject* sectionTemplate);
+  TrackSection* AddSection(const Engine::SceneObject* sectionTemplate);
   void RemoveSection(TrackSection* section);
 
   void OnBeforeFirstFrame() override;

@@ -5,10 +5,10 @@
 
 namespace Mossbank::Galeway {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 void TrackThemeableItem::SetTheme(TrackTheme theme) {
-  if (GameObject* shown = item.Get(); shown && shown->IsAlive()) {
+  if (SceneObject* shown = item.Get(); shown && shown->IsAlive()) {
     shown->SetActive(false);
     shown->GetTransform()->SetParent(nullptr, true);
   }
@@ -24,7 +24,7 @@ void TrackThemeableItem::SetTheme(TrackTheme theme) {
     return;
   }
   if (defaultItem) defaultItem->SetActive(false);
-  GameObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(entry->assetAddress, true);
+  SceneObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(entry->assetAddress, true);
   item = instance;
   if (!instance) return;
   instance->GetTransform()->SetParent(GetTransform(), false);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "track/track_theme.h"
 
@@ -34,8 +34,8 @@ class TrackThemeableItem final : public Engine::Behaviour {
   void SetTheme(TrackTheme theme);
 
   std::vector<ItemMap> map;
-  Engine::Ref<Engine::GameObject> item;
-  Engine::Ref<Engine::GameObject> defaultItem;
+  Engine::Ref<Engine::SceneObject> item;
+  Engine::Ref<Engine::SceneObject> defaultItem;
 };
 
 }  // namespace Mossbank::Galeway

@@ -28,16 +28,16 @@ class AiEntityTest : public AiFixture {
   // An AI racer at x, past its set-up, before the level has started.
   AiEntity* AiRacer(float x = 0.0f) {
     racer = Racer("AI", {x, 0.0f, 0.0f}, true);
-    steering = racer->GetGameObject()->GetComponent<AiEntity>();
+    steering = racer->GetSceneObject()->GetComponent<AiEntity>();
     Frames();
     return steering;
   }
 
-  GameObject* Wall(const std::string& name, float z, int layer = kObstacleLayer) {
+  SceneObject* Wall(const std::string& name, float z, int layer = kObstacleLayer) {
     return Box(name, {0.0f, 1.0f, z}, {4.0f, 4.0f, 1.0f}, layer);
   }
   // A wide plate across the probe's path, its top tilted toward the racer by `degrees` from level.
-  GameObject* Slope(const std::string& name, float z, float degrees) {
+  SceneObject* Slope(const std::string& name, float z, float degrees) {
     return Box(name, {0.0f, 1.0f, z}, {6.0f, 0.2f, 8.0f}, kObstacleLayer,
                Quaternion::Euler(-degrees, 0.0f, 0.0f));
   }
@@ -51,7 +51,7 @@ TEST_F(AiEntityTest, SetUpTakesTheLaneItStandsInAndSchedulesTheFirstChange) {
   EXPECT_EQ(2.5f, steering->idealXPos);
   EXPECT_GE(steering->nextIdealXPosChangedTime, 5.0f);
   EXPECT_LE(steering->nextIdealXPosChangedTime, 8.0f);
-  EXPECT_EQ(racer->GetGameObject()->GetInstanceId(), steering->thisEntity);
+  EXPECT_EQ(racer->GetSceneObject()->GetInstanceId(), steering->thisEntity);
 }
 
 // ----- probes ---------------------------------------------------------------------------------------
@@ -78,7 +78,7 @@ TEST_P(AiProbeTest, ForwardProbeKeepsTheLastQualifyingHit) {
   EXPECT_EQ(c.didHit, result.didHit);
   if (c.bestHit) {
     ASSERT_NE(nullptr, result.bestHit.collider);
-    EXPECT_EQ(c.bestHit, result.bestHit.collider->GetGameObject()->GetName());
+    EXPECT_EQ(c.bestHit, result.bestHit.collider->GetSceneObject()->GetName());
   } else {
     EXPECT_EQ(nullptr, result.bestHit.collider);
     EXPECT_EQ(0.0f, result.bestHit.distance);
@@ -135,7 +135,7 @@ TEST_F(AiEntityTest, ProbeIgnoresTheRacersOwnRootButNotOtherRacers) {
   steering->origin = {0.0f, 1.0f, 2.0f};
   const AiEntity::HitCheckResult other = steering->Check(Vector3::Forward);
   ASSERT_TRUE(other.didHit);
-  EXPECT_EQ("Other", other.bestHit.collider->GetGameObject()->GetName());
+  EXPECT_EQ("Other", other.bestHit.collider->GetSceneObject()->GetName());
 }
 
 // ----- steering -------------------------------------------------------------------------------------
@@ -148,7 +148,7 @@ TEST_F(AiEntityTest, BeforeTheStartNothingIsSentAndTheRacerStandsStill) {
   EXPECT_EQ(0.5f, racer->cc->Inputs.MoveAxisForward);
   EXPECT_EQ(0.0f, racer->cc->Inputs.MoveAxisRight);
   EXPECT_EQ(0.0f, steering->lastXInput);
-  EXPECT_NEAR(0.0f, racer->GetTransform()->position().z, 1e-3f);
+  EXPECT_NEAR(0.0f, racer->GetTransform()->GetPosition().z, 1e-3f);
 }
 
 struct SteerCase {
@@ -171,7 +171,7 @@ TEST_P(AiSteerTest, SidewaysInputFollowsItsTarget) {
   if (c.front) Box("Front", {0.0f, 1.0f, 8.0f}, {1.0f, 2.0f, 1.0f}, kObstacleLayer);
   if (c.leftDiagonal) Box("Left", {-4.47f, 1.0f, 8.94f}, {1.0f, 2.0f, 1.0f}, kObstacleLayer);
   if (c.rightDiagonal) Box("Right", {4.47f, 1.0f, 8.94f}, {1.0f, 2.0f, 1.0f}, kObstacleLayer);
-  steering->idealXPos = racer->GetTransform()->position().x + c.idealOffset;
+  steering->idealXPos = racer->GetTransform()->GetPosition().x + c.idealOffset;
   steering->lastXInput = c.startInput;
   level->levelStarted = true;
 
@@ -243,7 +243,7 @@ TEST_F(AiEntityTest, LaneChangesComeWhenDueAndLeanToTheRight) {
   for (int i = 0; i < 200; ++i) {
     SCOPED_TRACE(i);
     level->levelTime = steering->nextIdealXPosChangedTime + 0.01f;
-    const float x = racer->GetTransform()->position().x;
+    const float x = racer->GetTransform()->GetPosition().x;
     steering->Steer();
     const float offset = steering->idealXPos - x;
     EXPECT_GE(offset, -5.0f);
@@ -279,11 +279,11 @@ class AiMaterialsTest : public AiEntityTest {
 
   // An AI racer whose body renderer has `slots` slots, each holding `filler`.
   Engine::Renderer* DressedRacer(int slots, Engine::Material* filler, int skin = 2, int hair = 2) {
-    GameObject* holder = GameObject::Create("Holder");
+    SceneObject* holder = SceneObject::Create("Holder");
     holder->SetActive(false);
     racer = Racer("AI", {}, true, holder->GetTransform());
-    steering = racer->GetGameObject()->GetComponent<AiEntity>();
-    auto* body = GameObject::Create("Body", racer->GetTransform())->AddComponent<Engine::Renderer>();
+    steering = racer->GetSceneObject()->GetComponent<AiEntity>();
+    auto* body = SceneObject::Create("Body", racer->GetTransform())->AddComponent<Engine::Renderer>();
     body->materials.assign(static_cast<std::size_t>(slots), Engine::Ref<Engine::Material>(filler));
     steering->_renderer = body;
     steering->skinMaterials = Choices(skin, 0.1f);

@@ -10,14 +10,14 @@
 #include "ai/ai_entity.h"
 #include "ai/ai_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics_scene/collider.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "shell/entity_level_data.h"
@@ -26,7 +26,7 @@
 
 namespace Mossbank::Galeway::Testing {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Vector3;
 
 inline constexpr int kTerrainLayer = 8;
@@ -61,9 +61,9 @@ class AiFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) runtime->RunFrame(kFrame);
   }
 
-  GameObject* Box(const std::string& name, Vector3 center, Vector3 size, int layer,
+  SceneObject* Box(const std::string& name, Vector3 center, Vector3 size, int layer,
                   Engine::Quaternion rotation = Engine::Quaternion::Identity) {
-    GameObject* box = GameObject::Create(name);
+    SceneObject* box = SceneObject::Create(name);
     box->SetLayer(layer);
     box->GetTransform()->SetPositionAndRotation(center, rotation);
     box->AddComponent<Engine::BoxCollider>()->size = size;
@@ -72,8 +72,8 @@ class AiFixture : public ::testing::Test {
   }
 
   // Flat ground with its top at y = 0, tagged and layered as terrain.
-  GameObject* Ground(float zMin = -100.0f, float zMax = 300.0f) {
-    GameObject* ground =
+  SceneObject* Ground(float zMin = -100.0f, float zMax = 300.0f) {
+    SceneObject* ground =
         Box("Ground", {0.0f, -0.5f, (zMin + zMax) * 0.5f}, {80.0f, 1.0f, zMax - zMin}, kTerrainLayer);
     ground->SetTag("Terrain");
     return ground;
@@ -82,7 +82,7 @@ class AiFixture : public ::testing::Test {
   // A racer with motor, controller and Entity; AI racers also get steering that probes the
   // obstacle layer. Under a parent the racer is a template-like child and keeps its parent's state.
   Entity* Racer(const std::string& name, Vector3 position, bool ai, Engine::Transform* parent = nullptr) {
-    GameObject* object = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
+    SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
     object->SetActive(false);  // every reference is in place before the first hooks run
     object->SetLayer(kRacerLayer);
     object->GetTransform()->SetPosition(position);
@@ -102,14 +102,14 @@ class AiFixture : public ::testing::Test {
 
   // A one-body ragdoll whose root body hangs below the racer's root.
   Kit::Core::RagdollController* AddRagdoll(Entity* racer) {
-    GameObject* object = racer->GetGameObject();
+    SceneObject* object = racer->GetSceneObject();
     const bool active = object->IsActiveSelf();
     object->SetActive(false);
-    GameObject* hips = GameObject::Create("Hips", object->GetTransform());
+    SceneObject* hips = SceneObject::Create("Hips", object->GetTransform());
     hips->GetTransform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
     auto* hipsCollider = hips->AddComponent<Engine::BoxCollider>();
     hipsCollider->size = {0.4f, 0.4f, 0.4f};
-    auto* hipsBody = hips->AddComponent<Engine::Rigidbody>();
+    auto* hipsBody = hips->AddComponent<Engine::RigidBody>();
     hipsBody->isKinematic = true;
     auto* ragdoll = object->AddComponent<Kit::Core::RagdollController>();
     ragdoll->baseTransform = object->GetTransform();

@@ -19,7 +19,7 @@ class AiManagerTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    manager = GameObject::Create("AI Manager")->AddComponent<AiManager>();
+    manager = SceneObject::Create("AI Manager")->AddComponent<AiManager>();
     manager->addEntity = [this](Entity* racer) {
       registered.push_back(racer);
       Register(racer);
@@ -27,16 +27,16 @@ class AiManagerTest : public AiFixture {
   }
 
   // Racer templates under an inactive holder, so their own hooks never run.
-  GameObject* Template(const std::string& name) {
+  SceneObject* Template(const std::string& name) {
     if (!templates) {
-      templates = GameObject::Create("Templates");
+      templates = SceneObject::Create("Templates");
       templates->SetActive(false);
     }
-    return Racer(name, {}, true, templates->GetTransform())->GetGameObject();
+    return Racer(name, {}, true, templates->GetTransform())->GetSceneObject();
   }
 
   AiManager* manager = nullptr;
-  GameObject* templates = nullptr;
+  SceneObject* templates = nullptr;
   std::vector<Entity*> registered;
 };
 
@@ -133,19 +133,19 @@ TEST_F(AiManagerTest, SpawnsOnePooledRacerPerSlotPlacedFacingForwardAndRegistere
   manager->SetAiEntities();
 
   ASSERT_EQ(5u, registered.size());
-  std::map<const GameObject*, int> picks;
+  std::map<const SceneObject*, int> picks;
   for (std::size_t i = 0; i < registered.size(); ++i) {
     SCOPED_TRACE(i);
     Entity* racer = registered[i];
-    GameObject* object = racer->GetGameObject();
+    SceneObject* object = racer->GetSceneObject();
     EXPECT_TRUE(object->IsActiveInHierarchy());
-    EXPECT_TRUE(manager->startPositions[i] == racer->GetTransform()->position());
-    EXPECT_TRUE(Engine::Quaternion::Identity == racer->GetTransform()->rotation());
+    EXPECT_TRUE(manager->startPositions[i] == racer->GetTransform()->GetPosition());
+    EXPECT_TRUE(Engine::Quaternion::Identity == racer->GetTransform()->GetRotation());
     EXPECT_NE(nullptr, object->GetComponent<AiEntity>());
     // Clones of the pool of one of the templates, named by that pool's running number.
     auto* element = object->GetComponent<Kit::Core::PoolElement>();
     ASSERT_NE(nullptr, element);
-    const GameObject* original = element->pool->Template();
+    const SceneObject* original = element->pool->Template();
     ASSERT_TRUE(original == manager->aiTemplates[0].Get() || original == manager->aiTemplates[1].Get());
     EXPECT_EQ(original->GetName() + "(Clone) " + std::to_string(picks[original]++), object->GetName());
   }
@@ -159,8 +159,8 @@ TEST_F(AiManagerTest, ActiveAiRacersInTheSceneAreDestroyedAtOnceAndReplaced) {
   RegisterPlayer(Racer("Player", {0.0f, 1.0f, 0.0f}, false));
   Entity* placed = Racer("Placed AI", {0.0f, 0.0f, 30.0f}, true);
   Entity* parked = Racer("Parked AI", {0.0f, 0.0f, 40.0f}, true);
-  parked->GetGameObject()->SetActive(false);
-  Engine::Ref<GameObject> placedObject = placed->GetGameObject();
+  parked->GetSceneObject()->SetActive(false);
+  Engine::Ref<SceneObject> placedObject = placed->GetSceneObject();
   manager->aiTemplates = {Template("Runner")};
   manager->numAi = 2;
   manager->SetStartPositionsF1();
@@ -176,7 +176,7 @@ TEST_F(AiManagerTest, GetAiEntityHandsOutAnInactiveRacer) {
   manager->aiTemplates = {Template("Runner")};
   Entity* racer = manager->GetAiEntity();
   ASSERT_NE(nullptr, racer);
-  EXPECT_FALSE(racer->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(racer->GetSceneObject()->IsActiveSelf());
   ASSERT_EQ(1u, registered.size());
   EXPECT_EQ(racer, registered[0]);
 }
@@ -284,7 +284,7 @@ class AiRevivalTest : public AiManagerTest {
   }
 
   bool Revived() const {
-    return !fallenRecord->failed && !ragdoll->IsRagdoll() && fallen->GetGameObject()->IsActiveInHierarchy() &&
+    return !fallenRecord->failed && !ragdoll->IsRagdoll() && fallen->GetSceneObject()->IsActiveInHierarchy() &&
            fallen->cc->IsEnabled() && fallen->cc->Motor->IsEnabled();
   }
 
@@ -296,7 +296,7 @@ class AiRevivalTest : public AiManagerTest {
 };
 
 TEST_F(AiRevivalTest, CrashedRacerGetsUpTenUnitsBehindThePlayerOnceFiveSecondsHavePassed) {
-  const Vector3 playerPosition = player->GetTransform()->position();
+  const Vector3 playerPosition = player->GetTransform()->GetPosition();
   FrameAt(5.0f);
   EXPECT_TRUE(fallenRecord->failed);
   EXPECT_EQ(0.0f, manager->lastCheckTime);
@@ -304,9 +304,9 @@ TEST_F(AiRevivalTest, CrashedRacerGetsUpTenUnitsBehindThePlayerOnceFiveSecondsHa
   FrameAt(5.25f);
   EXPECT_TRUE(Revived());
   EXPECT_EQ(5.25f, manager->lastCheckTime);
-  const Vector3 playerNow = player->GetTransform()->position();
+  const Vector3 playerNow = player->GetTransform()->GetPosition();
   const Vector3 expected = playerNow - player->cc->Motor->CharacterForward() * 10.0f;
-  ExpectNear(expected, fallen->GetTransform()->position(), 1e-5f);
+  ExpectNear(expected, fallen->GetTransform()->GetPosition(), 1e-5f);
   ExpectNear(playerPosition, playerNow, 0.02f);  // the motor settles onto the ground, no more
 
   // The motor takes the new place instead of sweeping back to where the racer fell.

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 namespace GalewayApp {
@@ -22,7 +22,7 @@ class FrameCounter : public Engine::Behaviour {
     lastDelta = Engine::Time::UnscaledDeltaTime();
     if (frames == quitAtFrame) Engine::Runtime::Current().Quit();
   }
-  void OnApplicationQuit() override { ++quits; }
+  void OnQuitting() override { ++quits; }
 };
 
 class Stopper : public Engine::Behaviour {
@@ -55,7 +55,7 @@ TEST(HeadlessLoopTest, EndsByQuitOrFrameLimit) {
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.label);
     Engine::Runtime runtime;
-    auto* counter = Engine::GameObject::Create("counter")->AddComponent<FrameCounter>();
+    auto* counter = Engine::SceneObject::Create("counter")->AddComponent<FrameCounter>();
     counter->quitAtFrame = c.quitAtFrame;
     HeadlessLoopSettings settings;
     settings.frames = c.frames;
@@ -72,13 +72,13 @@ TEST(HeadlessLoopTest, EndsByQuitOrFrameLimit) {
 
 TEST(HeadlessLoopTest, AStopRequestQuitsTheNormalWay) {
   Engine::Runtime runtime;
-  auto* counter = Engine::GameObject::Create("counter")->AddComponent<FrameCounter>();
+  auto* counter = Engine::SceneObject::Create("counter")->AddComponent<FrameCounter>();
   std::atomic<bool> stop{false};
   HeadlessLoopSettings settings;
   settings.maxFrames = 100;
   settings.stopRequested = &stop;
   // The stop flag goes up inside the third frame, as a signal handler would raise it.
-  Engine::GameObject::Create("stopper")->AddComponent<Stopper>()->flag = &stop;
+  Engine::SceneObject::Create("stopper")->AddComponent<Stopper>()->flag = &stop;
   HeadlessLoopResult result = RunHeadlessLoop(runtime, settings);
   EXPECT_EQ(HeadlessLoopEnd::Quit, result.end);
   EXPECT_EQ(3, result.framesRun);

@@ -118,7 +118,7 @@ class AuthoredContent : public ContentFixture {
   std::vector<const TrackSection*> CatalogueSections() {
     std::vector<const TrackSection*> sections;
     for (const std::string& address : store.Addresses(TrackSectionBuilder::kCatalogueFolder))
-      if (const Engine::GameObject* root = Template(address))
+      if (const Engine::SceneObject* root = Template(address))
         sections.push_back(root->GetComponentInChildren<TrackSection>(true));
     return sections;
   }
@@ -131,7 +131,7 @@ TEST_F(AuthoredContent, TheCatalogueHoldsEverySectionKindInSeveralThemes) {
   int themeable = 0;
   for (const TrackSection* section : sections) {
     ASSERT_NE(nullptr, section);
-    SCOPED_TRACE(section->GetGameObject()->GetName());
+    SCOPED_TRACE(section->GetSceneObject()->GetName());
     kinds.insert(static_cast<int>(section->orderType));
     for (int bit = 1; bit <= 16; bit <<= 1)
       if (static_cast<int>(section->theme) & bit) themes.insert(bit);
@@ -140,9 +140,9 @@ TEST_F(AuthoredContent, TheCatalogueHoldsEverySectionKindInSeveralThemes) {
     ASSERT_TRUE(section->end);
     EXPECT_TRUE(section->start->IsChildOf(section->GetTransform()));
     EXPECT_TRUE(section->end->IsChildOf(section->GetTransform()));
-    EXPECT_GT(section->end->localPosition().z, section->start->localPosition().z + 10.0f);
+    EXPECT_GT(section->end->GetLocalPosition().z, section->start->GetLocalPosition().z + 10.0f);
     std::vector<TrackThemeableItem*> items;
-    section->GetGameObject()->GetComponentsInChildren(items, true);
+    section->GetSceneObject()->GetComponentsInChildren(items, true);
     for (const TrackThemeableItem* item : items) {
       ++themeable;
       EXPECT_TRUE(item->defaultItem);
@@ -216,17 +216,17 @@ TEST_F(AuthoredContent, EveryLevelsTrackLiesOnItsTerrain) {
 
     // The player starts just above the ground (the level manager drops it there), and each section
     // starts and ends where the chain puts it.
-    const Engine::Vector3 start = manager->player->GetTransform()->position();
+    const Engine::Vector3 start = manager->player->GetTransform()->GetPosition();
     EXPECT_GT(start.y, terrain->SampleHeight(start));
     EXPECT_LT(start.y, terrain->SampleHeight(start) + 10.0f);
     ASSERT_GE(level->sections.size(), 4u);
-    Engine::Vector3 at = builder->GetTransform()->position();
+    Engine::Vector3 at = builder->GetTransform()->GetPosition();
     for (const auto& section : level->sections) {
       const TrackSection* piece = section->Root()->GetComponent<TrackSection>();
-      SCOPED_TRACE(piece->GetGameObject()->GetName());
-      EXPECT_NEAR(terrain->SampleHeight(at + piece->start->localPosition()),
-                  at.y + piece->start->localPosition().y, 0.5f);
-      at = at + piece->end->localPosition();
+      SCOPED_TRACE(piece->GetSceneObject()->GetName());
+      EXPECT_NEAR(terrain->SampleHeight(at + piece->start->GetLocalPosition()),
+                  at.y + piece->start->GetLocalPosition().y, 0.5f);
+      at = at + piece->end->GetLocalPosition();
       EXPECT_NEAR(terrain->SampleHeight(at), at.y, 0.5f);
     }
     // The finish goes on the start of the second-to-last section; the last one is the run-out.
@@ -252,7 +252,7 @@ void PrintTo(const RacerCase& c, std::ostream* out) { *out << c.address; }
 class RacerTemplate : public ContentFixture, public ::testing::WithParamInterface<RacerCase> {};
 
 TEST_P(RacerTemplate, IsWiredUpForTheRace) {
-  const Engine::GameObject* root = Template(GetParam().address);
+  const Engine::SceneObject* root = Template(GetParam().address);
   ASSERT_NE(nullptr, root);
   const Entity* entity = root->GetComponent<Entity>();
   ASSERT_NE(nullptr, entity);
@@ -266,7 +266,7 @@ TEST_P(RacerTemplate, IsWiredUpForTheRace) {
   EXPECT_GT(controller->boostCurve.Evaluate(0.0f), 0.0f);
   EXPECT_FALSE(controller->Motor->CollidableLayers().Contains(Engine::LayerNames::Find("Ragdoll")));
 
-  const FollowTarget* anchor = entity->followTarget->GetGameObject()->GetComponent<FollowTarget>();
+  const FollowTarget* anchor = entity->followTarget->GetSceneObject()->GetComponent<FollowTarget>();
   ASSERT_NE(nullptr, anchor);
   EXPECT_EQ(entity, anchor->entity.Get());
 
@@ -276,10 +276,10 @@ TEST_P(RacerTemplate, IsWiredUpForTheRace) {
   EXPECT_EQ(ragdoll->rigidbodies.size(), ragdoll->colliders.size());
   EXPECT_EQ(ragdoll->rigidbodies.size() - 1, ragdoll->joints.size());
   EXPECT_EQ(root->GetTransform(), ragdoll->baseTransform.Get());
-  std::set<const Engine::Rigidbody*> bodies;
+  std::set<const Engine::RigidBody*> bodies;
   for (const auto& body : ragdoll->rigidbodies) {
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->GetGameObject()->GetLayer(), Engine::LayerNames::Find("Ragdoll"));
+    EXPECT_EQ(body->GetSceneObject()->GetLayer(), Engine::LayerNames::Find("Ragdoll"));
     bodies.insert(body.Get());
   }
   for (const auto& joint : ragdoll->joints) {

@@ -10,7 +10,7 @@
 
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
@@ -31,20 +31,20 @@ class AutoplayBotTest : public ContentFixture {
     game->onRequestNextLevel.Add([this] { requests.push_back(Engine::Time::GameTime()); });
   }
 
-  Engine::GameObject* Place(const std::string& address, float x, float z) {
-    const Engine::GameObject* original = Template(address);
+  Engine::SceneObject* Place(const std::string& address, float x, float z) {
+    const Engine::SceneObject* original = Template(address);
     if (!original) return nullptr;
-    return Engine::Instantiate(original, Engine::Vector3{x, terrain->SampleHeight({x, 0.0f, z}), z},
+    return Engine::Clone(original, Engine::Vector3{x, terrain->SampleHeight({x, 0.0f, z}), z},
                                Engine::Quaternion::Identity);
   }
 
   // The player's racer, a level manager that registers it (no track, no AI) and the bot.
   void StartGame(float racerX) {
-    Engine::GameObject* object = Place("templates/racers/player.json", racerX, 10.0f);
+    Engine::SceneObject* object = Place("templates/racers/player.json", racerX, 10.0f);
     ASSERT_NE(nullptr, object);
     racer = object->GetComponent<Entity>();
-    Engine::GameObject::Create("Level Manager")->AddComponent<LevelManger>();
-    bot = Engine::GameObject::Create("Bot")->AddComponent<GalewayApp::AutoplayBot>();
+    Engine::SceneObject::Create("Level Manager")->AddComponent<LevelManger>();
+    bot = Engine::SceneObject::Create("Bot")->AddComponent<GalewayApp::AutoplayBot>();
   }
 
   void Run(float seconds) {
@@ -90,7 +90,7 @@ TEST_P(AutoplayBotLayout, SteersThroughARowOfObstacles) {
   Run(6.0f);
   EXPECT_EQ(0, crashes);
   EXPECT_FALSE(racer->ragdollController->IsRagdoll());
-  EXPECT_GT(racer->GetTransform()->position().z, 80.0f);
+  EXPECT_GT(racer->GetTransform()->GetPosition().z, 80.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

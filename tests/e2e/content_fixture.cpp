@@ -31,7 +31,7 @@ Engine::Terrain* ContentFixture::LoadLevelTerrain(const std::string& address) {
   EXPECT_FALSE(Engine::HasErrors(errors)) << Describe(errors);
   Engine::Terrain* terrain = nullptr;
   for (std::size_t i = 0; i < built.roots.size(); ++i) {
-    Engine::GameObject* root = built.roots[i].Get();
+    Engine::SceneObject* root = built.roots[i].Get();
     if (!root) continue;
     levelRoots.emplace_back(root);
     if (root->GetName() == "Terrain" || root->GetName() == "Terrain Generator") root->SetActive(true);
@@ -40,9 +40,9 @@ Engine::Terrain* ContentFixture::LoadLevelTerrain(const std::string& address) {
   return terrain;
 }
 
-const Engine::GameObject* ContentFixture::Template(const std::string& address) {
+const Engine::SceneObject* ContentFixture::Template(const std::string& address) {
   std::vector<Engine::LoadError> errors;
-  auto* loaded = store.Load<Engine::GameObjectTemplate>(address, &errors);
+  auto* loaded = store.Load<Engine::SceneObjectTemplate>(address, &errors);
   EXPECT_TRUE(loaded && loaded->Root()) << address << "\n" << Describe(errors);
   return loaded ? loaded->Root() : nullptr;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/reflection/load_error.h"
@@ -33,14 +33,14 @@ class ContentFixture : public ::testing::Test {
   // does not load or has no terrain.
   Engine::Terrain* LoadLevelTerrain(const std::string& address);
   // The template's root object, loaded through the store; fails the test when it does not load.
-  const Engine::GameObject* Template(const std::string& address);
+  const Engine::SceneObject* Template(const std::string& address);
   // The shared hub with a fresh level that has started, as during a race.
   GameData& StartedLevel();
 
   Engine::Runtime runtime;
   Engine::AssetStore store{AssetsRoot()};
   Engine::CaptureLogSink log;
-  std::vector<Engine::Ref<Engine::GameObject>> levelRoots;
+  std::vector<Engine::Ref<Engine::SceneObject>> levelRoots;
 };
 
 }  // namespace Mossbank::Galeway::Testing

@@ -10,7 +10,7 @@
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "track/track_section.h"
@@ -37,16 +37,16 @@ class RacerOnTheSlope : public ContentFixture {
   }
 
   // Something from a template, standing on the ground at (x, z).
-  Engine::GameObject* Place(const std::string& address, float x, float z, float yaw = 0.0f) {
-    const Engine::GameObject* original = Template(address);
+  Engine::SceneObject* Place(const std::string& address, float x, float z, float yaw = 0.0f) {
+    const Engine::SceneObject* original = Template(address);
     if (!original) return nullptr;
     const Engine::Vector3 at{x, 0.0f, z};
-    return Engine::Instantiate(original, Engine::Vector3{x, terrain->SampleHeight(at), z},
+    return Engine::Clone(original, Engine::Vector3{x, terrain->SampleHeight(at), z},
                                Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
   }
 
   Entity* Racer(float x, float z) {
-    Engine::GameObject* object = Place("templates/racers/player.json", x, z);
+    Engine::SceneObject* object = Place("templates/racers/player.json", x, z);
     return object ? object->GetComponent<Entity>() : nullptr;
   }
 
@@ -136,7 +136,7 @@ TEST_P(Obstacle, CrashesARacerHeadOnAndBouncesItAtAGlancingAngle) {
   } else {
     EXPECT_EQ(0, crashes);
     EXPECT_GE(log.Count("Bounce"), 1u);
-    EXPECT_GT(racer->GetTransform()->position().z, 40.0f);  // past the obstacle, still running
+    EXPECT_GT(racer->GetTransform()->GetPosition().z, 40.0f);  // past the obstacle, still running
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/core/state/mossbank/state_machine.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/task.h"
 #include "platform/log/log_sinks.h"
@@ -25,7 +25,7 @@
 namespace Mossbank::Galeway {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 TEST(RankingText, EveryRankReadsAsItsEnglishOrdinal) {
   struct Case {
@@ -51,15 +51,15 @@ class LevelMangerTest : public ::testing::Test {
     data->goalPosition = {0.0f, 0.0f, 100.0f};
     data->baseDistance = 100.0f;
 
-    GameObject* machineObject = GameObject::Create("Level States");
+    SceneObject* machineObject = SceneObject::Create("Level States");
     machine = machineObject->AddComponent<Kit::Core::StateMachine>();
-    GameObject* menuObject = GameObject::Create("Menu", machineObject->GetTransform());
+    SceneObject* menuObject = SceneObject::Create("Menu", machineObject->GetTransform());
     menu = menuObject->AddComponent<LevelMenuState>();
-    GameObject* failedObject = GameObject::Create("Failed", machineObject->GetTransform());
+    SceneObject* failedObject = SceneObject::Create("Failed", machineObject->GetTransform());
     failed = failedObject->AddComponent<LevelFailedState>();
     machine->startState = menu;
 
-    GameObject* managerObject = GameObject::Create("Level Manager");
+    SceneObject* managerObject = SceneObject::Create("Level Manager");
     managerObject->SetActive(false);
     manager = managerObject->AddComponent<LevelManger>();
     manager->buildTrack = false;
@@ -67,8 +67,8 @@ class LevelMangerTest : public ::testing::Test {
     manager->stateMachine = machine;
     manager->menuState = menu;
     manager->failedState = failed;
-    manager->crown = GameObject::Create("Crown")->GetTransform();
-    manager->crown->GetGameObject()->SetActive(false);
+    manager->crown = SceneObject::Create("Crown")->GetTransform();
+    manager->crown->GetSceneObject()->SetActive(false);
 
     player = MakeRacer("Player", 0.0f, true);
     for (int i = 0; i < 3; ++i) ai.push_back(MakeRacer("Ai " + std::to_string(i), 0.0f, false));
@@ -79,10 +79,10 @@ class LevelMangerTest : public ::testing::Test {
   }
 
   Entity* MakeRacer(const std::string& name, float z, bool isPlayer) {
-    GameObject* object = GameObject::Create(name);
+    SceneObject* object = SceneObject::Create(name);
     object->GetTransform()->SetPosition({0.0f, 0.0f, z});
     auto* entity = object->AddComponent<Entity>();
-    entity->crownMount = GameObject::Create("Crown Mount", object->GetTransform())->GetTransform();
+    entity->crownMount = SceneObject::Create("Crown Mount", object->GetTransform())->GetTransform();
     if (isPlayer) object->AddComponent<PlayerEntity>();
     manager->AddEntity(entity);
     return entity;
@@ -156,12 +156,12 @@ TEST_F(LevelMangerTest, RacersAreNamedAndTheStandingsFollowProgressKeepingTies) 
 TEST_F(LevelMangerTest, TheCrownGoesToTheLeaderOnlyOnceTheRaceIsOnAndTheLeadChanges) {
   Place(ai[0], 50.0f);
   Refresh();
-  EXPECT_FALSE(manager->crown->GetGameObject()->IsActiveSelf()) << "no crown before the start";
+  EXPECT_FALSE(manager->crown->GetSceneObject()->IsActiveSelf()) << "no crown before the start";
   StartRace();
-  EXPECT_FALSE(manager->crown->GetGameObject()->IsActiveSelf()) << "the lead has not changed since the start";
+  EXPECT_FALSE(manager->crown->GetSceneObject()->IsActiveSelf()) << "the lead has not changed since the start";
   Place(player, 70.0f);
   Refresh();
-  EXPECT_TRUE(manager->crown->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(manager->crown->GetSceneObject()->IsActiveSelf());
   EXPECT_EQ(player->crownMount.Get(), manager->crown->GetParent());
   Place(ai[1], 80.0f);
   Refresh();
@@ -169,7 +169,7 @@ TEST_F(LevelMangerTest, TheCrownGoesToTheLeaderOnlyOnceTheRaceIsOnAndTheLeadChan
 }
 
 TEST_F(LevelMangerTest, StartingCountsAnAttemptAndTheClockRunsOnlyAfterTheFirstPress) {
-  manager->GetGameObject()->SetActive(true);
+  manager->GetSceneObject()->SetActive(true);
   runtime.RunFrames(1);
   LevelData* fresh = game->levelData.get();
   EXPECT_EQ(4u, fresh->entityLevelDatas.size()) << "set-up registers the racers in the scene";
@@ -261,16 +261,16 @@ TEST_F(LevelMangerTest, APlayerCrashAfterAnAiFinishFails) {
 }
 
 TEST_F(LevelMangerTest, ACrashShowsTheCrashTextTwoSecondsAfterTheFailureWithTheRankHidden) {
-  GameObject* crashed = GameObject::Create("Crashed Text");
-  GameObject* ranking = GameObject::Create("Ranking Text");
-  GameObject* failView = GameObject::Create("Fail View");
-  GameObject* raceDisplay = GameObject::Create("Race Display");
+  SceneObject* crashed = SceneObject::Create("Crashed Text");
+  SceneObject* ranking = SceneObject::Create("Ranking Text");
+  SceneObject* failView = SceneObject::Create("Fail View");
+  SceneObject* raceDisplay = SceneObject::Create("Race Display");
   failView->SetActive(false);
   failed->failViewCrashedText = crashed;
   failed->failViewRankingText = ranking;
   failed->elementsToEnable = {failView};
   failed->elementsToDisable = {raceDisplay};
-  auto* ragdoll = player->GetGameObject()->AddComponent<Kit::Core::RagdollController>();
+  auto* ragdoll = player->GetSceneObject()->AddComponent<Kit::Core::RagdollController>();
   player->ragdollController = ragdoll;
   ActivateMachine();
   StartRace();

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "racer_fixture.h"
 
 namespace Mossbank::Galeway::Testing {
@@ -21,14 +21,14 @@ float Smoothing(float sharpness) { return 1.0f - std::exp(-sharpness * kDt); }
 
 float YawOf(Quaternion rotation) {
   const Vector3 f = rotation * Vector3::Forward;
-  return std::atan2(f.x, f.z) * Engine::Mathf::Rad2Deg;
+  return std::atan2(f.x, f.z) * Engine::Math::RadToDeg;
 }
 
 float TiltOf(Quaternion rotation) { return Vector3::Angle(rotation * Vector3::Up, Vector3::Up); }
 
 // Half again the speed for 0.8 s, fading out by 1 s.
-Engine::AnimationCurve BoostCurve() {
-  Engine::AnimationCurve curve{{0.0f, 0.5f}, {0.8f, 0.5f}, {1.0f, 0.0f}};
+Engine::KeyframedCurve BoostCurve() {
+  Engine::KeyframedCurve curve{{0.0f, 0.5f}, {0.8f, 0.5f}, {1.0f, 0.0f}};
   curve.SetLinearTangents();
   return curve;
 }
@@ -250,7 +250,7 @@ TEST_P(TakeOffTest, LeavingStableGroundIntoASteepSurfaceContinuesAlongIt) {
   const TakeOffCase& c = GetParam();
   FlatGround();
   // A 70-degree face high above the ground, unstable to stand on.
-  const float angle = 70.0f * Engine::Mathf::Deg2Rad;
+  const float angle = 70.0f * Engine::Math::DegToRad;
   const Vector3 normal{0.0f, std::cos(angle), c.slopeFacingZ * std::sin(angle)};
   const Vector3 onFace{30.0f, 10.0f, 0.0f};
   Box("steep", onFace - normal * 0.5f, {4, 1, 8}, kObstacleLayer,
@@ -359,7 +359,7 @@ class HitTest : public CharacterMotorControllerTest, public ::testing::WithParam
 TEST_P(HitTest, ClassifiesTheHitByHowHeadOnAndHowUpwardTheSurfaceFaces) {
   const HitCase& c = GetParam();
   FlatGround();
-  Engine::GameObject* other =
+  Engine::SceneObject* other =
       Box("obstacle", {0, 1, 10}, {2, 2, 1}, c.sameLayer ? kRacerLayer : kObstacleLayer);
   Racer racer = GroundedRacer([&](Racer& r) { r.cc->NormalGravity = c.gravity; });
   int crashes = 0;
@@ -454,8 +454,8 @@ TEST_F(CharacterMotorControllerTest, RunningIntoAnotherRacerOnlyLogs) {
 
 TEST_F(CharacterMotorControllerTest, IgnoredCollidersAreRunThrough) {
   FlatGround();
-  Engine::GameObject* wall = Box("wall", {0, 1.5f, 6}, {6, 3, 1}, kObstacleLayer);
-  Engine::GameObject* other = Box("other", {20, 1.5f, 6}, {1, 1, 1}, kObstacleLayer);
+  Engine::SceneObject* wall = Box("wall", {0, 1.5f, 6}, {6, 3, 1}, kObstacleLayer);
+  Engine::SceneObject* other = Box("other", {20, 1.5f, 6}, {1, 1, 1}, kObstacleLayer);
   Racer racer = GroundedRacer(
       [&](Racer& r) { r.cc->IgnoredColliders.emplace_back(wall->GetComponent<Engine::BoxCollider>()); });
   EXPECT_FALSE(racer.cc->IsColliderValidForCollisions(wall->GetComponent<Engine::BoxCollider>()->Handle()));
@@ -569,9 +569,9 @@ class CrouchTest : public CharacterMotorControllerTest, public ::testing::WithPa
 TEST_P(CrouchTest, StandsUpOnlyWhereTheFullCapsuleFits) {
   const CrouchCase& c = GetParam();
   FlatGround();
-  Engine::GameObject* mesh = nullptr;
+  Engine::SceneObject* mesh = nullptr;
   Racer racer = GroundedRacer([&](Racer& r) {
-    mesh = Engine::GameObject::Create("mesh", r.object->GetTransform());
+    mesh = Engine::SceneObject::Create("mesh", r.object->GetTransform());
     r.cc->MeshRoot = mesh->GetTransform();
   });
   PlayerCharacterInputs crouch;
@@ -579,7 +579,7 @@ TEST_P(CrouchTest, StandsUpOnlyWhereTheFullCapsuleFits) {
   racer.cc->SetInputs(crouch);
   EXPECT_EQ(1.0f, racer.motor->CapsuleHeight());
   EXPECT_EQ(0.5f, racer.motor->CapsuleYOffset());
-  EXPECT_EQ(0.5f, mesh->GetTransform()->localScale().y);
+  EXPECT_EQ(0.5f, mesh->GetTransform()->GetLocalScale().y);
   Step(2);
   if (c.ceiling) Box("ceiling", {0, 2.0f, 0}, {4, 1, 4}, kObstacleLayer);
 
@@ -589,7 +589,7 @@ TEST_P(CrouchTest, StandsUpOnlyWhereTheFullCapsuleFits) {
   Step();
   EXPECT_EQ(c.expectStanding ? 2.0f : 1.0f, racer.motor->CapsuleHeight());
   EXPECT_EQ(c.expectStanding ? 1.0f : 0.5f, racer.motor->CapsuleYOffset());
-  EXPECT_EQ(c.expectStanding ? 1.0f : 0.5f, mesh->GetTransform()->localScale().y);
+  EXPECT_EQ(c.expectStanding ? 1.0f : 0.5f, mesh->GetTransform()->GetLocalScale().y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrouchTest,

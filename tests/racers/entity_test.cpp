@@ -23,10 +23,10 @@ class EntityTest : public RagdollRacerFixture {
   }
 
   // The clones the newer kit's pool made of the template.
-  static std::vector<Engine::GameObject*> Clones(Engine::GameObject* original) {
-    std::vector<Engine::GameObject*> clones;
+  static std::vector<Engine::SceneObject*> Clones(Engine::SceneObject* original) {
+    std::vector<Engine::SceneObject*> clones;
     for (const auto& element : Kit::Core::PoolManager::Instance()->GetPool(original)->poolElements)
-      if (element) clones.push_back(element->GetGameObject());
+      if (element) clones.push_back(element->GetSceneObject());
     return clones;
   }
 };
@@ -34,7 +34,7 @@ class EntityTest : public RagdollRacerFixture {
 TEST_F(EntityTest, HeadOnCrashTurnsTheRacerIntoARagdollAndReportsIt) {
   FlatGround();
   Box("wall", {0, 1.5f, 6}, {6, 3, 1}, kObstacleLayer);
-  Engine::GameObject* smash = SmashTemplate();
+  Engine::SceneObject* smash = SmashTemplate();
   RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0}, smash);
   auto entry = Register(r.entity);
   auto other = Register(MakeRagdollRacer({10, 0.02f, 0}).entity);
@@ -44,11 +44,11 @@ TEST_F(EntityTest, HeadOnCrashTurnsTheRacerIntoARagdollAndReportsIt) {
   // the step started from.
   Vector3 crashedAt;
   for (int i = 0; i < 100 && !r.ragdoll->IsRagdoll(); ++i) {
-    crashedAt = r.object->GetTransform()->position();
+    crashedAt = r.object->GetTransform()->GetPosition();
     Drive(r, Forward(1.0f), 1);
   }
   ASSERT_TRUE(r.ragdoll->IsRagdoll());
-  const Vector3 stoppedAt = r.object->GetTransform()->position();
+  const Vector3 stoppedAt = r.object->GetTransform()->GetPosition();
   EXPECT_TRUE(log.Contains("Character crashed."));
   EXPECT_TRUE(log.Contains("racer ragdoll enabled: True"));
   EXPECT_FALSE(r.motor->IsEnabled());
@@ -62,18 +62,18 @@ TEST_F(EntityTest, HeadOnCrashTurnsTheRacerIntoARagdollAndReportsIt) {
   ASSERT_EQ(1u, clones.size());
   EXPECT_EQ(1, clones[0]->GetComponent<SoundInstancePlaceholder>()->PlayCount());
   EXPECT_FALSE(clones[0]->IsActiveSelf());  // taken from the pool without activating it
-  EXPECT_TRUE(Vector3::Distance(crashedAt, clones[0]->GetTransform()->position()) < 1e-5f);
+  EXPECT_TRUE(Vector3::Distance(crashedAt, clones[0]->GetTransform()->GetPosition()) < 1e-5f);
 
   // The motor stands still from now on, so the racer neither moves nor crashes again.
   Drive(r, Forward(1.0f), 30);
-  EXPECT_TRUE(Vector3::Distance(stoppedAt, r.object->GetTransform()->position()) < 1e-5f);
+  EXPECT_TRUE(Vector3::Distance(stoppedAt, r.object->GetTransform()->GetPosition()) < 1e-5f);
   EXPECT_EQ(1, failures);
   EXPECT_EQ(1u, log.Count("Character crashed."));
 }
 
 TEST_F(EntityTest, ASecondCrashWhileTheRagdollIsOnIsIgnored) {
   FlatGround();
-  Engine::GameObject* smash = SmashTemplate();
+  Engine::SceneObject* smash = SmashTemplate();
   RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0}, smash);
   Register(r.entity);
   CountFailures();
@@ -95,7 +95,7 @@ TEST_F(EntityTest, CrashWithoutSoundTemplateOrLevelDataSkipsOnlyThat) {
   r.cc->onCrashed.Raise();
   EXPECT_TRUE(r.ragdoll->IsRagdoll());
   EXPECT_FALSE(r.motor->IsEnabled());
-  EXPECT_EQ(nullptr, runtime.FindGameObject("POOL MANAGER"));
+  EXPECT_EQ(nullptr, runtime.FindSceneObject("POOL MANAGER"));
 }
 
 TEST_F(EntityTest, RagdollOffBringsBackTheMotorAndTheController) {
@@ -104,7 +104,7 @@ TEST_F(EntityTest, RagdollOffBringsBackTheMotorAndTheController) {
   Step();
   r.cc->onCrashed.Raise();
   Step(40);
-  const Vector3 lying = r.pelvis->GetTransform()->position();
+  const Vector3 lying = r.pelvis->GetTransform()->GetPosition();
 
   r.ragdoll->IsRagdoll(false);
   EXPECT_TRUE(log.Contains("racer ragdoll enabled: False"));
@@ -112,7 +112,7 @@ TEST_F(EntityTest, RagdollOffBringsBackTheMotorAndTheController) {
   EXPECT_TRUE(r.cc->IsEnabled());
   // The motor takes up the racer where the ragdoll lay and runs from there.
   Drive(r, Forward(1.0f), 30);
-  EXPECT_GT(r.object->GetTransform()->position().z, lying.z + 2.0f);
+  EXPECT_GT(r.object->GetTransform()->GetPosition().z, lying.z + 2.0f);
   EXPECT_TRUE(r.motor->GroundingStatus().isStableOnGround);
 }
 

@@ -22,13 +22,13 @@ TEST_F(FollowTargetTest, DetachesAndCopiesTheMotorPoseEachPhysicsStep) {
 
   for (int i = 0; i < 20; ++i) {
     // The anchor's step runs before the motor's, so it shows the pose the motor had going in.
-    const Vector3 before = r.object->GetTransform()->position();
-    const Engine::Quaternion turn = r.object->GetTransform()->rotation();
+    const Vector3 before = r.object->GetTransform()->GetPosition();
+    const Engine::Quaternion turn = r.object->GetTransform()->GetRotation();
     Drive(r, Forward(1.0f, 0.5f), 1);
-    EXPECT_TRUE(Vector3::Distance(before, anchor->position()) < 1e-6f) << i;
-    EXPECT_TRUE(turn == anchor->rotation()) << i;
+    EXPECT_TRUE(Vector3::Distance(before, anchor->GetPosition()) < 1e-6f) << i;
+    EXPECT_TRUE(turn == anchor->GetRotation()) << i;
   }
-  EXPECT_GT(anchor->position().z, 1.0f);
+  EXPECT_GT(anchor->GetPosition().z, 1.0f);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/quaternion.h"
@@ -26,7 +26,7 @@ class RacerFixture : public ::testing::Test {
   static constexpr int kObstacleLayer = 9;
 
   struct Racer {
-    Engine::GameObject* object = nullptr;
+    Engine::SceneObject* object = nullptr;
     Engine::KinematicCharacterMotor* motor = nullptr;
     CharacterMotorController* cc = nullptr;
   };
@@ -42,11 +42,11 @@ class RacerFixture : public ::testing::Test {
   LevelData& Level() { return *data->levelData; }
 
   // A box whose top face is at y = 0, reaching far along z.
-  Engine::GameObject* FlatGround() { return Box("ground", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 400.0f}); }
+  Engine::SceneObject* FlatGround() { return Box("ground", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 400.0f}); }
 
-  Engine::GameObject* Box(const char* name, Engine::Vector3 center, Engine::Vector3 size, int layer = 0,
+  Engine::SceneObject* Box(const char* name, Engine::Vector3 center, Engine::Vector3 size, int layer = 0,
                           Engine::Quaternion rotation = Engine::Quaternion::Identity) {
-    auto* go = Engine::GameObject::Create(name);
+    auto* go = Engine::SceneObject::Create(name);
     go->SetLayer(layer);
     go->GetTransform()->SetPositionAndRotation(center, rotation);
     auto* box = go->AddComponent<Engine::BoxCollider>();
@@ -59,7 +59,7 @@ class RacerFixture : public ::testing::Test {
   Racer MakeRacer(Engine::Vector3 position, Engine::Quaternion rotation = Engine::Quaternion::Identity,
                   const std::function<void(Racer&)>& configure = {}, const char* name = "racer") {
     Racer racer;
-    racer.object = Engine::GameObject::Create(name);
+    racer.object = Engine::SceneObject::Create(name);
     racer.object->SetActive(false);
     racer.object->SetLayer(kRacerLayer);
     racer.object->GetTransform()->SetPositionAndRotation(position, rotation);

@@ -18,8 +18,8 @@ class RagdollControllerTest : public RagdollRacerFixture {
     EXPECT_EQ(on, r.ragdoll->IsEnabled());
     EXPECT_EQ(!on, r.animator->IsEnabled());
     for (auto* body : {r.pelvis, r.spine}) {
-      EXPECT_EQ(!on, body->IsKinematic()) << body->GetGameObject()->GetName();
-      EXPECT_EQ(on, body->GetCollider()->IsEnabled()) << body->GetGameObject()->GetName();
+      EXPECT_EQ(!on, body->IsKinematic()) << body->GetSceneObject()->GetName();
+      EXPECT_EQ(on, body->GetCollider()->IsEnabled()) << body->GetSceneObject()->GetName();
     }
   }
 };
@@ -35,8 +35,8 @@ TEST_F(RagdollControllerTest, AppliesTheAuthoredStateBeforeTheFirstFrame) {
   EXPECT_EQ(r.object->GetTransform(), r.ragdoll->parent.Get());
   EXPECT_EQ(r.object->GetTransform(), r.pelvis->GetTransform()->GetParent());
   // The bones stay where they were authored, and so does the racer.
-  EXPECT_NEAR(1.0f, r.pelvis->GetTransform()->localPosition().y, 1e-6f);
-  EXPECT_NEAR(0.0f, r.object->GetTransform()->position().y, 0.05f);
+  EXPECT_NEAR(1.0f, r.pelvis->GetTransform()->GetLocalPosition().y, 1e-6f);
+  EXPECT_NEAR(0.0f, r.object->GetTransform()->GetPosition().y, 0.05f);
 }
 
 TEST_F(RagdollControllerTest, AuthoredOnStartsAsARagdoll) {
@@ -54,7 +54,7 @@ TEST_F(RagdollControllerTest, SwitchingOnDetachesTheRootBodyAndSimulates) {
   FlatGround();
   RagdollRacer r = MakeRagdollRacer({0, 0.02f, 0});
   Step();
-  const Vector3 pelvisBefore = r.pelvis->GetTransform()->position();
+  const Vector3 pelvisBefore = r.pelvis->GetTransform()->GetPosition();
   std::vector<bool> changes;
   r.ragdoll->onRagdollChanged.Add([&](bool value) { changes.push_back(value); });
 
@@ -62,14 +62,14 @@ TEST_F(RagdollControllerTest, SwitchingOnDetachesTheRootBodyAndSimulates) {
   ExpectRagdoll(r, true);
   EXPECT_EQ(std::vector<bool>{true}, changes);
   EXPECT_EQ(nullptr, r.pelvis->GetTransform()->GetParent());
-  EXPECT_TRUE(Vector3::Distance(pelvisBefore, r.pelvis->GetTransform()->position()) < 1e-5f);
+  EXPECT_TRUE(Vector3::Distance(pelvisBefore, r.pelvis->GetTransform()->GetPosition()) < 1e-5f);
   EXPECT_FALSE(r.pelvis->IsSleeping());
 
   Step(60);
   // Fallen onto the ground, while the racer's root stays where it was.
-  EXPECT_LT(r.pelvis->GetTransform()->position().y, 0.5f);
-  EXPECT_GT(r.pelvis->GetTransform()->position().y, 0.0f);
-  EXPECT_NEAR(0.0f, r.object->GetTransform()->position().y, 0.05f);
+  EXPECT_LT(r.pelvis->GetTransform()->GetPosition().y, 0.5f);
+  EXPECT_GT(r.pelvis->GetTransform()->GetPosition().y, 0.0f);
+  EXPECT_NEAR(0.0f, r.object->GetTransform()->GetPosition().y, 0.05f);
 }
 
 TEST_F(RagdollControllerTest, SwitchingOffPutsTheRootWhereTheRagdollLies) {
@@ -79,15 +79,15 @@ TEST_F(RagdollControllerTest, SwitchingOffPutsTheRootWhereTheRagdollLies) {
   Step();
   r.ragdoll->SetRagdollWithForce({0.0f, 2.0f, 6.0f});
   Step(60);
-  const Vector3 lying = r.pelvis->GetTransform()->position();
+  const Vector3 lying = r.pelvis->GetTransform()->GetPosition();
   ASSERT_GT(lying.z, 1.0f);
 
   r.ragdoll->IsRagdoll(false);
   ExpectRagdoll(r, false);
   Engine::Transform* root = r.object->GetTransform();
-  EXPECT_TRUE(Vector3::Distance(lying, root->position()) < 1e-4f);
-  EXPECT_TRUE(Vector3::Distance(lying, r.pelvis->GetTransform()->position()) < 1e-4f);
-  EXPECT_TRUE(root->rotation() == r.pelvis->GetTransform()->rotation());
+  EXPECT_TRUE(Vector3::Distance(lying, root->GetPosition()) < 1e-4f);
+  EXPECT_TRUE(Vector3::Distance(lying, r.pelvis->GetTransform()->GetPosition()) < 1e-4f);
+  EXPECT_TRUE(root->GetRotation() == r.pelvis->GetTransform()->GetRotation());
   EXPECT_EQ(root, r.pelvis->GetTransform()->GetParent());
 }
 
@@ -111,7 +111,7 @@ TEST_F(RagdollControllerTest, TargetThrowsEveryBodyAlongTheLaunchArc) {
   Step();
   Engine::Random::Global().InitState(11);
   const Vector3 target{0.0f, 0.0f, 20.0f};
-  const auto launch = Kit::Core::Utils::CalculateLaunchData(r.pelvis->GetTransform()->position(), target,
+  const auto launch = Kit::Core::Utils::CalculateLaunchData(r.pelvis->GetTransform()->GetPosition(), target,
                                                             10.0f, Engine::Physics::Gravity().y);
   r.ragdoll->SetRagdollWithTarget(target);
   ExpectRagdoll(r, true);

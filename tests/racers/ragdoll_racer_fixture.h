@@ -7,7 +7,7 @@
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/physics_scene/joints.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 #include "racer_fixture.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
@@ -27,8 +27,8 @@ class RagdollRacerFixture : public RacerFixture {
   struct RagdollRacer : Racer {
     Entity* entity = nullptr;
     Kit::Core::RagdollController* ragdoll = nullptr;
-    Engine::Rigidbody* pelvis = nullptr;
-    Engine::Rigidbody* spine = nullptr;
+    Engine::RigidBody* pelvis = nullptr;
+    Engine::RigidBody* spine = nullptr;
     Engine::ConeTwistJoint* joint = nullptr;
     TestAnimator* animator = nullptr;
     FollowTarget* follow = nullptr;
@@ -37,32 +37,32 @@ class RagdollRacerFixture : public RacerFixture {
   RagdollRacerFixture() { Engine::Physics::IgnoreLayerCollision(kRacerLayer, kRagdollLayer); }
 
   // An inactive template holding the sound placeholder, as pooled sound templates do.
-  Engine::GameObject* SmashTemplate() {
-    auto* smash = Engine::GameObject::Create("smash");
+  Engine::SceneObject* SmashTemplate() {
+    auto* smash = Engine::SceneObject::Create("smash");
     smash->AddComponent<SoundInstancePlaceholder>();
     smash->SetActive(false);
     return smash;
   }
 
-  static Engine::Rigidbody* Bone(const char* name, Engine::Transform* parent, Engine::Vector3 localPosition) {
-    auto* bone = Engine::GameObject::Create(name, parent);
+  static Engine::RigidBody* Bone(const char* name, Engine::Transform* parent, Engine::Vector3 localPosition) {
+    auto* bone = Engine::SceneObject::Create(name, parent);
     bone->SetLayer(kRagdollLayer);
     bone->GetTransform()->SetLocalPosition(localPosition);
     bone->AddComponent<Engine::BoxCollider>()->size = {0.4f, 0.3f, 0.3f};
-    return bone->AddComponent<Engine::Rigidbody>();
+    return bone->AddComponent<Engine::RigidBody>();
   }
 
-  RagdollRacer MakeRagdollRacer(Engine::Vector3 position, Engine::GameObject* smashTemplate = nullptr,
+  RagdollRacer MakeRagdollRacer(Engine::Vector3 position, Engine::SceneObject* smashTemplate = nullptr,
                                 Engine::Quaternion rotation = Engine::Quaternion::Identity) {
     RagdollRacer result;
     Racer racer = MakeRacer(position, rotation, [&](Racer& r) {
       Engine::Transform* root = r.object->GetTransform();
       result.pelvis = Bone("pelvis", root, {0.0f, 1.0f, 0.0f});
       result.spine = Bone("spine", result.pelvis->GetTransform(), {0.0f, 0.4f, 0.0f});
-      result.joint = result.spine->GetGameObject()->AddComponent<Engine::ConeTwistJoint>();
+      result.joint = result.spine->GetSceneObject()->AddComponent<Engine::ConeTwistJoint>();
       result.joint->connectedBody = result.pelvis;
       result.joint->anchor = {0.0f, -0.2f, 0.0f};
-      result.animator = Engine::GameObject::Create("model", root)->AddComponent<TestAnimator>();
+      result.animator = Engine::SceneObject::Create("model", root)->AddComponent<TestAnimator>();
 
       result.entity = r.object->AddComponent<Entity>();
       result.ragdoll = r.object->AddComponent<Kit::Core::RagdollController>();
@@ -71,7 +71,7 @@ class RagdollRacerFixture : public RacerFixture {
       result.ragdoll->rigidbodies = {result.pelvis, result.spine};
       result.ragdoll->Setup();
 
-      auto* anchor = Engine::GameObject::Create("follow", root);
+      auto* anchor = Engine::SceneObject::Create("follow", root);
       anchor->GetTransform()->SetLocalPosition({0.0f, 1.5f, 0.0f});
       result.follow = anchor->AddComponent<FollowTarget>();
       result.follow->entity = result.entity;

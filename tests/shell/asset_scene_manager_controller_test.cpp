@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
 #include "shell_fixture.h"
 
@@ -23,7 +23,7 @@ class AssetSceneManagerControllerTest : public Mossbank::Galeway::Testing::Shell
   void SetUp() override {
     ShellFixture::SetUp();
     AddScenes({"Level A"});
-    controllerObject = Engine::GameObject::Create("Asset Scenes", Bootstrap());
+    controllerObject = Engine::SceneObject::Create("Asset Scenes", Bootstrap());
     controller = controllerObject->AddComponent<AssetSceneManagerController>();
     controller->onSceneLoaded.Add([this](const std::string& address, const Engine::SceneInstance& instance) {
       events.push_back("loaded " + address);
@@ -49,7 +49,7 @@ class AssetSceneManagerControllerTest : public Mossbank::Galeway::Testing::Shell
     return count;
   }
 
-  Engine::GameObject* controllerObject = nullptr;
+  Engine::SceneObject* controllerObject = nullptr;
   AssetSceneManagerController* controller = nullptr;
   std::vector<std::string> events;
   Engine::SceneInstance lastInstance;
@@ -78,7 +78,7 @@ TEST_F(AssetSceneManagerControllerTest, EachActivationModeStopsAtItsOwnPoint) {
     const std::string address = "scenes/" + name + ".json";
     events.clear();
     log.Clear();
-    controller->LoadScene(address, Engine::LoadSceneMode::Additive, c.mode);
+    controller->LoadScene(address, Engine::SceneLoadMode::Additive, c.mode);
     Frames(6);
     std::vector<std::string> expected;
     for (std::string e : c.events) expected.push_back(e.replace(e.find('@'), 1, address));
@@ -102,7 +102,7 @@ TEST_F(AssetSceneManagerControllerTest, EachActivationModeStopsAtItsOwnPoint) {
 }
 
 TEST_F(AssetSceneManagerControllerTest, AnActivationHeldAtItsReadyPointFinishesWhenAllowed) {
-  controller->LoadScene(kAddress, Engine::LoadSceneMode::Additive, Mode::ActivateUntilReady);
+  controller->LoadScene(kAddress, Engine::SceneLoadMode::Additive, Mode::ActivateUntilReady);
   Frames(6);
   ASSERT_TRUE(readyActivation);
   EXPECT_FLOAT_EQ(0.9f, controller->sceneLoadProgress[kAddress]);
@@ -119,7 +119,7 @@ TEST_F(AssetSceneManagerControllerTest, ALoadedAddressIsLoadedAgainOnlyWithForce
   Engine::SceneHandle first = SceneManager::GetSceneByName("Level A");
   events.clear();
 
-  controller->LoadScene(kAddress, Engine::LoadSceneMode::Additive, Mode::ActivateWhenCompleted, false);
+  controller->LoadScene(kAddress, Engine::SceneLoadMode::Additive, Mode::ActivateWhenCompleted, false);
   Frames(6);
   EXPECT_EQ(1u, log.Count("Scene already loaded. Use force if it should be unloaded and loaded again."));
   EXPECT_TRUE(events.empty());

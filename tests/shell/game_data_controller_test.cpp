@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/placeholders/camera_brain.h"
 #include "platform/placeholders/render_pipeline.h"
@@ -19,7 +19,7 @@ class GameDataControllerTest : public Testing::ShellFixture {
  protected:
   // A controller whose fields are set before its creation step runs.
   GameDataController* Controller(GameData* assigned = nullptr, std::string configAddress = {}) {
-    Engine::GameObject* object = Engine::GameObject::Create("Game Data");
+    Engine::SceneObject* object = Engine::SceneObject::Create("Game Data");
     object->SetActive(false);
     auto* controller = object->AddComponent<GameDataController>();
     controller->gameData = assigned;
@@ -162,14 +162,14 @@ TEST_F(GameDataControllerTest, PlayTimeGrowsByTheScaledTimeOfEveryFrameOfTheCurr
 TEST_F(GameDataControllerTest, TheCameraBrainEnabledLastIsTheHubs) {
   Controller();
   auto brainObject = [](const char* name) {
-    Engine::GameObject* object = Engine::GameObject::Create(name);
+    Engine::SceneObject* object = Engine::SceneObject::Create(name);
     object->AddComponent<Engine::CameraBrain>();
     object->AddComponent<RegisterCameraBrain>();
     return object;
   };
-  Engine::GameObject* first = brainObject("first camera");
+  Engine::SceneObject* first = brainObject("first camera");
   EXPECT_EQ(first->GetComponent<Engine::CameraBrain>(), GameData::instance->cameraBrain.Get());
-  Engine::GameObject* second = brainObject("second camera");
+  Engine::SceneObject* second = brainObject("second camera");
   EXPECT_EQ(second->GetComponent<Engine::CameraBrain>(), GameData::instance->cameraBrain.Get());
 
   first->SetActive(false);
@@ -182,7 +182,7 @@ TEST_F(GameDataControllerTest, TheSplashSequenceEndReachesTheHub) {
   Controller();
   int completions = 0;
   GameData::instance->onSplashScreenCompleted.Add([&] { ++completions; });
-  auto* splash = Engine::GameObject::Create("Splash")->AddComponent<SplashScreenController>();
+  auto* splash = Engine::SceneObject::Create("Splash")->AddComponent<SplashScreenController>();
   splash->OnCompleted();
   EXPECT_EQ(1, completions);
   EXPECT_EQ(1u, log.Count("Splash screen completed."));

@@ -10,7 +10,7 @@
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
 #include "shell/game_data_controller.h"
 #include "shell/scene_manager_controller.h"
@@ -42,12 +42,12 @@ class GameManagerTest : public Testing::ShellFixture {
       levels.clear();
     }
     Engine::Scene* bootstrap = Bootstrap();
-    Engine::GameObject::Create("Game Data", bootstrap)->AddComponent<GameDataController>();
-    sm = Engine::GameObject::Create("Scene Manager", bootstrap)->AddComponent<SceneManagerController>();
-    splash = Engine::GameObject::Create("Splash", bootstrap);
-    loading = Engine::GameObject::Create("Loading", bootstrap);
+    Engine::SceneObject::Create("Game Data", bootstrap)->AddComponent<GameDataController>();
+    sm = Engine::SceneObject::Create("Scene Manager", bootstrap)->AddComponent<SceneManagerController>();
+    splash = Engine::SceneObject::Create("Splash", bootstrap);
+    loading = Engine::SceneObject::Create("Loading", bootstrap);
     loading->SetActive(false);
-    Engine::GameObject* object = Engine::GameObject::Create("Game Manager", bootstrap);
+    Engine::SceneObject* object = Engine::SceneObject::Create("Game Manager", bootstrap);
     object->SetActive(false);
     manager = object->AddComponent<GameManager>();
     for (int i = 1; i <= levelCount; ++i) {
@@ -83,8 +83,8 @@ class GameManagerTest : public Testing::ShellFixture {
 
   GameManager* manager = nullptr;
   SceneManagerController* sm = nullptr;
-  Engine::GameObject* splash = nullptr;
-  Engine::GameObject* loading = nullptr;
+  Engine::SceneObject* splash = nullptr;
+  Engine::SceneObject* loading = nullptr;
   std::vector<std::unique_ptr<LevelAsset>> levels;
 };
 

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 namespace Mossbank::Galeway {
@@ -14,7 +14,7 @@ namespace {
 
 class LevelDataTest : public ::testing::Test {
  protected:
-  Entity* Racer(const char* name) { return Engine::GameObject::Create(name)->AddComponent<Entity>(); }
+  Entity* Racer(const char* name) { return Engine::SceneObject::Create(name)->AddComponent<Entity>(); }
   std::shared_ptr<EntityLevelData> Enter(Entity* racer, float progress = 0.0f) {
     auto entry = std::make_shared<EntityLevelData>(racer);
     entry->progress = progress;

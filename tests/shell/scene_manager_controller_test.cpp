@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
 #include "shell_fixture.h"
 
@@ -21,7 +21,7 @@ class SceneManagerControllerTest : public Mossbank::Galeway::Testing::ShellFixtu
     ShellFixture::SetUp();
     AddScenes({"Level A", "Level B"});
     bootstrap = Bootstrap();
-    sm = Engine::GameObject::Create("Scene Manager", bootstrap)->AddComponent<SceneManagerController>();
+    sm = Engine::SceneObject::Create("Scene Manager", bootstrap)->AddComponent<SceneManagerController>();
     sm->onSceneReady.Add([this](const std::string& name, const SceneManagerController::Operation& op) {
       events.push_back("ready " + name);
       readyOperation = op;
@@ -46,7 +46,7 @@ class SceneManagerControllerTest : public Mossbank::Galeway::Testing::ShellFixtu
 
 TEST_F(SceneManagerControllerTest, StartsWithItsOwnSceneAndSurvivesSceneLoads) {
   EXPECT_EQ(std::vector<std::string>{"Bootstrap"}, LoadedNames());
-  EXPECT_EQ(runtime->PersistentScene(), sm->GetGameObject()->GetScene());
+  EXPECT_EQ(runtime->PersistentScene(), sm->GetSceneObject()->GetScene());
   EXPECT_EQ(sm, SceneManagerController::Instance());
 }
 
@@ -67,7 +67,7 @@ TEST_F(SceneManagerControllerTest, ALoadWithActivationAnnouncesTheSceneOnceThrou
 
 TEST_F(SceneManagerControllerTest,
        ALoadWithoutActivationIsReadyAtNinetyPercentAndAnnouncedTwiceOnceActivated) {
-  sm->LoadScene("Level A", Engine::LoadSceneMode::Additive, false);
+  sm->LoadScene("Level A", Engine::SceneLoadMode::Additive, false);
   EXPECT_TRUE(log.Contains("Loading Scene: Level A (Allow Scene Activation: False)"));
   Frames(4);
   EXPECT_EQ(std::vector<std::string>{"ready Level A"}, events);
@@ -118,7 +118,7 @@ TEST_F(SceneManagerControllerTest, UnloadingTheActiveSceneMakesTheFirstLoadedSce
 }
 
 TEST_F(SceneManagerControllerTest, ScenesLoadedPastTheControllerAreMirroredToo) {
-  SceneManager::LoadSceneAsync("Level B", Engine::LoadSceneMode::Additive);
+  SceneManager::LoadSceneAsync("Level B", Engine::SceneLoadMode::Additive);
   Frames(3);
   EXPECT_EQ(std::vector<std::string>{"loaded Level B"}, events);
   EXPECT_EQ((std::vector<std::string>{"Bootstrap", "Level B"}), LoadedNames());

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics_scene/collider.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 #include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
@@ -20,7 +20,7 @@ class WinTriggerTest : public ::testing::Test {
   void SetUp() override {
     GameData::instance = &hub;
     hub.levelData = std::make_shared<LevelData>();
-    Engine::GameObject* finish = Engine::GameObject::Create("finish");
+    Engine::SceneObject* finish = Engine::SceneObject::Create("finish");
     auto* box = finish->AddComponent<Engine::BoxCollider>();
     box->size = {4, 4, 4};
     box->RefreshShape();
@@ -31,16 +31,16 @@ class WinTriggerTest : public ::testing::Test {
   void TearDown() override { GameData::instance.Reset(); }
 
   // A racer whose collider sits on a child object, far from the finish.
-  Engine::GameObject* Racer(const char* name, bool withEntity = true) {
-    Engine::GameObject* root = Engine::GameObject::Create(name);
+  Engine::SceneObject* Racer(const char* name, bool withEntity = true) {
+    Engine::SceneObject* root = Engine::SceneObject::Create(name);
     if (withEntity) root->AddComponent<Entity>();
-    Engine::GameObject* body = Engine::GameObject::Create("body", root->GetTransform());
+    Engine::SceneObject* body = Engine::SceneObject::Create("body", root->GetTransform());
     body->AddComponent<Engine::SphereCollider>();
-    body->AddComponent<Engine::Rigidbody>()->SetKinematic(true);
+    body->AddComponent<Engine::RigidBody>()->SetKinematic(true);
     root->GetTransform()->SetPosition({0, 0, -20});
     return root;
   }
-  void CrossFinish(Engine::GameObject* racer) {
+  void CrossFinish(Engine::SceneObject* racer) {
     runtime.RunFrame(0.02f);
     racer->GetTransform()->SetPosition({0, 0, 0});
     runtime.RunFrame(0.02f);
@@ -60,7 +60,7 @@ TEST_F(WinTriggerTest, TheFinishPlaysOnlyForTheRacerLeadingAfterTheReorder) {
   for (bool leadsAfterReorder : {true, false}) {
     SCOPED_TRACE(leadsAfterReorder);
     hub.levelData = std::make_shared<LevelData>();
-    Engine::GameObject* racer = Racer("racer");
+    Engine::SceneObject* racer = Racer("racer");
     Entity* entity = racer->GetComponent<Entity>();
     Enter(Racer("rival")->GetComponent<Entity>());
     Enter(entity);
@@ -82,7 +82,7 @@ TEST_F(WinTriggerTest, TheFinishPlaysOnlyForTheRacerLeadingAfterTheReorder) {
 }
 
 TEST_F(WinTriggerTest, AnObjectWithoutARacerIsIgnored) {
-  Engine::GameObject* crate = Racer("crate", false);
+  Engine::SceneObject* crate = Racer("crate", false);
   int completions = 0;
   hub.levelData->onEntityCompleted.Add([&](int, Entity*, float) { ++completions; });
   CrossFinish(crate);

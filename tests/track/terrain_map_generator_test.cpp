@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/noise/noise.h"
@@ -16,17 +16,17 @@
 namespace Mossbank::Galeway {
 namespace {
 
-using Engine::AnimationCurve;
+using Engine::KeyframedCurve;
 using Engine::CaptureLogSink;
-using Engine::GameObject;
-using Engine::Keyframe;
+using Engine::SceneObject;
+using Engine::CurveKey;
 using Engine::LogLevel;
 using Engine::Terrain;
 using Engine::Vector3;
 
 // Height a straight line through the keys gives at t.
-AnimationCurve Line(float from, float to) {
-  AnimationCurve curve{Keyframe(0.0f, from), Keyframe(1.0f, to)};
+KeyframedCurve Line(float from, float to) {
+  KeyframedCurve curve{CurveKey(0.0f, from), CurveKey(1.0f, to)};
   curve.SetLinearTangents();
   return curve;
 }
@@ -34,9 +34,9 @@ AnimationCurve Line(float from, float to) {
 class TerrainMapGeneratorTest : public ::testing::Test {
  protected:
   TerrainMapGeneratorTest() {
-    GameObject* terrainObject = GameObject::Create("Terrain");
+    SceneObject* terrainObject = SceneObject::Create("Terrain");
     terrain = terrainObject->AddComponent<Terrain>();
-    GameObject* object = GameObject::Create("Generator");
+    SceneObject* object = SceneObject::Create("Generator");
     object->GetTransform()->SetPosition(kGeneratorPosition);
     generator = object->AddComponent<TerrainMapGenerator>();
     generator->terrain = terrain;
@@ -44,8 +44,8 @@ class TerrainMapGeneratorTest : public ::testing::Test {
     generator->width = 200;
     generator->height = 3000;
     generator->lengthHeightCurve = Line(500.0f, 0.0f);
-    generator->widthHeightCurve = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
-    generator->lengthWidthBlendCurve = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    generator->widthHeightCurve = KeyframedCurve::Constant(0.0f, 1.0f, 1.0f);
+    generator->lengthWidthBlendCurve = KeyframedCurve::Constant(0.0f, 1.0f, 1.0f);
   }
 
   float Stored(int row, int column) const { return terrain->Data().GetHeight(column, row); }
@@ -67,7 +67,7 @@ TEST_F(TerrainMapGeneratorTest, SizesPlacesAndLogsTheTerrainFromTheLengthCurve) 
   EXPECT_EQ(log.Messages(), expected);
   EXPECT_EQ(terrain->GetHeightmapResolution(), 257);
   EXPECT_EQ(terrain->GetSize(), Vector3(200.0f, 500.0f, 3000.0f));
-  EXPECT_EQ(terrain->GetTransform()->position(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
+  EXPECT_EQ(terrain->GetTransform()->GetPosition(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
   EXPECT_EQ(terrain->GetPosition(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
 }
 
@@ -102,7 +102,7 @@ TEST_P(TerrainMapGeneratorCrossTest, BlendCurveSetsHowMuchOfTheCrossProfileAppli
   const float blend = GetParam().blend;
   generator->lengthHeightCurve = Line(400.0f, 0.0f);
   generator->widthHeightCurve = Line(0.2f, 1.0f);
-  generator->lengthWidthBlendCurve = AnimationCurve::Constant(0.0f, 1.0f, blend);
+  generator->lengthWidthBlendCurve = KeyframedCurve::Constant(0.0f, 1.0f, blend);
   generator->Generate();
   constexpr int kRes = 65;
   for (const int row : {0, 20, 50}) {
@@ -139,7 +139,7 @@ TEST_F(TerrainMapGeneratorTest, WithoutNoiseLayersOrWithSilentOnesTheBaseHeights
 
 TEST_F(TerrainMapGeneratorTest, NoiseLayersAddTheirAmplitudeTimesTheNoiseLessHalfOfIt) {
   generator->lengthHeightCurve = Line(0.0f, 100.0f);
-  generator->lengthWidthBlendCurve = AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
+  generator->lengthWidthBlendCurve = KeyframedCurve::Constant(0.0f, 1.0f, 0.0f);
   generator->Generate();
   const TerrainMapGenerator::HeightMap base = generator->heights;
 
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, TerrainMapGeneratorStepTest,
 
 struct FlatCurveCase {
   const char* name;
-  std::vector<Keyframe> keys;
+  std::vector<CurveKey> keys;
 };
 
 class TerrainMapGeneratorZeroDepthTest : public TerrainMapGeneratorTest,
@@ -214,11 +214,11 @@ TEST_P(TerrainMapGeneratorZeroDepthTest, LogsAnErrorAndLeavesTheTerrainUnchanged
   generator->Generate();
   const std::vector<float> before(terrain->Data().GetHeights().begin(), terrain->Data().GetHeights().end());
   const std::uint64_t changes = terrain->Data().GetChangeCount();
-  const Vector3 position = terrain->GetTransform()->position();
+  const Vector3 position = terrain->GetTransform()->GetPosition();
 
   generator->resolution = 3;
   generator->width = 50;
-  generator->lengthHeightCurve = AnimationCurve(GetParam().keys);
+  generator->lengthHeightCurve = KeyframedCurve(GetParam().keys);
   CaptureLogSink log;
   generator->Generate();
 
@@ -228,16 +228,16 @@ TEST_P(TerrainMapGeneratorZeroDepthTest, LogsAnErrorAndLeavesTheTerrainUnchanged
   EXPECT_EQ(terrain->Data().GetChangeCount(), changes);
   EXPECT_EQ(terrain->GetHeightmapResolution(), 65);
   EXPECT_EQ(terrain->GetSize(), Vector3(200.0f, 500.0f, 3000.0f));
-  EXPECT_EQ(terrain->GetTransform()->position(), position);
+  EXPECT_EQ(terrain->GetTransform()->GetPosition(), position);
   const std::vector<float> after(terrain->Data().GetHeights().begin(), terrain->Data().GetHeights().end());
   EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, TerrainMapGeneratorZeroDepthTest,
-    ::testing::Values(FlatCurveCase{"NoKeys", {}}, FlatCurveCase{"OneKey", {Keyframe(0.3f, 80.0f)}},
+    ::testing::Values(FlatCurveCase{"NoKeys", {}}, FlatCurveCase{"OneKey", {CurveKey(0.3f, 80.0f)}},
                       FlatCurveCase{"AllKeysEqual",
-                                    {Keyframe(0.0f, -12.0f), Keyframe(0.5f, -12.0f), Keyframe(1.0f, -12.0f)}}),
+                                    {CurveKey(0.0f, -12.0f), CurveKey(0.5f, -12.0f), CurveKey(1.0f, -12.0f)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TerrainMapGeneratorTest, WithoutATerrainLogsAnErrorAndDoesNothing) {

@@ -9,7 +9,7 @@
 
 #include "kit/core/pool/pool_manager.h"
 #include "platform/assets/asset_store.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
@@ -19,7 +19,7 @@
 namespace Mossbank::Galeway {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Ref;
 using Engine::Vector3;
 
@@ -35,7 +35,7 @@ std::string SectionFile(const std::string& name, const std::string& theme, const
 class TrackSectionBuilderTest : public ::testing::Test {
  protected:
   TrackSectionBuilderTest() : root(MakeRoot()), store(root.string()) {
-    builderObject = GameObject::Create("Track");
+    builderObject = SceneObject::Create("Track");
     builderObject->GetTransform()->SetPosition({0.0f, 100.0f, 0.0f});
     builder = builderObject->AddComponent<TrackSectionBuilder>();
   }
@@ -53,15 +53,15 @@ class TrackSectionBuilderTest : public ::testing::Test {
     return dir;
   }
 
-  Ref<Engine::GameObjectTemplate> Template(const std::string& file) {
-    return store.Load<Engine::GameObjectTemplate>("sections/" + file);
+  Ref<Engine::SceneObjectTemplate> Template(const std::string& file) {
+    return store.Load<Engine::SceneObjectTemplate>("sections/" + file);
   }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
   std::filesystem::path root;
   Engine::AssetStore store;
-  GameObject* builderObject = nullptr;
+  SceneObject* builderObject = nullptr;
   TrackSectionBuilder* builder = nullptr;
 };
 
@@ -77,14 +77,14 @@ TEST_F(TrackSectionBuilderTest, ConfigBuildsOneSectionPerFrameChainedEndToOrigin
 
   ASSERT_EQ(3u, builder->currentSections.size());
   const auto& sections = builder->currentSections;
-  EXPECT_EQ("A(Clone) 0", sections[0]->GetGameObject()->GetName());
-  EXPECT_EQ("B(Clone) 0", sections[1]->GetGameObject()->GetName());
-  EXPECT_EQ("C(Clone) 0", sections[2]->GetGameObject()->GetName());
+  EXPECT_EQ("A(Clone) 0", sections[0]->GetSceneObject()->GetName());
+  EXPECT_EQ("B(Clone) 0", sections[1]->GetSceneObject()->GetName());
+  EXPECT_EQ("C(Clone) 0", sections[2]->GetSceneObject()->GetName());
   for (const auto& section : sections) EXPECT_EQ(builder->GetTransform(), section->GetTransform()->GetParent());
-  EXPECT_EQ(Vector3(0.0f, 100.0f, 0.0f), sections[0]->GetTransform()->position());
-  EXPECT_EQ(sections[0]->end->position(), sections[1]->GetTransform()->position());
-  EXPECT_EQ(sections[1]->end->position(), sections[2]->GetTransform()->position());
-  EXPECT_EQ(Vector3(2.0f, 100.0f - 5.0f - 10.0f, 60.0f), sections[2]->GetTransform()->position());
+  EXPECT_EQ(Vector3(0.0f, 100.0f, 0.0f), sections[0]->GetTransform()->GetPosition());
+  EXPECT_EQ(sections[0]->end->GetPosition(), sections[1]->GetTransform()->GetPosition());
+  EXPECT_EQ(sections[1]->end->GetPosition(), sections[2]->GetTransform()->GetPosition());
+  EXPECT_EQ(Vector3(2.0f, 100.0f - 5.0f - 10.0f, 60.0f), sections[2]->GetTransform()->GetPosition());
 }
 
 TEST_F(TrackSectionBuilderTest, RebuildingDestroysThePreviousSectionsWhichTheirPoolReportsMissing) {
@@ -96,7 +96,7 @@ TEST_F(TrackSectionBuilderTest, RebuildingDestroysThePreviousSectionsWhichTheirP
   runtime.RunFrames(3);
   for (const auto& section : first) EXPECT_FALSE(section) << "the first build's sections are destroyed";
   ASSERT_EQ(1u, builder->currentSections.size());
-  EXPECT_EQ("A(Clone) 1", builder->currentSections[0]->GetGameObject()->GetName());
+  EXPECT_EQ("A(Clone) 1", builder->currentSections[0]->GetSceneObject()->GetName());
   EXPECT_EQ(1u, log.Count("Missing object in pool A!"));
   EXPECT_EQ(1u, log.Count("Missing object in pool B!"));
 }
@@ -113,8 +113,8 @@ TEST_F(TrackSectionBuilderTest, LoadsEveryCatalogueSectionBeforeTheFirstFrame) {
   runtime.RunFrames(1);
   EXPECT_EQ(1u, log.Count("Loading track section assets"));
   ASSERT_EQ(3u, builder->allSections.size());
-  EXPECT_EQ("A", builder->allSections[0]->GetGameObject()->GetName());
-  EXPECT_EQ("C", builder->allSections[2]->GetGameObject()->GetName());
+  EXPECT_EQ("A", builder->allSections[0]->GetSceneObject()->GetName());
+  EXPECT_EQ("C", builder->allSections[2]->GetSceneObject()->GetName());
   std::size_t loaded = 0;
   for (const std::string& message : log.Messages()) loaded += message.starts_with("Loaded track sections in ");
   EXPECT_EQ(1u, loaded);
@@ -157,9 +157,9 @@ TEST(TrackThemeText, NamesTheSetBitsOrGivesTheNumber) {
 class TrackThemeableItemTest : public ::testing::Test {
  protected:
   TrackThemeableItemTest() : root(MakeRoot()), store(root.string()) {
-    holder = GameObject::Create("Holder");
+    holder = SceneObject::Create("Holder");
     item = holder->AddComponent<TrackThemeableItem>();
-    fallback = GameObject::Create("Default", holder->GetTransform());
+    fallback = SceneObject::Create("Default", holder->GetTransform());
     item->defaultItem = fallback;
     item->map = {{TrackTheme::Desert, "items/cactus.json"},
                  {TrackTheme::Desert, "items/rock.json"},
@@ -181,8 +181,8 @@ class TrackThemeableItemTest : public ::testing::Test {
   Engine::CaptureLogSink log;
   std::filesystem::path root;
   Engine::AssetStore store;
-  GameObject* holder = nullptr;
-  GameObject* fallback = nullptr;
+  SceneObject* holder = nullptr;
+  SceneObject* fallback = nullptr;
   TrackThemeableItem* item = nullptr;
 };
 
@@ -193,7 +193,7 @@ TEST_F(TrackThemeableItemTest, TheFirstMatchingEntryIsShownAndTheDefaultOtherwis
   EXPECT_EQ(holder->GetTransform(), item->item->GetTransform()->GetParent());
   EXPECT_FALSE(fallback->IsActiveSelf());
 
-  GameObject* cactus = item->item.Get();
+  SceneObject* cactus = item->item.Get();
   for (TrackTheme theme : {TrackTheme::GrassLand, TrackTheme::Beach}) {
     item->SetTheme(theme);
     EXPECT_TRUE(fallback->IsActiveSelf());

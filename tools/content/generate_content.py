@@ -180,10 +180,10 @@ BOOST_CURVE = curve((0.0, 0.6, 0.0, -0.1), (1.5, 0.4, -0.2, -0.2), (3.0, 0.0, -0
 
 
 def ragdoll_part(name, position, shape, mass, joint_to=None, anchor=(0, 0, 0), children=None, rotation=None):
-    components = [shape, comp("Engine.Rigidbody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
+    components = [shape, comp("Engine.RigidBody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
     if joint_to:
         components.append(comp("Engine.ConeTwistJoint", {
-            "connectedBody": ref(joint_to, "Engine.Rigidbody"),
+            "connectedBody": ref(joint_to, "Engine.RigidBody"),
             "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
             "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
     return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
@@ -244,7 +244,7 @@ def controller_fields(speed):
 
 def racer(driver, body_materials, speed):
     return obj("Racer", layer="Racers", components=[
-        comp("Engine.Rigidbody", {"isKinematic": True, "mass": 70}),
+        comp("Engine.RigidBody", {"isKinematic": True, "mass": 70}),
         comp("Engine.CapsuleCollider", {"radius": 0.5, "height": 2, "center": [0, 1, 0]}),
         comp("Engine.KinematicCharacterMotor", {
             "capsuleRadius": 0.5, "capsuleHeight": 2, "capsuleYOffset": 1,
@@ -253,7 +253,7 @@ def racer(driver, body_materials, speed):
             "maxStableDistanceFromLedge": 0.5, "maxMovementIterations": 5, "maxDepenetrationIterations": 4}),
         comp("Mossbank.Galeway.CharacterMotorController", controller_fields(speed)),
         comp("Mossbank.Galeway.Entity", {
-            "rb": ref("Racer", "Engine.Rigidbody"),
+            "rb": ref("Racer", "Engine.RigidBody"),
             "cc": ref("Racer", "Mossbank.Galeway.CharacterMotorController"),
             "followTarget": ref("Racer/CameraTarget", "Engine.Transform"),
             "ragdollController": ref("Racer", "Mossbank.Kit.Core.RagdollController"),
@@ -263,7 +263,7 @@ def racer(driver, body_materials, speed):
         comp("Mossbank.Kit.Core.RagdollController", {
             "isRagdoll": False,
             "baseTransform": ref("Racer", "Engine.Transform"),
-            "rigidbodies": [ref(p, "Engine.Rigidbody") for p in RAGDOLL_BODIES],
+            "rigidbodies": [ref(p, "Engine.RigidBody") for p in RAGDOLL_BODIES],
             "colliders": [ref(p) for p in RAGDOLL_BODIES],
             "joints": [ref(p, "Engine.ConeTwistJoint") for p in RAGDOLL_JOINTS]}),
         driver,

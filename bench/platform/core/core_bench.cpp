@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "counting_allocator.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/runtime.h"
 #include "platform/core/task.h"
@@ -54,7 +54,7 @@ class AllSteps : public Behaviour {
 
 template <class T>
 void Populate(int count) {
-  for (int i = 0; i < count; ++i) GameObject::Create("object")->AddComponent<T>();
+  for (int i = 0; i < count; ++i) SceneObject::Create("object")->AddComponent<T>();
 }
 
 void MeasureFrames(benchmark::State& state, Runtime& runtime) {
@@ -107,7 +107,7 @@ Task<> TaskEveryHalfSecond() {
 // N routines resumed every frame: the routine step should grow linearly with N.
 void RoutinesEveryFrame(benchmark::State& state) {
   Runtime runtime;
-  auto* owner = GameObject::Create("owner")->AddComponent<Silent>();
+  auto* owner = SceneObject::Create("owner")->AddComponent<Silent>();
   for (int i = 0; i < state.range(0); ++i) owner->StartRoutine(EveryFrame());
   MeasureFrames(state, runtime);
   state.counters["routines"] = static_cast<double>(runtime.Routines().Count());
@@ -119,7 +119,7 @@ void MixedSteadyFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   bool flag = false;
   Populate<AllSteps>(count);
-  auto* owner = GameObject::Create("owner")->AddComponent<Silent>();
+  auto* owner = SceneObject::Create("owner")->AddComponent<Silent>();
   for (int i = 0; i < count; ++i) {
     owner->StartRoutine(EveryFrame());
     owner->StartRoutine(EverySecond());

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor/character_motor.h"
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_allocations.h"
@@ -66,9 +66,9 @@ float ValueNoise(float x, float z, std::uint32_t seed) {
   float tz = z - static_cast<float>(z0);
   tx = tx * tx * (3.0f - 2.0f * tx);
   tz = tz * tz * (3.0f - 2.0f * tz);
-  const float a = Mathf::LerpUnclamped(Lattice(x0, z0, seed), Lattice(x0 + 1, z0, seed), tx);
-  const float b = Mathf::LerpUnclamped(Lattice(x0, z0 + 1, seed), Lattice(x0 + 1, z0 + 1, seed), tx);
-  return Mathf::LerpUnclamped(a, b, tz);
+  const float a = Math::LerpUnclamped(Lattice(x0, z0, seed), Lattice(x0 + 1, z0, seed), tx);
+  const float b = Math::LerpUnclamped(Lattice(x0, z0 + 1, seed), Lattice(x0 + 1, z0 + 1, seed), tx);
+  return Math::LerpUnclamped(a, b, tz);
 }
 
 struct SceneData {
@@ -86,16 +86,16 @@ struct SceneData {
 
   // World height of the sampled grid at (x, z), bilinear: close enough to place things on it.
   float HeightAt(float x, float z) const {
-    const float gx = Mathf::Clamp((x - corner.x) / size.x * (kSamplesX - 1), 0.0f, kSamplesX - 1.001f);
-    const float gz = Mathf::Clamp((z - corner.z) / size.z * (kSamplesZ - 1), 0.0f, kSamplesZ - 1.001f);
+    const float gx = Math::Clamp((x - corner.x) / size.x * (kSamplesX - 1), 0.0f, kSamplesX - 1.001f);
+    const float gz = Math::Clamp((z - corner.z) / size.z * (kSamplesZ - 1), 0.0f, kSamplesZ - 1.001f);
     const int ix = static_cast<int>(gx);
     const int iz = static_cast<int>(gz);
     const float tx = gx - static_cast<float>(ix);
     const float tz = gz - static_cast<float>(iz);
     auto at = [&](int xx, int zz) { return heights[static_cast<std::size_t>(zz * kSamplesX + xx)]; };
-    const float a = Mathf::LerpUnclamped(at(ix, iz), at(ix + 1, iz), tx);
-    const float b = Mathf::LerpUnclamped(at(ix, iz + 1), at(ix + 1, iz + 1), tx);
-    return corner.y + Mathf::LerpUnclamped(a, b, tz) * size.y;
+    const float a = Math::LerpUnclamped(at(ix, iz), at(ix + 1, iz), tx);
+    const float b = Math::LerpUnclamped(at(ix, iz + 1), at(ix + 1, iz + 1), tx);
+    return corner.y + Math::LerpUnclamped(a, b, tz) * size.y;
   }
 };
 
@@ -117,7 +117,7 @@ const SceneData& Scene() {
         }
         // Long downhill along +z (about 8 degrees) with bumps of a couple of units.
         d.heights[static_cast<std::size_t>(z * SceneData::kSamplesX + x)] =
-            Mathf::Clamp01(0.95f - 0.9f * wz / d.size.z + noise * 0.012f);
+            Math::Clamp01(0.95f - 0.9f * wz / d.size.z + noise * 0.012f);
       }
     }
     std::uint32_t state = 12345u;
@@ -310,7 +310,7 @@ struct KccScene {
       auto character = std::make_unique<btKinematicCharacterController>(ghost.get(), capsule.get(), 0.35f,
                                                                         btVector3(0.0f, 1.0f, 0.0f));
       character->setGravity(btVector3(0.0f, kGravity, 0.0f));
-      character->setMaxSlope(60.0f * Mathf::Deg2Rad);
+      character->setMaxSlope(60.0f * Math::DegToRad);
       ghosts.push_back(std::move(ghost));
       characters.push_back(std::move(character));
     }
@@ -397,7 +397,7 @@ void BM_RacePhysicsStep(benchmark::State& state) {
   auto stepOnce = [&] {
     for (const auto& motor : scene.motors) {
       const Vector3 origin = motor->Position() + motor->CharacterUp();
-      const QueryFilter probe{kProbeMask, QueryTriggerInteraction::Ignore, motor->Capsule()};
+      const QueryFilter probe{kProbeMask, TriggerQuery::Ignore, motor->Capsule()};
       const Vector3 forward = motor->CharacterForward();
       const Vector3 directions[4] = {Vector3::ProjectOnPlane(forward, Vector3::Up).Normalized(), forward,
                                      (motor->Rotation() * Vector3(-0.5f, 0.0f, 1.0f)).Normalized(),
@@ -407,7 +407,7 @@ void BM_RacePhysicsStep(benchmark::State& state) {
       }
       RaycastHit ground;
       hitCount += scene.world.Raycast(origin, Vector3::Down, ground, 10.0f,
-                                      {1u << kTerrainLayer, QueryTriggerInteraction::Ignore, motor->Capsule()});
+                                      {1u << kTerrainLayer, TriggerQuery::Ignore, motor->Capsule()});
     }
     scene.Step();
     scene.world.Step(kDt);
@@ -461,7 +461,7 @@ void BM_MotorComponentFrame(benchmark::State& state) {
   std::vector<KinematicCharacterMotor*> motors;
   std::vector<ComponentController> controllers(static_cast<std::size_t>(racers));
   for (int i = 0; i < racers; ++i) {
-    GameObject* object = GameObject::Create("racer");
+    SceneObject* object = SceneObject::Create("racer");
     object->SetLayer(kRacerLayer);
     object->GetTransform()->SetPosition(StartOf(i));
     auto* motor = object->AddComponent<KinematicCharacterMotor>();

@@ -188,7 +188,7 @@ void RegisterQueries(const Representation& rep) {
     if (!rep.terrain && withTerrain) continue;
     const std::uint32_t mask = withTerrain ? kWithTerrain : kWithoutTerrain;
     const std::string suffix = withTerrain ? "/terrain_in_mask" : "/terrain_excluded";
-    const QueryFilter filter{mask, QueryTriggerInteraction::Ignore};
+    const QueryFilter filter{mask, TriggerQuery::Ignore};
     reg("RayDown" + suffix, [filter, withTerrain](benchmark::State& state, Scene& scene) {
       RaycastHit hit;
       RunQueries(state, scene, withTerrain ? 1.0 : 0.0,
@@ -215,7 +215,7 @@ void RegisterQueries(const Representation& rep) {
   // What a character motor asks each step, for comparing the representations (the motor's own cost
   // is in bench/platform/motor): a move sweep near the ground, a ground probe sweep, an overlap
   // check. Capsule 0.5 x 2 with its bottom 0.02 above the ground.
-  const QueryFilter motor{kWithTerrain, QueryTriggerInteraction::Ignore};
+  const QueryFilter motor{kWithTerrain, TriggerQuery::Ignore};
   const CapsuleShape capsule{0.5f, 2.0f};
   reg("CapsuleSweepMove", [=](benchmark::State& state, Scene& scene) {
     std::array<RaycastHit, 8> hits;
@@ -272,12 +272,12 @@ void RaceStep(benchmark::State& state, const Representation& rep) {
       p.position.z += 0.4f;
       if (p.position.z > 1950) p.position.z = 60;
       RaycastHit ground;
-      const QueryFilter groundFilter{1u << kTerrainLayer, QueryTriggerInteraction::Ignore, scene.racers[r]};
+      const QueryFilter groundFilter{1u << kTerrainLayer, TriggerQuery::Ignore, scene.racers[r]};
       if (world.Raycast(p.position + Vector3(0, 1, 0), Vector3::Down, ground, 10.0f, groundFilter))
         p.position.y = ground.point.y + 1.0f;
       world.MoveKinematic(scene.racers[r], p);
       if (r == 0) continue;  // the player's racer has no probes
-      const QueryFilter probe{kWithoutTerrain, QueryTriggerInteraction::Ignore, scene.racers[r]};
+      const QueryFilter probe{kWithoutTerrain, TriggerQuery::Ignore, scene.racers[r]};
       const Vector3 origin = p.position + Vector3(0, 1, 0);
       for (const Vector3& direction : probeDirections)
         found += world.SphereCastAll(origin, kProbeRadius, direction, hits, kProbeDistance, probe).count;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "kit/core/ragdoll/ragdoll_controller.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/layer_names.h"
 #include "race/level_manger.h"
@@ -135,14 +135,14 @@ float AutoplayBot::Clearance(Vector3 origin, Vector3 direction, float distance) 
   for (int i = 0; i < count; ++i) {
     const Engine::PhysicsHit& hit = _hits[static_cast<std::size_t>(i)];
     if (hit.normal.y > kFloorNormalY) continue;
-    nearest = Engine::Mathf::Min(nearest, hit.distance);
+    nearest = Engine::Math::Min(nearest, hit.distance);
   }
   return nearest;
 }
 
 float AutoplayBot::LaneClearance(Vector3 origin, float offset) {
   // The way to the lane first: a lane is only as free as the diagonal that leads into it.
-  const float reach = Engine::Mathf::Min(std::fabs(offset) * kReachPerUnit, kLookAhead);
+  const float reach = Engine::Math::Min(std::fabs(offset) * kReachPerUnit, kLookAhead);
   Vector3 laneStart = origin + Vector3{offset, 0.0f, 0.0f};
   if (reach > 0.0f) {
     laneStart = laneStart + _downhill * reach;
@@ -162,7 +162,7 @@ bool AutoplayBot::RampAhead(Vector3 point) {
 
 float AutoplayBot::ChooseLane(Vector3 position) {
   const Vector3 eye = position + Vector3{0.0f, 1.0f, 0.0f};
-  float bestScore = -Engine::Mathf::Infinity;
+  float bestScore = -Engine::Math::Infinity;
   float bestX = _targetX;
   for (int lane = 0; lane < kLaneCount; ++lane) {
     const float x = (static_cast<float>(lane) - (kLaneCount - 1) * 0.5f) * kLaneSpacing;
@@ -184,7 +184,7 @@ float AutoplayBot::Steer(Entity& racer) {
   Mossbank::Galeway::CharacterMotorController* controller = racer.cc.Get();
   Engine::KinematicCharacterMotor* motor = controller ? controller->Motor.Get() : nullptr;
   if (!motor) return 0.0f;
-  const Vector3 position = motor->GetTransform()->position();
+  const Vector3 position = motor->GetTransform()->GetPosition();
   const Engine::CharacterGroundingReport& ground = motor->GroundingStatus();
   // Look along the ground the racer runs on; in the air, along the ground it last ran on.
   if (ground.isStableOnGround) {
@@ -199,9 +199,9 @@ float AutoplayBot::Steer(Entity& racer) {
     _looked = true;
     _targetX = ChooseLane(position);
   }
-  const float aim = Engine::Mathf::Clamp((_targetX - position.x) * kSteerGain, -1.0f, 1.0f);
+  const float aim = Engine::Math::Clamp((_targetX - position.x) * kSteerGain, -1.0f, 1.0f);
   const float follow = 1.0f - std::exp(-kSteerSharpness * Engine::Time::DeltaTime());
-  _steer = Engine::Mathf::Lerp(_steer, aim, follow);
+  _steer = Engine::Math::Lerp(_steer, aim, follow);
   return _steer;
 }
 

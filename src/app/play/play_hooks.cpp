@@ -4,7 +4,7 @@
 #include "app/play/autoplay_bot.h"
 #include "app/play/race_reporter.h"
 #include "platform/app/game_session.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 ENGINE_REGISTER_TYPE(GalewayApp::AutoplayBot)
@@ -15,7 +15,7 @@ namespace {
 [[maybe_unused]] const bool kPlayHooks = [] {
   Engine::GameSession::AddStartupHook([] {
     Engine::Scene* persistent = Engine::Runtime::Current().PersistentScene();
-    Engine::GameObject* helpers = Engine::GameObject::Create("Session", persistent);
+    Engine::SceneObject* helpers = Engine::SceneObject::Create("Session", persistent);
     helpers->AddComponent<GalewayApp::RaceReporter>();
     if (Engine::GameSession::Options().autoplay) helpers->AddComponent<GalewayApp::AutoplayBot>();
   });

@@ -23,7 +23,7 @@ float SceneLoadHandle::PercentComplete() const {
 
 namespace AddressScenes {
 
-std::shared_ptr<SceneLoadHandle> LoadSceneAsync(std::string_view address, LoadSceneMode mode,
+std::shared_ptr<SceneLoadHandle> LoadSceneAsync(std::string_view address, SceneLoadMode mode,
                                                 bool activateOnLoad, int priority) {
   std::shared_ptr<AsyncOperation> operation = SceneManager::LoadSceneFromAddressAsync(address, mode);
   operation->allowSceneActivation = activateOnLoad;

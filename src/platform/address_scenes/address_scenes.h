@@ -3,7 +3,7 @@
 // activation brings the objects to life. A load that does not activate on completion leaves its
 // scene instance waiting; the instance's activation can then be held at its ready point.
 //
-//   auto handle = AddressScenes::LoadSceneAsync("scenes/level_01.json", LoadSceneMode::Additive, false);
+//   auto handle = AddressScenes::LoadSceneAsync("scenes/level_01.json", SceneLoadMode::Additive, false);
 //   ... once handle->IsDone():
 //   auto activation = handle->Result().ActivateAsync();   // waits at progress 0.9
 //   activation->allowSceneActivation = true;              // the scene activates at a frame's end
@@ -63,7 +63,7 @@ namespace AddressScenes {
 
 // Starts loading the scene file at address; higher priority goes first among loads ready together.
 std::shared_ptr<SceneLoadHandle> LoadSceneAsync(std::string_view address,
-                                                LoadSceneMode mode = LoadSceneMode::Additive,
+                                                SceneLoadMode mode = SceneLoadMode::Additive,
                                                 bool activateOnLoad = true, int priority = 100);
 // Unloads the scene a load produced. A scene that never became active has nothing to unload: the
 // operation then fails with the scene manager's error.

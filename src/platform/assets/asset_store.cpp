@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/assets/asset_catalogue.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -75,7 +75,7 @@ AssetStore::~AssetStore() {
     if (!operation->_done) operation->_error = "the asset store was destroyed";
   _pending.clear();
   _self.reset();
-  if (GameObject* holder = _holder.Get())
+  if (SceneObject* holder = _holder.Get())
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->DestroyImmediate(holder);
   _graveyard.clear();
   if (_registered) std::erase(Stores(), this);
@@ -174,7 +174,7 @@ AssetStore::Entry* AssetStore::FindEntry(const Asset* asset) const {
 
 bool AssetStore::IsStale(const Entry& entry) const {
   // A template whose objects went with their runtime has to be built again.
-  return entry.kind == Kind::Template && !static_cast<const GameObjectTemplate&>(*entry.asset).Root();
+  return entry.kind == Kind::Template && !static_cast<const SceneObjectTemplate&>(*entry.asset).Root();
 }
 
 Asset* AssetStore::Load(std::string_view address, const TypeInfo& type, std::vector<LoadError>* errors) {
@@ -241,7 +241,7 @@ std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo
                                          std::vector<LoadError>& errors, std::string& error, Kind& kind) {
   if (type.IsA(TextAsset::StaticType())) {
     kind = Kind::Text;
-  } else if (type.IsA(GameObjectTemplate::StaticType())) {
+  } else if (type.IsA(SceneObjectTemplate::StaticType())) {
     kind = Kind::Template;
   } else if (&type != &Asset::StaticType()) {
     kind = Kind::Data;
@@ -270,11 +270,11 @@ std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo
 }
 
 Transform* AssetStore::TemplateHolder() {
-  if (GameObject* holder = _holder.Get()) return holder->GetTransform();
+  if (SceneObject* holder = _holder.Get()) return holder->GetTransform();
   Runtime* runtime = Runtime::TryCurrent();
   if (!runtime) return nullptr;
   Scene* scene = runtime->CreateHiddenScene("Asset Templates");
-  GameObject* holder = GameObject::Create("Asset Templates", scene);
+  SceneObject* holder = SceneObject::Create("Asset Templates", scene);
   holder->SetActive(false);
   _holder = holder;
   return holder->GetTransform();
@@ -303,14 +303,14 @@ std::unique_ptr<Asset> AssetStore::BuildTemplate(const std::string& path, const 
   }
   BuiltObjects built;
   BuildObjectTree(tree, TreeContext(nullptr, holder), built, errors);
-  GameObject* root = built.roots.empty() ? nullptr : built.roots.front().Get();
+  SceneObject* root = built.roots.empty() ? nullptr : built.roots.front().Get();
   if (!root) {
     error = "its object could not be built";
     return nullptr;
   }
   // Under the inactive holder the authored flag runs no hook; clones copy it.
   root->SetActive(built.authoredActive.front());
-  auto asset = std::make_unique<GameObjectTemplate>();
+  auto asset = std::make_unique<SceneObjectTemplate>();
   asset->_root = root;
   asset->SetName(root->GetName());
   return asset;
@@ -339,7 +339,7 @@ std::unique_ptr<Asset> AssetStore::BuildData(const std::string& path, const Type
     error = "it is a " + fileType->FullName() + ", not a " + type.FullName();
     return nullptr;
   }
-  if (fileType->IsAbstract() || fileType->IsA(GameObjectTemplate::StaticType()) ||
+  if (fileType->IsAbstract() || fileType->IsA(SceneObjectTemplate::StaticType()) ||
       fileType->IsA(TextAsset::StaticType()) || (!desc.type && fileType == &Asset::StaticType())) {
     error = "a " + fileType->FullName() + " can't be made from a data asset file";
     return nullptr;
@@ -356,21 +356,21 @@ std::unique_ptr<Asset> AssetStore::BuildData(const std::string& path, const Type
 // ---------------------------------------------------------------------------------------------
 // References from files
 
-const GameObject* AssetStore::LoadTemplateRoot(std::string_view address, std::string& error) {
+const SceneObject* AssetStore::LoadTemplateRoot(std::string_view address, std::string& error) {
   std::string path;
   if (!Resolve(address, path, &error)) return nullptr;
   // The referenced file's own problems name that file; they are logged here, once.
   std::vector<LoadError> nested;
-  Asset* asset = LoadResolved(path, GameObjectTemplate::StaticType(), nullptr, nested, error);
+  Asset* asset = LoadResolved(path, SceneObjectTemplate::StaticType(), nullptr, nested, error);
   LogLoadErrors(nested);
-  return asset ? static_cast<GameObjectTemplate*>(asset)->Root() : nullptr;
+  return asset ? static_cast<SceneObjectTemplate*>(asset)->Root() : nullptr;
 }
 
 Object* AssetStore::ResolveAssetReference(std::string_view address, const TypeInfo& target, std::string& error) {
-  if (target.IsA(GameObject::StaticType()) || target.IsA(Component::StaticType())) {
-    const GameObject* root = LoadTemplateRoot(address, error);
+  if (target.IsA(SceneObject::StaticType()) || target.IsA(Component::StaticType())) {
+    const SceneObject* root = LoadTemplateRoot(address, error);
     if (!root) return nullptr;
-    if (target.IsA(GameObject::StaticType())) return const_cast<GameObject*>(root);
+    if (target.IsA(SceneObject::StaticType())) return const_cast<SceneObject*>(root);
     Component* component = root->GetComponentInChildren(target, true);
     if (!component) error = "the template has no " + target.FullName();
     return component;
@@ -415,7 +415,7 @@ WriteContext AssetStore::WritingContext() const {
 std::string AssetStore::AddressOf(const Object& object) const {
   for (const auto& entry : _entries) {
     if (entry->asset.get() == &object) return entry->path;
-    if (entry->kind == Kind::Template && static_cast<const GameObjectTemplate&>(*entry->asset).Root() == &object)
+    if (entry->kind == Kind::Template && static_cast<const SceneObjectTemplate&>(*entry->asset).Root() == &object)
       return entry->path;
   }
   return {};
@@ -455,9 +455,9 @@ void AssetStore::Destroy(std::size_t index) {
   std::unique_ptr<Entry> entry = std::move(_entries[index]);
   _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
   if (entry->kind == Kind::Template) {
-    auto& asset = static_cast<GameObjectTemplate&>(*entry->asset);
+    auto& asset = static_cast<SceneObjectTemplate&>(*entry->asset);
     // The template's objects never ran a hook, so removing them now disturbs nothing.
-    if (GameObject* root = asset._root.Get())
+    if (SceneObject* root = asset._root.Get())
       if (Runtime* runtime = Runtime::TryCurrent()) runtime->DestroyImmediate(root);
     asset._root.Reset();
   }

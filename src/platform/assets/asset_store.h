@@ -11,7 +11,7 @@
 // loaded files ({"asset": ..}) take a count too and keep their asset for the life of the store.
 //
 // What a file becomes depends on the requested type: TextAsset gives the raw contents,
-// GameObjectTemplate a template built from a one-object scene file, any other Asset type a data asset
+// SceneObjectTemplate a template built from a one-object scene file, any other Asset type a data asset
 // read from { "type", "name", "guid", "fields" } (the "type" may be omitted when the requested type is
 // concrete). Asset itself accepts whatever the file is.
 
@@ -25,7 +25,7 @@
 
 #include "platform/assets/asset.h"
 #include "platform/assets/asset_load_operation.h"
-#include "platform/assets/game_object_template.h"
+#include "platform/assets/scene_object_template.h"
 #include "platform/assets/text_asset.h"
 #include "platform/core/ref.h"
 #include "platform/reflection/field_writer.h"
@@ -127,7 +127,7 @@ class AssetStore {
                                        std::vector<LoadError>& errors, std::string& error);
   std::unique_ptr<Asset> BuildData(const std::string& path, const TypeInfo& type, const std::string& text,
                                    std::vector<LoadError>& errors, std::string& error);
-  const GameObject* LoadTemplateRoot(std::string_view address, std::string& error);
+  const SceneObject* LoadTemplateRoot(std::string_view address, std::string& error);
   Object* ResolveAssetReference(std::string_view address, const TypeInfo& target, std::string& error);
   bool IsStale(const Entry& entry) const;
   void Destroy(std::size_t index);
@@ -150,7 +150,7 @@ class AssetStore {
   // in a runtime that went away before running it is queued again in the next.
   std::weak_ptr<int> _pumpQueuedIn;
   std::weak_ptr<int> _burialQueuedIn;
-  Ref<GameObject> _holder;
+  Ref<SceneObject> _holder;
   mutable std::unique_ptr<AssetCatalogue> _catalogue;
   std::shared_ptr<AssetStore*> _self;  // operations and queued actions hold it weakly
   AssetStore* _previous = nullptr;

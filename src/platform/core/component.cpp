@@ -1,34 +1,34 @@
 #include "platform/core/component.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 
 namespace Engine {
 
-Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const { return _sceneObject ? _sceneObject->GetTransform() : nullptr; }
 
 void Component::SetName(std::string_view name) {
-  if (_gameObject) _gameObject->SetName(name);
+  if (_sceneObject) _sceneObject->SetName(name);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  if (!IsAlive() || !GetGameObject() || !GetGameObject()->IsActiveInHierarchy()) return;
+  if (!IsAlive() || !GetSceneObject() || !GetSceneObject()->IsActiveInHierarchy()) return;
   auto& runtime = Runtime::Current();
   if (enabled) {
     if (!_created) runtime.CreateBehaviour(this);
-    if (_enabled && !_enableCalled && GetGameObject()->IsActiveInHierarchy()) runtime.EnableBehaviour(this);
+    if (_enabled && !_enableCalled && GetSceneObject()->IsActiveInHierarchy()) runtime.EnableBehaviour(this);
   } else if (_enableCalled) {
     runtime.DisableBehaviour(this);
   }
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  if (!IsAlive() || !GetGameObject() || !GetGameObject()->IsActiveInHierarchy()) {
+  if (!IsAlive() || !GetSceneObject() || !GetSceneObject()->IsActiveInHierarchy()) {
     Log::Error(this, "Routine couldn't be started because the game object '{0}' is inactive!",
-               GetGameObject() ? GetGameObject()->GetName() : std::string());
+               GetSceneObject() ? GetSceneObject()->GetName() : std::string());
     return {};
   }
   return Runtime::Current().Routines().Start(this, std::move(routine));

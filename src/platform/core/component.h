@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
@@ -21,7 +21,7 @@ struct Collision;
 class Component : public Object {
   ENGINE_OBJECT(Component, "Engine.Component", Object)
  public:
-  GameObject* GetGameObject() const { return _gameObject; }
+  SceneObject* GetSceneObject() const { return _sceneObject; }
   Transform* GetTransform() const;
   // Shortcuts to the owning object's queries.
   template <class T>
@@ -33,9 +33,9 @@ class Component : public Object {
   void SetName(std::string_view name) override;
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Runtime;
-  GameObject* _gameObject = nullptr;
+  SceneObject* _sceneObject = nullptr;
 };
 
 class Behaviour : public Component {
@@ -50,17 +50,17 @@ class Behaviour : public Component {
 
   // Hooks, named for when the runtime calls them. Overrides call the base first.
   virtual void OnCreate() {}            // once, when the object is first active in the hierarchy
-  virtual void OnEnable() {}            // each time the behaviour becomes active and enabled
-  virtual void OnDisable() {}           // each time it stops being active and enabled
+  virtual void OnEnabled() {}            // each time the behaviour becomes active and enabled
+  virtual void OnDisabled() {}           // each time it stops being active and enabled
   virtual void OnBeforeFirstFrame() {}  // once, before its first per-frame or physics step
   virtual void OnFrame() {}             // each frame
   virtual void OnAfterFrame() {}        // each frame, after every behaviour's OnFrame and the routines
   virtual void OnPhysicsStep() {}       // each fixed physics step, before the simulation
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerContactBegin(Collider& other) {}
+  virtual void OnTriggerContactEnd(Collider& other) {}
+  virtual void OnCollisionContactBegin(const Collision& collision) {}
   virtual void OnDestroyed() {}        // once, if OnCreate ran, when the behaviour is destroyed
-  virtual void OnApplicationQuit() {}  // when the application quits, before the loop ends
+  virtual void OnQuitting() {}  // when the application quits, before the loop ends
 
   // Starts a routine owned by this behaviour; it stops when the object is deactivated or destroyed
   // (disabling only this behaviour does not stop it). Null, with an error, on an inactive object.
@@ -81,7 +81,7 @@ class Behaviour : public Component {
   }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Runtime;
   bool _enabled = true;
   bool _created = false;

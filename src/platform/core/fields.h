@@ -17,7 +17,7 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
@@ -153,7 +153,7 @@ ENGINE_PLAIN_VALUE(Vector3, Vector3)
 ENGINE_PLAIN_VALUE(Vector4, Vector4)
 ENGINE_PLAIN_VALUE(Quaternion, Quaternion)
 ENGINE_PLAIN_VALUE(Color, Color)
-ENGINE_PLAIN_VALUE(AnimationCurve, Curve)
+ENGINE_PLAIN_VALUE(KeyframedCurve, Curve)
 ENGINE_PLAIN_VALUE(LayerMask, LayerMask)
 #undef ENGINE_PLAIN_VALUE
 

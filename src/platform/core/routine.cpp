@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 
@@ -93,7 +93,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   promise.scheduler = this;
   promise.id = id;
   promise.owner = owner ? owner->Handle() : ObjectHandle{};
-  _entries.push_back({id, promise.owner, owner ? owner->GetGameObject() : nullptr, handle});
+  _entries.push_back({id, promise.owner, owner ? owner->GetSceneObject() : nullptr, handle});
   Resume(_entries.size() - 1);
   return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
@@ -194,7 +194,7 @@ void RoutineScheduler::StopAllOf(const Behaviour* owner) {
   if (_ticking == 0) Compact();
 }
 
-void RoutineScheduler::StopAllOnObject(const GameObject* object) {
+void RoutineScheduler::StopAllOnObject(const SceneObject* object) {
   for (std::size_t i = 0; i < _entries.size(); ++i)
     if (_entries[i].ownerObject == object) StopEntry(i);
   if (_ticking == 0) Compact();

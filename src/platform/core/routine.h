@@ -24,7 +24,7 @@
 namespace Engine {
 
 class Behaviour;
-class GameObject;
+class SceneObject;
 class RoutineScheduler;
 
 struct RoutineHandle {
@@ -134,7 +134,7 @@ class RoutineScheduler {
   RoutineHandle Start(Behaviour* owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAllOf(const Behaviour* owner);
-  void StopAllOnObject(const GameObject* object);
+  void StopAllOnObject(const SceneObject* object);
   void StopAll();
   bool IsRunning(RoutineHandle handle) const;
   std::size_t Count() const;
@@ -147,7 +147,7 @@ class RoutineScheduler {
   struct Entry {
     std::uint32_t id;
     ObjectHandle owner;
-    GameObject* ownerObject;
+    SceneObject* ownerObject;
     Routine::Handle handle;
     bool running = false;
     bool stopped = false;

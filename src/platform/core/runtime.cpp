@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/task.h"
 #include "platform/log/log.h"
@@ -28,7 +28,7 @@ Runtime::~Runtime() {
   _routines->StopAll();
   for (auto& scene : _scenes) {
     auto roots = scene->_roots;
-    for (GameObject* root : roots) DestroyGameObjectTree(root);
+    for (SceneObject* root : roots) DestroySceneObjectTree(root);
   }
   FlushDestroyQueue();
   _graveyard.clear();
@@ -120,7 +120,7 @@ void Runtime::Quit() {
   FindObjectsOfType(Behaviour::StaticType(), behaviours, false);
   for (Component* c : behaviours) {
     auto* b = static_cast<Behaviour*>(c);
-    if (b->IsAlive() && b->IsActiveAndEnabled()) b->OnApplicationQuit();
+    if (b->IsAlive() && b->IsActiveAndEnabled()) b->OnQuitting();
   }
   _quitRequested = true;
 }
@@ -181,7 +181,7 @@ void Runtime::JoinPending() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void Runtime::RegisterObject(GameObject* object, Scene* scene) {
+void Runtime::RegisterObject(SceneObject* object, Scene* scene) {
   if (!scene) scene = _activeScene;
   if (!scene) scene = CreateScene("Untitled");
   assert(scene->_loaded);
@@ -189,7 +189,7 @@ void Runtime::RegisterObject(GameObject* object, Scene* scene) {
   scene->_roots.push_back(object);
 }
 
-void Runtime::SetRoot(GameObject* object, bool isRoot) {
+void Runtime::SetRoot(SceneObject* object, bool isRoot) {
   Scene* scene = object->_scene;
   if (!scene) return;
   auto& roots = scene->_roots;
@@ -207,7 +207,7 @@ void Runtime::EnableBehaviour(Behaviour* behaviour) {
   const std::uint64_t sequence = _nextSequence++;
   behaviour->_enableCalled = true;
   behaviour->_joinSequence = sequence;
-  behaviour->OnEnable();
+  behaviour->OnEnabled();
   // A hook that disabled and re-enabled it has queued it already.
   if (behaviour->IsAlive() && behaviour->_enableCalled && behaviour->_joinSequence == sequence)
     _pendingJoin.push_back(behaviour);
@@ -223,11 +223,11 @@ void Runtime::DisableBehaviour(Behaviour* behaviour) {
     if (pending == behaviour) pending = nullptr;
   for (auto& joining : _joining)
     if (joining == behaviour) joining = nullptr;
-  behaviour->OnDisable();
+  behaviour->OnDisabled();
 }
 
 void Runtime::OnComponentAdded(Component* component) {
-  GameObject* object = component->GetGameObject();
+  SceneObject* object = component->GetSceneObject();
   if (!component->GetType().IsA(Behaviour::StaticType()) || !object->_activeInHierarchy) return;
   auto* behaviour = static_cast<Behaviour*>(component);
   CreateBehaviour(behaviour);
@@ -251,10 +251,10 @@ Behaviour* ResolveBehaviour(ObjectHandle handle) {
 }
 }  // namespace
 
-void Runtime::RunActivation(GameObject* object, bool) {
+void Runtime::RunActivation(SceneObject* object, bool) {
   if (!object->IsAlive()) return;
   Transform* parent = object->_transform->GetParent();
-  bool parentActive = !parent || parent->GetGameObject()->_activeInHierarchy;
+  bool parentActive = !parent || parent->GetSceneObject()->_activeInHierarchy;
   bool now = parentActive && object->_activeSelf;
   if (now == object->_activeInHierarchy) return;
 
@@ -274,7 +274,7 @@ void Runtime::RunActivation(GameObject* object, bool) {
   }
 
   object->_activeInHierarchy = false;
-  for (const auto& c : object->Components()) _activationStack.push_back(c->Handle());
+  for (const auto& c : object->GetComponentList()) _activationStack.push_back(c->Handle());
   const std::size_t componentsEnd = _activationStack.size();
   _routines->StopAllOnObject(object);
   for (std::size_t i = base; i < componentsEnd; ++i) {
@@ -282,25 +282,25 @@ void Runtime::RunActivation(GameObject* object, bool) {
     if (b && !object->_activeInHierarchy && b->_enableCalled) DisableBehaviour(b);
   }
   _activationStack.resize(base);
-  for (Transform* child : object->GetTransform()->Children())
-    _activationStack.push_back(child->GetGameObject()->Handle());
+  for (Transform* child : object->GetTransform()->GetChildren())
+    _activationStack.push_back(child->GetSceneObject()->Handle());
   const std::size_t childrenEnd = _activationStack.size();
   for (std::size_t i = base; i < childrenEnd; ++i) {
-    auto* child = static_cast<GameObject*>(Object::Resolve(_activationStack[i]));
+    auto* child = static_cast<SceneObject*>(Object::Resolve(_activationStack[i]));
     if (!child || child->_transform->GetParent() != object->_transform) continue;
     RunActivation(child, child->_activeSelf);
   }
 }
 
-void Runtime::MarkActive(GameObject* object) {
+void Runtime::MarkActive(SceneObject* object) {
   object->_activeInHierarchy = true;
-  for (const auto& c : object->Components()) {
+  for (const auto& c : object->GetComponentList()) {
     if (!c->GetType().IsA(Behaviour::StaticType())) continue;
     auto* b = static_cast<Behaviour*>(c.get());
     if (!b->_created || b->_enabled) _activationStack.push_back(b->Handle());
   }
-  for (Transform* child : object->GetTransform()->Children()) {
-    GameObject* childObject = child->GetGameObject();
+  for (Transform* child : object->GetTransform()->GetChildren()) {
+    SceneObject* childObject = child->GetSceneObject();
     if (childObject->IsAlive() && childObject->_activeSelf && !childObject->_activeInHierarchy) MarkActive(childObject);
   }
 }
@@ -327,7 +327,7 @@ void Runtime::RunCreationHooks(std::size_t begin, std::size_t end) {
       Behaviour* b = ResolveBehaviour(_activationStack[i]);
       if (!b || b->GetType().ExecutionOrder() != order) continue;
       // Hooks that ran before may have deactivated, destroyed or already enabled it.
-      GameObject* object = b->GetGameObject();
+      SceneObject* object = b->GetSceneObject();
       if (!object->_activeInHierarchy) continue;
       if (!b->_created) CreateBehaviour(b);
       if (b->IsAlive() && b->_enabled && !b->_enableCalled && object->_activeInHierarchy) EnableBehaviour(b);
@@ -358,8 +358,8 @@ void Runtime::Destroy(Object* object, float delay) {
     _delayedDestroy.push_back({object->Handle(), _time.time + delay});
     return;
   }
-  if (object->GetType().IsA(GameObject::StaticType())) {
-    auto* go = static_cast<GameObject*>(object);
+  if (object->GetType().IsA(SceneObject::StaticType())) {
+    auto* go = static_cast<SceneObject*>(object);
     if (go->_destroyQueued) return;
     go->_destroyQueued = true;
   }
@@ -379,10 +379,10 @@ void Runtime::FlushDestroyQueue() {
 
 void Runtime::DestroyNow(Object* object) {
   const TypeInfo& type = object->GetType();
-  if (type.IsA(GameObject::StaticType())) {
-    DestroyGameObjectTree(static_cast<GameObject*>(object));
+  if (type.IsA(SceneObject::StaticType())) {
+    DestroySceneObjectTree(static_cast<SceneObject*>(object));
   } else if (type.IsA(Transform::StaticType())) {
-    DestroyGameObjectTree(static_cast<Transform*>(object)->GetGameObject());
+    DestroySceneObjectTree(static_cast<Transform*>(object)->GetSceneObject());
   } else if (type.IsA(Component::StaticType())) {
     DestroyComponent(static_cast<Component*>(object));
   } else {
@@ -391,7 +391,7 @@ void Runtime::DestroyNow(Object* object) {
 }
 
 void Runtime::DestroyComponent(Component* component) {
-  GameObject* object = component->GetGameObject();
+  SceneObject* object = component->GetSceneObject();
   if (component->GetType().IsA(Behaviour::StaticType())) {
     auto* b = static_cast<Behaviour*>(component);
     _routines->StopAllOf(b);
@@ -413,7 +413,7 @@ void Runtime::DestroyComponent(Component* component) {
   }
 }
 
-void Runtime::DestroyGameObjectTree(GameObject* object) {
+void Runtime::DestroySceneObjectTree(SceneObject* object) {
   if (!object->IsAlive()) return;
   _routines->StopAllOnObject(object);
   // Hooks may add or destroy components and objects on the way: walk snapshots.
@@ -430,10 +430,10 @@ void Runtime::DestroyGameObjectTree(GameObject* object) {
     }
   }
   const std::size_t childrenBegin = _activationStack.size();
-  for (Transform* child : object->_transform->Children()) _activationStack.push_back(child->GetGameObject()->Handle());
+  for (Transform* child : object->_transform->GetChildren()) _activationStack.push_back(child->GetSceneObject()->Handle());
   const std::size_t childrenEnd = _activationStack.size();
   for (std::size_t i = childrenBegin; i < childrenEnd; ++i)
-    if (auto* child = static_cast<GameObject*>(Object::Resolve(_activationStack[i]))) DestroyGameObjectTree(child);
+    if (auto* child = static_cast<SceneObject*>(Object::Resolve(_activationStack[i]))) DestroySceneObjectTree(child);
   if (!object->IsAlive()) return;
   for (std::size_t i = base; i < componentsEnd; ++i) {
     Behaviour* b = ResolveBehaviour(_activationStack[i]);
@@ -494,7 +494,7 @@ bool Runtime::SetActiveScene(Scene* scene) {
 
 Scene* Runtime::PersistentScene() {
   if (!_persistentScene) {
-    _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, "DontDestroyOnLoad", "", -1));
+    _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, "Persistent", "", -1));
     _persistentScene = _scenes.back().get();
     _persistentScene->_loaded = true;
   }
@@ -516,8 +516,8 @@ Scene* Runtime::FindScene(int handle) const {
 void Runtime::UnloadSceneNow(Scene* scene) {
   if (!scene) return;
   auto roots = scene->_roots;
-  for (GameObject* root : roots)
-    if (root->IsAlive()) DestroyGameObjectTree(root);
+  for (SceneObject* root : roots)
+    if (root->IsAlive()) DestroySceneObjectTree(root);
   scene->_loaded = false;
   auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == scene; });
   if (_activeScene == scene) _activeScene = nullptr;
@@ -531,10 +531,10 @@ void Runtime::UnloadSceneNow(Scene* scene) {
   }
 }
 
-void Runtime::MoveToPersistentScene(GameObject* object) {
+void Runtime::MoveToPersistentScene(SceneObject* object) {
   if (!IsAlive(object)) return;
   Transform* root = object->GetTransform()->GetRoot();
-  GameObject* rootObject = root->GetGameObject();
+  SceneObject* rootObject = root->GetSceneObject();
   Scene* target = PersistentScene();
   if (rootObject->_scene == target) return;
   SetRoot(rootObject, false);
@@ -542,18 +542,18 @@ void Runtime::MoveToPersistentScene(GameObject* object) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    t->GetGameObject()->_scene = target;
-    for (Transform* c : t->Children()) stack.push_back(c);
+    t->GetSceneObject()->_scene = target;
+    for (Transform* c : t->GetChildren()) stack.push_back(c);
   }
   target->_roots.push_back(rootObject);
 }
 
 namespace {
-Component* FindInTree(const GameObject* object, const TypeInfo& type, bool includeInactive) {
+Component* FindInTree(const SceneObject* object, const TypeInfo& type, bool includeInactive) {
   if (!includeInactive && !object->IsActiveInHierarchy()) return nullptr;
   if (Component* c = object->GetComponent(type)) return c;
-  for (Transform* child : object->GetTransform()->Children())
-    if (Component* c = FindInTree(child->GetGameObject(), type, includeInactive)) return c;
+  for (Transform* child : object->GetTransform()->GetChildren())
+    if (Component* c = FindInTree(child->GetSceneObject(), type, includeInactive)) return c;
   return nullptr;
 }
 }  // namespace
@@ -561,7 +561,7 @@ Component* FindInTree(const GameObject* object, const TypeInfo& type, bool inclu
 Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;
-    for (GameObject* root : scene->_roots)
+    for (SceneObject* root : scene->_roots)
       if (Component* c = FindInTree(root, type, includeInactive)) return c;
   }
   return nullptr;
@@ -571,7 +571,7 @@ void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& o
   out.clear();
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;
-    for (GameObject* root : scene->_roots) {
+    for (SceneObject* root : scene->_roots) {
       std::vector<Component*> found;
       root->GetComponentsInChildren(found, includeInactive);
       for (Component* c : found)
@@ -581,20 +581,20 @@ void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& o
 }
 
 namespace {
-GameObject* FindActiveByName(GameObject* object, std::string_view name) {
+SceneObject* FindActiveByName(SceneObject* object, std::string_view name) {
   if (!object->IsActiveInHierarchy()) return nullptr;
   if (object->GetName() == name) return object;
-  for (Transform* child : object->GetTransform()->Children())
-    if (GameObject* found = FindActiveByName(child->GetGameObject(), name)) return found;
+  for (Transform* child : object->GetTransform()->GetChildren())
+    if (SceneObject* found = FindActiveByName(child->GetSceneObject(), name)) return found;
   return nullptr;
 }
 }  // namespace
 
-GameObject* Runtime::FindGameObject(std::string_view name) const {
+SceneObject* Runtime::FindSceneObject(std::string_view name) const {
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;
-    for (GameObject* root : scene->_roots)
-      if (GameObject* found = FindActiveByName(root, name)) return found;
+    for (SceneObject* root : scene->_roots)
+      if (SceneObject* found = FindActiveByName(root, name)) return found;
   }
   return nullptr;
 }
@@ -612,6 +612,6 @@ void Runtime::QueueEndOfFrame(std::function<void()> action) { _endOfFrame.push_b
 
 void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
 void DestroyImmediate(Object* object) { Runtime::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { Runtime::Current().MoveToPersistentScene(object); }
+void SurviveSceneUnloads(SceneObject* object) { Runtime::Current().MoveToPersistentScene(object); }
 
 }  // namespace Engine

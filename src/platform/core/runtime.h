@@ -32,7 +32,7 @@
 namespace Engine {
 
 class Object;
-class GameObject;
+class SceneObject;
 class Behaviour;
 class Component;
 class TypeInfo;
@@ -67,7 +67,7 @@ class Runtime {
   // Runs frames back to back with a fixed delta until count frames ran or quit was requested.
   void RunFrames(int count, float unscaledDeltaTime = 1.0f / 60.0f);
 
-  // Runs every OnApplicationQuit, then asks the loop to end.
+  // Runs every OnQuitting, then asks the loop to end.
   void Quit();
   bool IsQuitRequested() const { return _quitRequested; }
 
@@ -84,7 +84,7 @@ class Runtime {
   Scene* FindScene(int handle) const;
   // Destroys every root of the scene now and forgets it.
   void UnloadSceneNow(Scene* scene);
-  void MoveToPersistentScene(GameObject* object);
+  void MoveToPersistentScene(SceneObject* object);
 
   // Objects activated while a batch is open (a scene load activating its roots) run their creation
   // and enable hooks together when the outermost batch closes, in execution order across all of
@@ -106,7 +106,7 @@ class Runtime {
   // First component of this type on a loaded object that is active in the hierarchy.
   Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false) const;
   void FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive = false) const;
-  GameObject* FindGameObject(std::string_view name) const;
+  SceneObject* FindSceneObject(std::string_view name) const;
 
   // Systems are not owned.
   void AddSystem(EngineSystem* system);
@@ -138,7 +138,7 @@ class Runtime {
   std::size_t FrameListSize() const { return _frameList.size(); }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Behaviour;
   friend class Transform;
 
@@ -148,16 +148,16 @@ class Runtime {
     std::uint64_t sequence;
   };
 
-  // Lifecycle, called by GameObject and Behaviour.
-  void RegisterObject(GameObject* object, Scene* scene);
-  void RunActivation(GameObject* object, bool active);
-  void MarkActive(GameObject* object);
+  // Lifecycle, called by SceneObject and Behaviour.
+  void RegisterObject(SceneObject* object, Scene* scene);
+  void RunActivation(SceneObject* object, bool active);
+  void MarkActive(SceneObject* object);
   void RunCreationHooks(std::size_t begin, std::size_t end);
   void EnableBehaviour(Behaviour* behaviour);
   void DisableBehaviour(Behaviour* behaviour);
   void CreateBehaviour(Behaviour* behaviour);
   void OnComponentAdded(Component* component);
-  void SetRoot(GameObject* object, bool isRoot);
+  void SetRoot(SceneObject* object, bool isRoot);
 
   void JoinPending();
   void RemoveFromList(std::vector<Entry>& list, Behaviour* behaviour);
@@ -168,7 +168,7 @@ class Runtime {
 
   void FlushDestroyQueue();
   void DestroyNow(Object* object);
-  void DestroyGameObjectTree(GameObject* object);
+  void DestroySceneObjectTree(SceneObject* object);
   void DestroyComponent(Component* component);
   void ReleaseGraveyard();
 
@@ -181,7 +181,7 @@ class Runtime {
   Scene* _persistentScene = nullptr;
   int _nextSceneHandle = 1;
 
-  std::vector<std::unique_ptr<GameObject>> _objects;  // index kept in GameObject::_ownerIndex
+  std::vector<std::unique_ptr<SceneObject>> _objects;  // index kept in SceneObject::_ownerIndex
   std::vector<std::unique_ptr<Object>> _graveyard;
   std::vector<ObjectHandle> _activationStack;  // RunActivation's snapshots, reused
   std::vector<ObjectHandle> _batchedActivation;
@@ -213,7 +213,7 @@ class Runtime {
 // Engine-wide shortcuts to the current runtime.
 void Destroy(Object* object, float delay = 0.0f);
 void DestroyImmediate(Object* object);
-void DontDestroyOnLoad(GameObject* object);
+void SurviveSceneUnloads(SceneObject* object);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   return static_cast<T*>(Runtime::Current().FindObjectOfType(T::StaticType(), includeInactive));

@@ -6,9 +6,9 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 
-enum class LoadSceneMode { Single = 0, Additive = 1 };
+enum class SceneLoadMode { Single = 0, Additive = 1 };
 
 class Scene {
  public:
@@ -22,12 +22,12 @@ class Scene {
   bool IsLoaded() const { return _loaded; }
   // Hidden scenes hold engine-internal objects (loaded templates); searches never see them.
   bool IsHidden() const { return _hidden; }
-  const std::vector<GameObject*>& Roots() const { return _roots; }
+  const std::vector<SceneObject*>& Roots() const { return _roots; }
   int RootCount() const { return static_cast<int>(_roots.size()); }
 
  private:
   friend class Runtime;
-  friend class GameObject;
+  friend class SceneObject;
   friend class Transform;
   int _handle;
   std::string _name;
@@ -35,7 +35,7 @@ class Scene {
   int _buildIndex;
   bool _loaded = false;
   bool _hidden = false;
-  std::vector<GameObject*> _roots;
+  std::vector<SceneObject*> _roots;
 };
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 
@@ -24,15 +24,15 @@ void Transform::SetWatched(bool watched) {
 }
 
 Transform* Transform::GetChild(int index) const {
-  return index >= 0 && index < ChildCount() ? _children[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < GetChildCount() ? _children[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
   if (!_parent) {
-    Scene* scene = GetGameObject()->GetScene();
+    Scene* scene = GetSceneObject()->GetScene();
     if (!scene) return 0;
     const auto& roots = scene->Roots();
-    auto it = std::find(roots.begin(), roots.end(), GetGameObject());
+    auto it = std::find(roots.begin(), roots.end(), GetSceneObject());
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
   }
   const auto& siblings = _parent->_children;
@@ -42,14 +42,14 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (!_parent) {
-    Scene* scene = GetGameObject()->GetScene();
+    Scene* scene = GetSceneObject()->GetScene();
     if (!scene) return;
     auto& roots = scene->_roots;
-    auto it = std::find(roots.begin(), roots.end(), GetGameObject());
+    auto it = std::find(roots.begin(), roots.end(), GetSceneObject());
     if (it == roots.end()) return;
     roots.erase(it);
     index = std::clamp(index, 0, static_cast<int>(roots.size()));
-    roots.insert(roots.begin() + index, GetGameObject());
+    roots.insert(roots.begin() + index, GetSceneObject());
     return;
   }
   auto& siblings = _parent->_children;
@@ -75,7 +75,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::FindDeep(std::string_view name) const {
   for (Transform* child : _children) {
-    if (child->GetGameObject()->GetName() == name) return child;
+    if (child->GetSceneObject()->GetName() == name) return child;
     if (Transform* found = child->FindDeep(name)) return found;
   }
   return nullptr;
@@ -88,7 +88,7 @@ Transform* Transform::Find(std::string_view path) const {
     auto piece = path.substr(0, slash);
     const Transform* next = nullptr;
     for (Transform* child : current->_children)
-      if (child->GetGameObject()->GetName() == piece) {
+      if (child->GetSceneObject()->GetName() == piece) {
         next = child;
         break;
       }
@@ -109,24 +109,24 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent || parent == this) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
-  Vector3 worldPosition = position();
-  Quaternion worldRotation = rotation();
-  Vector3 worldScale = lossyScale();
-  GameObject* object = GetGameObject();
+  Vector3 worldPosition = GetPosition();
+  Quaternion worldRotation = GetRotation();
+  Vector3 worldScale = GetWorldScale();
+  SceneObject* object = GetSceneObject();
   auto& runtime = Runtime::Current();
   if (!_parent) runtime.SetRoot(object, false);
   DetachFromParent();
   if (parent) {
     _parent = parent;
     parent->_children.push_back(this);
-    GameObject* parentObject = parent->GetGameObject();
+    SceneObject* parentObject = parent->GetSceneObject();
     if (object->_scene != parentObject->_scene) {
       // Children live in their parent's scene.
       std::vector<Transform*> stack{this};
       while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->GetGameObject()->_scene = parentObject->_scene;
+        t->GetSceneObject()->_scene = parentObject->_scene;
         for (Transform* c : t->_children) stack.push_back(c);
       }
     }
@@ -134,7 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     runtime.SetRoot(object, true);
   }
   if (worldPositionStays) {
-    Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One;
+    Vector3 parentScale = parent ? parent->GetWorldScale() : Vector3::One;
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                    safeDiv(worldScale.z, parentScale.z)};
@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkPoseChanged();
   }
   // Activity follows the new parent.
-  bool parentActive = !parent || parent->GetGameObject()->IsActiveInHierarchy();
+  bool parentActive = !parent || parent->GetSceneObject()->IsActiveInHierarchy();
   bool shouldBeActive = parentActive && object->IsActiveSelf();
   if (shouldBeActive != object->IsActiveInHierarchy()) runtime.RunActivation(object, object->IsActiveSelf());
 }
@@ -178,19 +178,19 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
   MarkPoseChanged();
 }
 
-Vector3 Transform::position() const {
+Vector3 Transform::GetPosition() const {
   if (!_parent) return _localPosition;
   return _parent->TransformPoint(_localPosition);
 }
 
-Quaternion Transform::rotation() const {
+Quaternion Transform::GetRotation() const {
   if (!_parent) return _localRotation;
-  return _parent->rotation() * _localRotation;
+  return _parent->GetRotation() * _localRotation;
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::GetWorldScale() const {
   if (!_parent) return _localScale;
-  return Vector3::Scale(_parent->lossyScale(), _localScale);
+  return Vector3::Scale(_parent->GetWorldScale(), _localScale);
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -199,13 +199,13 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-  _localRotation = (_parent ? Quaternion::Inverse(_parent->rotation()) * rotation : rotation).Normalized();
+  _localRotation = (_parent ? Quaternion::Inverse(_parent->GetRotation()) * rotation : rotation).Normalized();
   MarkPoseChanged();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
-  _localRotation = (_parent ? Quaternion::Inverse(_parent->rotation()) * rotation : rotation).Normalized();
+  _localRotation = (_parent ? Quaternion::Inverse(_parent->GetRotation()) * rotation : rotation).Normalized();
   MarkPoseChanged();
 }
 
@@ -219,37 +219,37 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), point);
+  return GetPosition() + GetRotation() * Vector3::Scale(GetWorldScale(), point);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
-  Vector3 scale = lossyScale();
-  Vector3 local = Quaternion::Inverse(rotation()) * (point - position());
+  Vector3 scale = GetWorldScale();
+  Vector3 local = Quaternion::Inverse(GetRotation()) * (point - GetPosition());
   auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
   return {safeDiv(local.x, scale.x), safeDiv(local.y, scale.y), safeDiv(local.z, scale.z)};
 }
 
-Vector3 Transform::TransformDirection(Vector3 direction) const { return rotation() * direction; }
+Vector3 Transform::TransformDirection(Vector3 direction) const { return GetRotation() * direction; }
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
-  return Quaternion::Inverse(rotation()) * direction;
+  return Quaternion::Inverse(GetRotation()) * direction;
 }
-Vector3 Transform::TransformVector(Vector3 vector) const { return rotation() * Vector3::Scale(lossyScale(), vector); }
+Vector3 Transform::TransformVector(Vector3 vector) const { return GetRotation() * Vector3::Scale(GetWorldScale(), vector); }
 
 void Transform::Translate(Vector3 translation, bool worldSpace) {
-  SetPosition(position() + (worldSpace ? translation : TransformDirection(translation)));
+  SetPosition(GetPosition() + (worldSpace ? translation : TransformDirection(translation)));
 }
 
 void Transform::Rotate(Vector3 eulerAngles, bool worldSpace) {
   Quaternion delta = Quaternion::Euler(eulerAngles);
   if (worldSpace) {
-    SetRotation(delta * rotation());
+    SetRotation(delta * GetRotation());
   } else {
     SetLocalRotation(_localRotation * delta);
   }
 }
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
-  Vector3 direction = worldPosition - position();
+  Vector3 direction = worldPosition - GetPosition();
   if (direction.SqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 

@@ -17,8 +17,8 @@ class Transform final : public Component {
   Transform* GetParent() const { return _parent; }
   // Re-parents; keeps the world pose when worldPositionStays, else keeps the local pose.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  const std::vector<Transform*>& Children() const { return _children; }
-  int ChildCount() const { return static_cast<int>(_children.size()); }
+  const std::vector<Transform*>& GetChildren() const { return _children; }
+  int GetChildCount() const { return static_cast<int>(_children.size()); }
   // Makes room for count children, so attaching them later allocates nothing.
   void ReserveChildren(int count) { _children.reserve(static_cast<std::size_t>(count)); }
   Transform* GetChild(int index) const;
@@ -33,26 +33,26 @@ class Transform final : public Component {
   // A direct child by name, or a "a/b/c" path of children.
   Transform* Find(std::string_view path) const;
 
-  Vector3 localPosition() const { return _localPosition; }
-  Quaternion localRotation() const { return _localRotation; }
-  Vector3 localScale() const { return _localScale; }
+  Vector3 GetLocalPosition() const { return _localPosition; }
+  Quaternion GetLocalRotation() const { return _localRotation; }
+  Vector3 GetLocalScale() const { return _localScale; }
   void SetLocalPosition(Vector3 position);
   void SetLocalRotation(Quaternion rotation);
   void SetLocalScale(Vector3 scale);
   void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
 
-  Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  Vector3 GetPosition() const;
+  Quaternion GetRotation() const;
+  Vector3 GetWorldScale() const;
   void SetPosition(Vector3 position);
   void SetRotation(Quaternion rotation);
   void SetPositionAndRotation(Vector3 position, Quaternion rotation);
-  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
   void SetEulerAngles(Vector3 angles) { SetRotation(Quaternion::Euler(angles)); }
 
-  Vector3 forward() const { return rotation() * Vector3::Forward; }
-  Vector3 up() const { return rotation() * Vector3::Up; }
-  Vector3 right() const { return rotation() * Vector3::Right; }
+  Vector3 GetForward() const { return GetRotation() * Vector3::Forward; }
+  Vector3 GetUp() const { return GetRotation() * Vector3::Up; }
+  Vector3 GetRight() const { return GetRotation() * Vector3::Right; }
   void SetForward(Vector3 forward);
 
   Matrix4x4 LocalToWorldMatrix() const;
@@ -78,7 +78,7 @@ class Transform final : public Component {
   void ClearPoseChangedMark() { _poseChangedMark = false; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Runtime;
   void DetachFromParent();
   void MarkPoseChanged();

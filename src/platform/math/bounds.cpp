@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Engine {
 
@@ -30,7 +30,7 @@ bool Bounds::Intersects(const Bounds& other) const {
 Vector3 Bounds::ClosestPoint(Vector3 p) const {
   const Vector3 lo = Min();
   const Vector3 hi = Max();
-  return {Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y), Mathf::Clamp(p.z, lo.z, hi.z)};
+  return {Math::Clamp(p.x, lo.x, hi.x), Math::Clamp(p.y, lo.y, hi.y), Math::Clamp(p.z, lo.z, hi.z)};
 }
 
 float Bounds::SqrDistance(Vector3 point) const { return (ClosestPoint(point) - point).SqrMagnitude(); }
@@ -42,8 +42,8 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
   const float direction[3] = {d.x, d.y, d.z};
   const float low[3] = {lo.x, lo.y, lo.z};
   const float high[3] = {hi.x, hi.y, hi.z};
-  float tNear = Mathf::NegativeInfinity;
-  float tFar = Mathf::Infinity;
+  float tNear = Math::NegativeInfinity;
+  float tFar = Math::Infinity;
   for (int axis = 0; axis < 3; ++axis) {
     if (direction[axis] == 0.0f) {
       // Parallel to this pair of faces: it hits only from between them.
@@ -53,11 +53,11 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     float t1 = (low[axis] - origin[axis]) / direction[axis];
     float t2 = (high[axis] - origin[axis]) / direction[axis];
     if (t1 > t2) std::swap(t1, t2);
-    tNear = Mathf::Max(tNear, t1);
-    tFar = Mathf::Min(tFar, t2);
+    tNear = Math::Max(tNear, t1);
+    tFar = Math::Min(tFar, t2);
   }
   if (tFar < tNear || tFar < 0.0f) return false;
-  distance = Mathf::Max(tNear, 0.0f);
+  distance = Math::Max(tNear, 0.0f);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Linear RGBA colour of four floats, nominally 0..1.
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/vector4.h"
 
 namespace Engine {
@@ -33,7 +33,7 @@ struct Color {
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
   // Rec. 601 luma of r, g, b.
   constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-  constexpr float MaxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
+  constexpr float MaxColorComponent() const { return Math::Max(Math::Max(r, g), b); }
 
   // Each channel, alpha included; t is clamped to 0..1.
   static constexpr Color Lerp(Color x, Color y, float t);
@@ -70,6 +70,6 @@ constexpr bool operator==(Color x, Color y) { return x.ToVector4() == y.ToVector
 constexpr Color Color::LerpUnclamped(Color x, Color y, float t) {
   return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
-constexpr Color Color::Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+constexpr Color Color::Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Math::Clamp01(t)); }
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Engine {
 namespace {
@@ -32,7 +32,7 @@ Quaternion FromAxes(Vector3 right, Vector3 up, Vector3 forward) {
 }
 
 float WrapDegrees(float degrees) {
-  float wrapped = Mathf::Repeat(degrees, 360.0f);
+  float wrapped = Math::Repeat(degrees, 360.0f);
   if (wrapped >= 360.0f) wrapped = 0.0f;
   return wrapped;
 }
@@ -42,15 +42,15 @@ float WrapDegrees(float degrees) {
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
   const Vector3 unit = axis.Normalized();
   if (unit.SqrMagnitude() == 0.0f) return Identity;
-  const float half = angle * Mathf::Deg2Rad * 0.5f;
+  const float half = angle * Math::DegToRad * 0.5f;
   const float s = std::sin(half);
   return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-  const float hx = x * Mathf::Deg2Rad * 0.5f;
-  const float hy = y * Mathf::Deg2Rad * 0.5f;
-  const float hz = z * Mathf::Deg2Rad * 0.5f;
+  const float hx = x * Math::DegToRad * 0.5f;
+  const float hy = y * Math::DegToRad * 0.5f;
+  const float hz = z * Math::DegToRad * 0.5f;
   const Quaternion qx{std::sin(hx), 0.0f, 0.0f, std::cos(hx)};
   const Quaternion qy{0.0f, std::sin(hy), 0.0f, std::cos(hy)};
   const Quaternion qz{0.0f, 0.0f, std::sin(hz), std::cos(hz)};
@@ -67,7 +67,7 @@ Vector3 Quaternion::EulerAngles() const {
   const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
   const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
   const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-  const float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
+  const float sinX = Math::Clamp(-m12, -1.0f, 1.0f);
   float x, y, z;
   if (std::fabs(sinX) < 0.99999f) {
     x = std::asin(sinX);
@@ -75,17 +75,17 @@ Vector3 Quaternion::EulerAngles() const {
     z = std::atan2(m10, m11);
   } else {
     // Looking straight up or down: y and z turn about the same axis, so all of it goes to y.
-    x = sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
+    x = sinX > 0.0f ? Math::PI * 0.5f : -Math::PI * 0.5f;
     y = std::atan2(-m20, m00);
     z = 0.0f;
   }
-  return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg), WrapDegrees(z * Mathf::Rad2Deg)};
+  return {WrapDegrees(x * Math::RadToDeg), WrapDegrees(y * Math::RadToDeg), WrapDegrees(z * Math::RadToDeg)};
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
   Quaternion q = Normalize(*this);
   const float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-  angle = 2.0f * std::atan2(s, q.w) * Mathf::Rad2Deg;
+  angle = 2.0f * std::atan2(s, q.w) * Math::RadToDeg;
   if (s < 1e-7f) {
     axis = Vector3::Right;
     angle = 0.0f;
@@ -129,8 +129,8 @@ Quaternion Quaternion::Inverse(Quaternion q) {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   if (a == b) return 0.0f;
-  const float d = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
-  return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+  const float d = Math::Min(std::fabs(Dot(a, b)), 1.0f);
+  return 2.0f * std::acos(d) * Math::RadToDeg;
 }
 
 Quaternion Quaternion::Normalize(Quaternion q) {
@@ -146,7 +146,7 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  return LerpUnclamped(a, b, Math::Clamp01(t));
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -157,7 +157,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   }
   // Nearly the same rotation: sin(angle) vanishes, and the chord equals the arc to float precision.
   if (cosine > 0.9995f) return LerpUnclamped(a, b, t);
-  const float angle = std::acos(Mathf::Min(cosine, 1.0f));
+  const float angle = std::acos(Math::Min(cosine, 1.0f));
   const float sinAngle = std::sin(angle);
   const float wa = std::sin((1.0f - t) * angle) / sinAngle;
   const float wb = std::sin(t * angle) / sinAngle;
@@ -165,7 +165,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-  return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+  return SlerpUnclamped(a, b, Math::Clamp01(t));
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Engine {
 namespace {
@@ -75,11 +75,11 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-  const float lo = Mathf::Min(min, max);
-  const float hi = Mathf::Max(min, max);
+  const float lo = Math::Min(min, max);
+  const float hi = Math::Max(min, max);
   const float t = Value();
   // Weighted sum rather than lo + (hi - lo) t: exact at both ends and no overflow of hi - lo.
-  return Mathf::Clamp(lo * (1.0f - t) + hi * t, lo, hi);
+  return Math::Clamp(lo * (1.0f - t) + hi * t, lo, hi);
 }
 
 Vector2 Random::InsideUnitCircle() {

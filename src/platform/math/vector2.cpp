@@ -22,11 +22,11 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
 float Vector2::Angle(Vector2 from, Vector2 to) {
   const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
   if (denominator < 1e-15f) return 0.0f;
-  return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+  return std::acos(Math::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Math::RadToDeg;
 }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-  return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+  return Angle(from, to) * Math::Sign(from.x * to.y - from.y * to.x);
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Engine {
 
@@ -65,8 +65,8 @@ struct Vector2 {
   static float SignedAngle(Vector2 from, Vector2 to);
   static Vector2 ClampMagnitude(Vector2 v, float maxLength);
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-  static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-  static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+  static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Math::Min(a.x, b.x), Math::Min(a.y, b.y)}; }
+  static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Math::Max(a.x, b.x), Math::Max(a.y, b.y)}; }
   // Bit-for-bit component equality; operator== is the approximate one.
   static constexpr bool ExactlyEquals(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 };
@@ -91,7 +91,7 @@ constexpr Vector2 operator/(Vector2 a, Vector2 b) { return {a.x / b.x, a.y / b.y
 constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 constexpr Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  return LerpUnclamped(a, b, Math::Clamp01(t));
 }
 constexpr Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

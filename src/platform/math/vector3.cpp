@@ -21,20 +21,20 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
 
 Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
   const float sqrLength = Dot(planeNormal, planeNormal);
-  if (sqrLength < Mathf::Epsilon) return v;
+  if (sqrLength < Math::Epsilon) return v;
   return v - planeNormal * (Dot(v, planeNormal) / sqrLength);
 }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
   const float sqrLength = Dot(onNormal, onNormal);
-  if (sqrLength < Mathf::Epsilon) return Zero;
+  if (sqrLength < Math::Epsilon) return Zero;
   return onNormal * (Dot(v, onNormal) / sqrLength);
 }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
   const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
   if (denominator < 1e-15f) return 0.0f;
-  return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+  return std::acos(Math::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Math::RadToDeg;
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
@@ -55,7 +55,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
   if (lengthA <= 1e-5f || lengthB <= 1e-5f) return LerpUnclamped(a, b, t);
   const Vector3 unitA = a / lengthA;
   const Vector3 unitB = b / lengthB;
-  const float cosine = Mathf::Clamp(Dot(unitA, unitB), -1.0f, 1.0f);
+  const float cosine = Math::Clamp(Dot(unitA, unitB), -1.0f, 1.0f);
   if (cosine > 0.9995f) {
     // Nearly parallel: the arc is a line to float precision.
     return LerpUnclamped(unitA, unitB, t).Normalized() * length;
@@ -71,7 +71,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
   return (unitA * std::cos(angle) + ortho * std::sin(angle)) * length;
 }
 
-Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Math::Clamp01(t)); }
 
 Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
                                float maxMagnitudeDelta) {
@@ -80,9 +80,9 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
   if (lengthCurrent <= 1e-5f || lengthTarget <= 1e-5f) {
     return MoveTowards(current, target, maxMagnitudeDelta);
   }
-  const float length = Mathf::MoveTowards(lengthCurrent, lengthTarget, maxMagnitudeDelta);
+  const float length = Math::MoveTowards(lengthCurrent, lengthTarget, maxMagnitudeDelta);
   const float angle =
-      std::acos(Mathf::Clamp(Dot(current / lengthCurrent, target / lengthTarget), -1.0f, 1.0f));
+      std::acos(Math::Clamp(Dot(current / lengthCurrent, target / lengthTarget), -1.0f, 1.0f));
   if (angle <= maxRadiansDelta || angle < 1e-6f) return target / lengthTarget * length;
   return SlerpUnclamped(current / lengthCurrent, target / lengthTarget, maxRadiansDelta / angle)
              .Normalized() *
@@ -92,7 +92,7 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float deltaTime, float maxSpeed) {
   if (!(deltaTime > 0.0f)) return current;
-  smoothTime = Mathf::Max(0.0001f, smoothTime);
+  smoothTime = Math::Max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/vector2.h"
 
 namespace Engine {
@@ -79,7 +79,7 @@ struct Vector3 {
   // most maxMagnitudeDelta.
   static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
                                float maxMagnitudeDelta);
-  // v - n (v.n) / (n.n); v itself when n.n is below Mathf::Epsilon. n need not be unit length.
+  // v - n (v.n) / (n.n); v itself when n.n is below Math::Epsilon. n need not be unit length.
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
   // Projection of v on the line along onNormal; zero when onNormal is (nearly) zero.
   static Vector3 Project(Vector3 v, Vector3 onNormal);
@@ -93,14 +93,14 @@ struct Vector3 {
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static constexpr Vector3 Min(Vector3 a, Vector3 b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+    return {Math::Min(a.x, b.x), Math::Min(a.y, b.y), Math::Min(a.z, b.z)};
   }
   static constexpr Vector3 Max(Vector3 a, Vector3 b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+    return {Math::Max(a.x, b.x), Math::Max(a.y, b.y), Math::Max(a.z, b.z)};
   }
-  // Critically damped spring per component, see Mathf::SmoothDamp. maxSpeed limits the whole vector.
+  // Critically damped spring per component, see Math::SmoothDamp. maxSpeed limits the whole vector.
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                            float deltaTime, float maxSpeed = Mathf::Infinity);
+                            float deltaTime, float maxSpeed = Math::Infinity);
   // Bit-for-bit component equality; operator== is the approximate one.
   static constexpr bool ExactlyEquals(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 };
@@ -113,9 +113,9 @@ inline constexpr Vector3 Vector3::Left{-1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::Forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::Back{0.0f, 0.0f, -1.0f};
-inline constexpr Vector3 Vector3::PositiveInfinity{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
-inline constexpr Vector3 Vector3::NegativeInfinity{Mathf::NegativeInfinity, Mathf::NegativeInfinity,
-                                                   Mathf::NegativeInfinity};
+inline constexpr Vector3 Vector3::PositiveInfinity{Math::Infinity, Math::Infinity, Math::Infinity};
+inline constexpr Vector3 Vector3::NegativeInfinity{Math::NegativeInfinity, Math::NegativeInfinity,
+                                                   Math::NegativeInfinity};
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -127,7 +127,7 @@ constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z 
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 constexpr Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  return LerpUnclamped(a, b, Math::Clamp01(t));
 }
 constexpr Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};

@@ -21,7 +21,7 @@ Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceD
 
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {
   const float sqrLength = Dot(b, b);
-  if (sqrLength < Mathf::Epsilon) return Zero;
+  if (sqrLength < Math::Epsilon) return Zero;
   return b * (Dot(a, b) / sqrLength);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
@@ -77,10 +77,10 @@ struct Vector4 {
     return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
   }
   static constexpr Vector4 Min(Vector4 a, Vector4 b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
+    return {Math::Min(a.x, b.x), Math::Min(a.y, b.y), Math::Min(a.z, b.z), Math::Min(a.w, b.w)};
   }
   static constexpr Vector4 Max(Vector4 a, Vector4 b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
+    return {Math::Max(a.x, b.x), Math::Max(a.y, b.y), Math::Max(a.z, b.z), Math::Max(a.w, b.w)};
   }
   // Bit-for-bit component equality; operator== is the approximate one.
   static constexpr bool ExactlyEquals(Vector4 a, Vector4 b) {
@@ -101,7 +101,7 @@ constexpr Vector4 operator/(Vector4 a, float s) { return {a.x / s, a.y / s, a.z 
 constexpr bool operator==(Vector4 a, Vector4 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 constexpr Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  return LerpUnclamped(a, b, Math::Clamp01(t));
 }
 constexpr Vector4 Vector4::LerpUnclamped(Vector4 a, Vector4 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor/capsule_triangle.h"
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_world.h"
@@ -65,8 +65,8 @@ void CharacterMotor::Init() {
   SetMaxStableDistanceFromLedge(_settings.maxStableDistanceFromLedge);
   SetMaxMovementIterations(_settings.maxMovementIterations);
   SetMaxDepenetrationIterations(_settings.maxDepenetrationIterations);
-  _settings.capsuleRadius = Mathf::Max(_settings.capsuleRadius, 0.01f);
-  _settings.capsuleHeight = Mathf::Max(_settings.capsuleHeight, 2.0f * _settings.capsuleRadius);
+  _settings.capsuleRadius = Math::Max(_settings.capsuleRadius, 0.01f);
+  _settings.capsuleHeight = Math::Max(_settings.capsuleHeight, 2.0f * _settings.capsuleRadius);
   SetTransientRotation(_rotation);
 }
 
@@ -86,8 +86,8 @@ void CharacterMotor::SetCapsule(ColliderHandle capsule) {
 void CharacterMotor::SetColliderEnabled(bool enabled) { _world.SetEnabled(_capsule, enabled); }
 
 void CharacterMotor::SetCapsuleDimensions(float radius, float height, float yOffset) {
-  _settings.capsuleRadius = Mathf::Max(radius, 0.01f);
-  _settings.capsuleHeight = Mathf::Max(height, 2.0f * _settings.capsuleRadius);
+  _settings.capsuleRadius = Math::Max(radius, 0.01f);
+  _settings.capsuleHeight = Math::Max(height, 2.0f * _settings.capsuleRadius);
   _settings.capsuleYOffset = yOffset;
   _world.SetShape(_capsule, CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight});
   _world.SetPose(_capsule, CapsulePoseAt(_position, _rotation));
@@ -106,32 +106,32 @@ void CharacterMotor::SetPositionAndRotation(Vector3 position, Quaternion rotatio
   SyncCollider();
 }
 
-void CharacterMotor::ForceUnground(float time) { _ungroundTime = Mathf::Max(_ungroundTime, time); }
+void CharacterMotor::ForceUnground(float time) { _ungroundTime = Math::Max(_ungroundTime, time); }
 
 void CharacterMotor::SetMaxStableSlopeAngle(float degrees) {
-  _settings.maxStableSlopeAngle = Mathf::Clamp(degrees, 0.0f, 89.9f);
-  _maxStableSlopeCosine = std::cos(_settings.maxStableSlopeAngle * Mathf::Deg2Rad);
+  _settings.maxStableSlopeAngle = Math::Clamp(degrees, 0.0f, 89.9f);
+  _maxStableSlopeCosine = std::cos(_settings.maxStableSlopeAngle * Math::DegToRad);
 }
 
 void CharacterMotor::SetMaxStableDenivelationAngle(float degrees) {
-  _settings.maxStableDenivelationAngle = Mathf::Clamp(degrees, 0.0f, kMaxDenivelationAngle);
-  _snapDropPerUnit = std::tan(_settings.maxStableDenivelationAngle * Mathf::Deg2Rad);
+  _settings.maxStableDenivelationAngle = Math::Clamp(degrees, 0.0f, kMaxDenivelationAngle);
+  _snapDropPerUnit = std::tan(_settings.maxStableDenivelationAngle * Math::DegToRad);
 }
 
 void CharacterMotor::SetGroundDetectionDistance(float distance) {
-  _settings.groundDetectionDistance = Mathf::Max(distance, 0.0f);
+  _settings.groundDetectionDistance = Math::Max(distance, 0.0f);
 }
 
 void CharacterMotor::SetMaxStableDistanceFromLedge(float distance) {
-  _settings.maxStableDistanceFromLedge = Mathf::Max(distance, 0.0f);
+  _settings.maxStableDistanceFromLedge = Math::Max(distance, 0.0f);
 }
 
 void CharacterMotor::SetMaxMovementIterations(int iterations) {
-  _settings.maxMovementIterations = Mathf::Max(iterations, 1);
+  _settings.maxMovementIterations = Math::Max(iterations, 1);
 }
 
 void CharacterMotor::SetMaxDepenetrationIterations(int iterations) {
-  _settings.maxDepenetrationIterations = Mathf::Max(iterations, 0);
+  _settings.maxDepenetrationIterations = Math::Max(iterations, 0);
 }
 
 Vector3 CharacterMotor::GetDirectionTangentToSurface(Vector3 direction, Vector3 surfaceNormal) const {
@@ -147,7 +147,7 @@ bool CharacterMotor::IsValidCollider(ColliderHandle collider) {
 }
 
 QueryFilter CharacterMotor::Filter() const {
-  return QueryFilter{_settings.collidableLayers, QueryTriggerInteraction::Ignore, _capsule};
+  return QueryFilter{_settings.collidableLayers, TriggerQuery::Ignore, _capsule};
 }
 
 Pose CharacterMotor::CapsulePoseAt(Vector3 position, Quaternion rotation) const {
@@ -242,7 +242,7 @@ void CharacterMotor::Step(float deltaTime) {
   if (Halted()) return Finish();
 
   Move(deltaTime);
-  _ungroundTime = Mathf::Max(_ungroundTime - deltaTime, 0.0f);
+  _ungroundTime = Math::Max(_ungroundTime - deltaTime, 0.0f);
   if (Halted()) return Finish();
 
   Finish();
@@ -352,7 +352,7 @@ void CharacterMotor::RefineNormal(RaycastHit& hit) const {
       for (const Vector3 axis : {Vector3::Right, Vector3::Up, Vector3::Forward}) {
         const Vector3 world = rotation * axis;
         const float dot = Vector3::Dot(world, hit.normal);
-        if (Mathf::Abs(dot) >= kNormalRefineCosine) {
+        if (Math::Abs(dot) >= kNormalRefineCosine) {
           hit.normal = dot > 0.0f ? world : -world;
           return;
         }
@@ -407,13 +407,13 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
                                           _settings.maxStableDenivelationAngle)) {
     report.ledgeDetected = true;
     report.distanceFromLedge = axisDistance;
-    report.isStable = axisDistance <= Mathf::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
+    report.isStable = axisDistance <= Math::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
   }
 }
 
 void CharacterMotor::ProbeGround() {
   const bool snapping = _settings.groundSnapping && _lastGrounding.isStableOnGround;
-  const float detection = Mathf::Max(_settings.groundDetectionDistance, 0.0f);
+  const float detection = Math::Max(_settings.groundDetectionDistance, 0.0f);
   // Snapping reaches as far as the ground may have dropped away under the last step's motion.
   const float reach = detection + (snapping ? _lastMoveLength * _snapDropPerUnit : 0.0f);
   const Vector3 down = -_up;
@@ -456,7 +456,7 @@ void CharacterMotor::ProbeGround() {
 
   if (report.isStable && !report.ledgeDetected) {
     // Settle kSkin off the surface measured along its normal, not along the probe.
-    const float normalUp = Mathf::Max(Vector3::Dot(hit.normal, _up), 0.2f);
+    const float normalUp = Math::Max(Vector3::Dot(hit.normal, _up), 0.2f);
     _transientPosition += down * (hit.distance - kSkin / normalUp);
   }
 }
@@ -500,7 +500,7 @@ void CharacterMotor::Move(float deltaTime) {
     RefineNormal(hit);
     // Up to the contact, then kSkin back out along the normal: the gap stays kSkin however glancing
     // the approach (backing off along the motion would leave almost none when sliding along a face).
-    const float travel = Mathf::Min(hit.distance, length);
+    const float travel = Math::Min(hit.distance, length);
     _transientPosition += direction * travel + hit.normal * kSkin;
     remaining = direction * (length - travel);
 

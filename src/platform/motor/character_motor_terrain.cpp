@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor/capsule_triangle.h"
 #include "platform/motor/character_motor.h"
 #include "platform/physics/physics_world.h"
@@ -21,7 +21,7 @@ constexpr float kBoundsMargin = 0.02f;
 // too, which keeps the arithmetic at float precision near zero wherever the track runs.
 CapsuleSegment LocalSegment(const Pose& pose, float radius, float height) {
   const Vector3 axis = pose.rotation * Vector3::Up;
-  const float half = Mathf::Max(height * 0.5f - radius, 0.0f);
+  const float half = Math::Max(height * 0.5f - radius, 0.0f);
   return CapsuleSegment{-axis * half, axis * half, radius};
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/motor/character_motor.h"
 #include "platform/motor_scene/motor_scene_system.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 namespace {
@@ -35,8 +35,8 @@ CharacterMotor& KinematicCharacterMotor::Motor() const {
     const Transform* transform = GetTransform();
     _motor = std::make_unique<CharacterMotor>(
         PhysicsScene::Get().World(), settings, _capsule ? _capsule->Handle() : ColliderHandle{},
-        transform ? transform->position() : Vector3::Zero,
-        transform ? transform->rotation() : Quaternion::Identity);
+        transform ? transform->GetPosition() : Vector3::Zero,
+        transform ? transform->GetRotation() : Quaternion::Identity);
     _motor->SetController(_controller);
     // Stepped by MotorSceneSystem only while enabled on an active object.
     _motor->SetEnabled(IsActiveAndEnabled());
@@ -48,19 +48,19 @@ CharacterMotor& KinematicCharacterMotor::Motor() const {
 
 void KinematicCharacterMotor::OnCreate() {
   Behaviour::OnCreate();
-  GameObject* object = GetGameObject();
+  SceneObject* object = GetSceneObject();
   _capsule = object->GetComponent<CapsuleCollider>();
   if (!_capsule) _capsule = object->AddComponent<CapsuleCollider>();
   WriteCapsuleCollider();
   // Kinematic, so that triggers and contacts see the capsule while the motor moves it.
-  Rigidbody* body = object->GetComponent<Rigidbody>();
-  if (!body) body = object->AddComponent<Rigidbody>();
+  RigidBody* body = object->GetComponent<RigidBody>();
+  if (!body) body = object->AddComponent<RigidBody>();
   body->SetKinematic(true);
   BindCapsule();
 }
 
-void KinematicCharacterMotor::OnEnable() {
-  Behaviour::OnEnable();
+void KinematicCharacterMotor::OnEnabled() {
+  Behaviour::OnEnabled();
   BindCapsule();
   TakeTransformPose();
   Motor().SetEnabled(true);
@@ -68,8 +68,8 @@ void KinematicCharacterMotor::OnEnable() {
   _registered = true;
 }
 
-void KinematicCharacterMotor::OnDisable() {
-  Behaviour::OnDisable();
+void KinematicCharacterMotor::OnDisabled() {
+  Behaviour::OnDisabled();
   if (_motor) _motor->SetEnabled(false);
   if (_registered) {
     if (auto* system = Runtime::Current().FindService<MotorSceneSystem>()) system->Remove(*this);
@@ -116,8 +116,8 @@ void KinematicCharacterMotor::WriteCapsuleCollider() {
 void KinematicCharacterMotor::TakeTransformPose() {
   Transform* transform = GetTransform();
   CharacterMotor& motor = Motor();
-  const Vector3 position = transform->position();
-  const Quaternion rotation = transform->rotation();
+  const Vector3 position = transform->GetPosition();
+  const Quaternion rotation = transform->GetRotation();
   if (!(_poseWritten && Vector3::ExactlyEquals(position, motor.Position()) && Quaternion::ExactlyEquals(rotation, motor.Rotation()))) {
     motor.SetPositionAndRotation(position, rotation);
   }
@@ -138,7 +138,7 @@ void KinematicCharacterMotor::Step(float deltaTime) {
   if (!_poseWritten || transform->PoseVersion() != _writtenPoseVersion) TakeTransformPose();
   _motor->Step(deltaTime);
   // A callback may have destroyed the object; its transform is gone with it.
-  if (!IsAlive() || !Engine::IsAlive(GetGameObject())) return;
+  if (!IsAlive() || !Engine::IsAlive(GetSceneObject())) return;
   WriteTransform();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A character's motor on its scene object: the object's CapsuleCollider (added if missing, with a
-// kinematic Rigidbody so triggers and contacts see it) is swept through the PhysicsScene's world each
+// kinematic RigidBody so triggers and contacts see it) is swept through the PhysicsScene's world each
 // physics step by a CharacterMotor, and the object's transform takes the motor's pose afterwards.
 //
 // Every enabled motor on an active object is stepped once per physics step, after the physics sync
@@ -138,8 +138,8 @@ class KinematicCharacterMotor final : public Behaviour {
   int CharacterOverlap(Vector3 position, Quaternion rotation, std::span<Collider*> results);
 
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnDestroyed() override;
 
  private:

@@ -1,7 +1,7 @@
 // Joints between two bodies: cone-twist and limited hinge.
 
 #include "platform/log/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace Engine {
@@ -48,8 +48,8 @@ JointHandle PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc) {
   auto constraint = std::make_unique<btConeTwistConstraint>(*a.body, *b.body,
                                                             a.shape.offset.inverse() * ToBt(desc.frameA),
                                                             b.shape.offset.inverse() * ToBt(desc.frameB));
-  constraint->setLimit(desc.swingSpan1 * Mathf::Deg2Rad, desc.swingSpan2 * Mathf::Deg2Rad,
-                       desc.twistSpan * Mathf::Deg2Rad);
+  constraint->setLimit(desc.swingSpan1 * Math::DegToRad, desc.swingSpan2 * Math::DegToRad,
+                       desc.twistSpan * Math::DegToRad);
   return AddJoint(*_impl, desc.bodyA, desc.bodyB, desc.collideConnected, std::move(constraint));
 }
 
@@ -59,7 +59,7 @@ JointHandle PhysicsWorld::CreateHingeJoint(const HingeJointDesc& desc) {
   ColliderSlot& b = *_impl->Find(desc.bodyB);
   auto constraint = std::make_unique<btHingeConstraint>(*a.body, *b.body, a.shape.offset.inverse() * ToBt(desc.frameA),
                                                         b.shape.offset.inverse() * ToBt(desc.frameB));
-  constraint->setLimit(desc.lowAngle * Mathf::Deg2Rad, desc.highAngle * Mathf::Deg2Rad);
+  constraint->setLimit(desc.lowAngle * Math::DegToRad, desc.highAngle * Math::DegToRad);
   return AddJoint(*_impl, desc.bodyA, desc.bodyB, desc.collideConnected, std::move(constraint));
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -44,16 +44,16 @@ enum class BodyType : std::uint8_t {
 };
 
 // How a query treats trigger colliders.
-enum class QueryTriggerInteraction : std::uint8_t {
-  UseGlobal = 0,  // the world's default (PhysicsWorld::SetQueriesHitTriggers)
+enum class TriggerQuery : std::uint8_t {
+  WorldDefault = 0,  // the world's default (PhysicsWorld::SetQueriesHitTriggers)
   Ignore = 1,
-  Collide = 2,
+  Include = 2,
 };
 
 // Which colliders a query may report.
 struct QueryFilter {
   std::uint32_t layerMask = kAllLayers;  // bit n set: colliders on layer n are tested
-  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  TriggerQuery triggers = TriggerQuery::WorldDefault;
   ColliderHandle ignore{};  // one collider never reported, e.g. the caster's own capsule
   // Heightfield colliders are left out, for callers that test terrain themselves
   // (PhysicsWorld::OverlapHeightfields, VisitHeightfieldTriangles).

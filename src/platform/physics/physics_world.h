@@ -25,7 +25,7 @@ namespace Engine {
 
 struct PhysicsWorldSettings {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
-  bool queriesHitTriggers = true;  // the default behind QueryTriggerInteraction::UseGlobal
+  bool queriesHitTriggers = true;  // the default behind TriggerQuery::WorldDefault
   int expectedColliders = 1024;    // capacity reserved up front so steady steps never allocate
 };
 
@@ -129,30 +129,30 @@ class PhysicsWorld {
 
   // --- queries -----------------------------------------------------------------------------------
   // direction need not be unit length (a zero direction finds nothing). maxDistance may be
-  // Mathf::Infinity. The *All variants keep the nearest hits that fit, sorted by distance, ties by
+  // Math::Infinity. The *All variants keep the nearest hits that fit, sorted by distance, ties by
   // handle index, one hit per collider. Colliders on layers outside the mask are never tested.
 
-  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Math::Infinity,
                const QueryFilter& filter = {}) const;
   HitCount RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits,
-                      float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+                      float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                  float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+                  float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits,
-                         float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+                         float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
   bool BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction, RaycastHit& hit,
-               float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+               float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
-                      std::span<RaycastHit> hits, float maxDistance = Mathf::Infinity,
+                      std::span<RaycastHit> hits, float maxDistance = Math::Infinity,
                       const QueryFilter& filter = {}) const;
 
   // Any query shape, swept without rotation from pose along direction.
   bool ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, RaycastHit& hit,
-                 float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+                 float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction, std::span<RaycastHit> hits,
-                        float maxDistance = Mathf::Infinity, const QueryFilter& filter = {}) const;
+                        float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
   // Colliders overlapping the shape (touching counts), sorted by handle index.
   HitCount OverlapSphere(Vector3 center, float radius, std::span<ColliderHandle> colliders,
@@ -185,7 +185,7 @@ class PhysicsWorld {
                                  TriangleVisitor visit, void* context) const;
 
   // --- character sweeps --------------------------------------------------------------------------
-  // What a kinematic character motor needs. Pass QueryTriggerInteraction::Ignore and the motor's own
+  // What a kinematic character motor needs. Pass TriggerQuery::Ignore and the motor's own
   // capsule as filter.ignore.
 
   // Sweeps the capsule (fixed rotation) from from.position to toPosition. A collider the capsule

@@ -146,8 +146,8 @@ struct PhysicsWorld::Impl {
     btVector3 pointOnOther;  // the deepest point, on the other collider
     btVector3 outward;       // from the other collider towards the query shape
   };
-  bool HitsTriggers(QueryTriggerInteraction t) const {
-    return t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  bool HitsTriggers(TriggerQuery t) const {
+    return t == TriggerQuery::Include || (t == TriggerQuery::WorldDefault && queriesHitTriggers);
   }
   bool Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers, ColliderHandle ignore) const;
   // shape == nullptr casts a ray. closestOnly keeps one hit and prunes with it.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 
@@ -14,20 +14,20 @@ void Collider::SetTrigger(bool trigger) {
   if (!_handle.IsNull()) PhysicsScene::Get().World().SetTrigger(_handle, trigger);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
+RigidBody* Collider::AttachedRigidBody() const { return GetComponent<RigidBody>(); }
 
 Pose Collider::WorldPose() const {
   Transform* t = GetTransform();
-  Quaternion rotation = t->rotation();
-  return {t->position() + rotation * Vector3::Scale(t->lossyScale(), center), rotation};
+  Quaternion rotation = t->GetRotation();
+  return {t->GetPosition() + rotation * Vector3::Scale(t->GetWorldScale(), center), rotation};
 }
 
 void Collider::RefreshShape() {
   if (!_handle.IsNull()) PhysicsScene::Get().Refresh(*this);
 }
 
-void Collider::OnEnable() {
-  Behaviour::OnEnable();
+void Collider::OnEnabled() {
+  Behaviour::OnEnabled();
   auto& scene = PhysicsScene::Get();
   if (_handle.IsNull() || !scene.World().IsValid(_handle)) {
     scene.Create(*this);
@@ -37,8 +37,8 @@ void Collider::OnEnable() {
   }
 }
 
-void Collider::OnDisable() {
-  Behaviour::OnDisable();
+void Collider::OnDisabled() {
+  Behaviour::OnDisabled();
   if (!_handle.IsNull()) PhysicsScene::Get().World().SetEnabled(_handle, false);
 }
 

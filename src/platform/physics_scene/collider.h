@@ -1,6 +1,6 @@
 #pragma once
 // Colliders as components: the object's pose and layer, a shape, a trigger flag; enabled and
-// disabled with their component and object. A Rigidbody on the same object makes it a body.
+// disabled with their component and object. A RigidBody on the same object makes it a body.
 
 #include "platform/core/component.h"
 #include "platform/math/bounds.h"
@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-class Rigidbody;
+class RigidBody;
 class PhysicsScene;
 
 class Collider : public Behaviour {
@@ -27,7 +27,7 @@ class Collider : public Behaviour {
   ColliderHandle Handle() const { return _handle; }
   bool IsTrigger() const { return isTrigger; }
   void SetTrigger(bool trigger);
-  Rigidbody* AttachedRigidbody() const;
+  RigidBody* AttachedRigidBody() const;
   // World pose of the shape (the object's pose plus the scaled centre offset).
   Pose WorldPose() const;
   // Rebuilds the world shape after a size field changed at run time.
@@ -36,13 +36,13 @@ class Collider : public Behaviour {
   // The shape in world units for the object's current scale.
   virtual ColliderShape BuildShape(Vector3 lossyScale) const = 0;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnDestroyed() override;
 
  private:
   friend class PhysicsScene;
-  friend class Rigidbody;
+  friend class RigidBody;
   ColliderHandle _handle;
 };
 

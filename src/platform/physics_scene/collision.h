@@ -9,13 +9,13 @@
 namespace Engine {
 
 class Collider;
-class Rigidbody;
-class GameObject;
+class RigidBody;
+class SceneObject;
 
 struct Collision {
   Collider* collider = nullptr;    // the other collider
-  Rigidbody* rigidbody = nullptr;  // the other collider's body, if it has one
-  GameObject* gameObject = nullptr;
+  RigidBody* rigidbody = nullptr;  // the other collider's body, if it has one
+  SceneObject* sceneObject = nullptr;
   int contactCount = 0;
   std::array<ContactPoint, kMaxContactPoints> contacts{};
   Vector3 normal;  // pushes the receiver out of the other collider

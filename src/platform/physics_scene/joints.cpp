@@ -1,9 +1,9 @@
 #include "platform/physics_scene/joints.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 
@@ -12,7 +12,7 @@ bool ConeTwistJoint::Connect() {
   if (!_joint.IsNull()) world.DestroyJoint(_joint);
   _joint = {};
   Collider* own = GetComponent<Collider>();
-  Rigidbody* other = connectedBody.Get();
+  RigidBody* other = connectedBody.Get();
   Collider* otherCollider = other ? other->GetCollider() : nullptr;
   if (!own || !otherCollider || own->Handle().IsNull() || otherCollider->Handle().IsNull()) return false;
 
@@ -23,7 +23,7 @@ bool ConeTwistJoint::Connect() {
   Vector3 worldAnchor = t->TransformPoint(anchor);
   Vector3 twist = t->TransformDirection(axis).Normalized();
   Vector3 swing = t->TransformDirection(swingAxis).Normalized();
-  if (twist.SqrMagnitude() == 0.0f) twist = t->right();
+  if (twist.SqrMagnitude() == 0.0f) twist = t->GetRight();
   Vector3 up = Vector3::Cross(swing, twist);
   if (up.SqrMagnitude() < 1e-6f) up = Vector3::Cross(twist, Vector3::Forward);
   // A rotation whose +x is the twist axis and whose +z is the first swing axis.
@@ -43,13 +43,13 @@ bool ConeTwistJoint::Connect() {
   return !_joint.IsNull();
 }
 
-void ConeTwistJoint::OnEnable() {
-  Behaviour::OnEnable();
+void ConeTwistJoint::OnEnabled() {
+  Behaviour::OnEnabled();
   Connect();
 }
 
-void ConeTwistJoint::OnDisable() {
-  Behaviour::OnDisable();
+void ConeTwistJoint::OnDisabled() {
+  Behaviour::OnDisabled();
   if (!_joint.IsNull()) PhysicsScene::Get().World().DestroyJoint(_joint);
   _joint = {};
 }

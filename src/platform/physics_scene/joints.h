@@ -7,14 +7,14 @@
 
 namespace Engine {
 
-class Rigidbody;
+class RigidBody;
 
 // A ball joint with swing and twist limits. The anchor and axes are in this object's local space;
 // the twist axis is `axis`, the first swing axis `swingAxis`.
 class ConeTwistJoint final : public Behaviour {
   ENGINE_OBJECT(ConeTwistJoint, "Engine.ConeTwistJoint", Behaviour)
  public:
-  Ref<Rigidbody> connectedBody;
+  Ref<RigidBody> connectedBody;
   Vector3 anchor;
   Vector3 axis{1.0f, 0.0f, 0.0f};
   Vector3 swingAxis{0.0f, 0.0f, 1.0f};
@@ -36,8 +36,8 @@ class ConeTwistJoint final : public Behaviour {
   // Creates the joint from the bodies' current poses (again, if it existed).
   bool Connect();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnDestroyed() override;
 
  private:

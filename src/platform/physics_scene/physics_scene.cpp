@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/collision.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 
@@ -72,7 +72,7 @@ PhysicsHit PhysicsScene::ToHit(const RaycastHit& hit) const {
   if (object && object->GetType().IsA<Collider>()) {
     out.collider = static_cast<Collider*>(object);
     out.transform = out.collider->GetTransform();
-    out.rigidbody = out.collider->AttachedRigidbody();
+    out.rigidbody = out.collider->AttachedRigidBody();
   }
   out.point = hit.point;
   out.normal = hit.normal;
@@ -92,7 +92,7 @@ std::span<ColliderHandle> PhysicsScene::RawColliders(std::size_t count) {
 
 namespace {
 BodyType BodyTypeOf(const Collider& collider) {
-  Rigidbody* body = collider.AttachedRigidbody();
+  RigidBody* body = collider.AttachedRigidBody();
   if (!body) return BodyType::Static;
   return body->isKinematic ? BodyType::Kinematic : BodyType::Simulated;
 }
@@ -101,13 +101,13 @@ BodyType BodyTypeOf(const Collider& collider) {
 void PhysicsScene::Create(Collider& collider) {
   Transform* transform = collider.GetTransform();
   ColliderDesc desc;
-  desc.shape = collider.BuildShape(transform->lossyScale());
+  desc.shape = collider.BuildShape(transform->GetWorldScale());
   desc.pose = collider.WorldPose();
-  desc.layer = collider.GetGameObject()->GetLayer();
+  desc.layer = collider.GetSceneObject()->GetLayer();
   desc.isTrigger = collider.isTrigger;
   desc.userValue = UserValueOf(&collider);
   desc.bodyType = BodyTypeOf(collider);
-  if (Rigidbody* body = collider.AttachedRigidbody()) {
+  if (RigidBody* body = collider.AttachedRigidBody()) {
     desc.mass = body->mass;
     desc.linearDamping = body->drag;
     desc.angularDamping = body->angularDrag;
@@ -127,9 +127,9 @@ void PhysicsScene::Destroy(Collider& collider) {
 
 void PhysicsScene::Refresh(Collider& collider) {
   if (!_world.IsValid(collider._handle)) return;
-  _world.SetShape(collider._handle, collider.BuildShape(collider.GetTransform()->lossyScale()));
+  _world.SetShape(collider._handle, collider.BuildShape(collider.GetTransform()->GetWorldScale()));
   _world.SetTrigger(collider._handle, collider.isTrigger);
-  _world.SetLayer(collider._handle, collider.GetGameObject()->GetLayer());
+  _world.SetLayer(collider._handle, collider.GetSceneObject()->GetLayer());
   _world.SetPose(collider._handle, collider.WorldPose());
 }
 
@@ -144,7 +144,7 @@ void PhysicsScene::OnPoseChanged(Transform* transform, void* context) {
 
 void PhysicsScene::SyncCollider(Collider& collider) {
   if (!_world.IsValid(collider._handle)) return;
-  int layer = collider.GetGameObject()->GetLayer();
+  int layer = collider.GetSceneObject()->GetLayer();
   if (_world.GetLayer(collider._handle) != layer) _world.SetLayer(collider._handle, layer);
   Pose pose = collider.WorldPose();
   if (_world.GetBodyType(collider._handle) == BodyType::Kinematic) {
@@ -159,7 +159,7 @@ void PhysicsScene::SyncDirty() {
     auto* transform = static_cast<Transform*>(Object::Resolve(_dirty[i]));
     if (!transform) continue;
     transform->ClearPoseChangedMark();
-    for (const auto& component : transform->GetGameObject()->Components()) {
+    for (const auto& component : transform->GetSceneObject()->GetComponentList()) {
       if (component->IsAlive() && component->GetType().IsA<Collider>())
         SyncCollider(static_cast<Collider&>(*component));
     }
@@ -194,7 +194,7 @@ void PhysicsScene::WriteBack() {
     if (!collider) continue;
     Transform* transform = collider->GetTransform();
     Pose pose = _world.GetPose(handle);
-    Vector3 offset = pose.rotation * Vector3::Scale(transform->lossyScale(), collider->center);
+    Vector3 offset = pose.rotation * Vector3::Scale(transform->GetWorldScale(), collider->center);
     _writingBack = transform;
     transform->SetPositionAndRotation(pose.position - offset, pose.rotation);
     _writingBack = nullptr;
@@ -202,9 +202,9 @@ void PhysicsScene::WriteBack() {
 }
 
 namespace {
-void SnapshotBehaviours(GameObject* object, std::vector<ObjectHandle>& out) {
+void SnapshotBehaviours(SceneObject* object, std::vector<ObjectHandle>& out) {
   out.clear();
-  for (const auto& component : object->Components())
+  for (const auto& component : object->GetComponentList())
     if (component->IsAlive() && component->GetType().IsA<Behaviour>()) out.push_back(component->Handle());
 }
 }  // namespace
@@ -220,13 +220,13 @@ void PhysicsScene::Dispatch() {
       Collider* self = side == 0 ? a : b;
       Collider* other = side == 0 ? b : a;
       if (!IsAlive(self) || !IsAlive(other)) break;
-      GameObject* object = self->GetGameObject();
+      SceneObject* object = self->GetSceneObject();
       if (!object->IsActiveInHierarchy()) continue;
       Collision collision;
       if (e.type == ContactEventType::CollisionEnter) {
         collision.collider = other;
-        collision.rigidbody = other->AttachedRigidbody();
-        collision.gameObject = other->GetGameObject();
+        collision.rigidbody = other->AttachedRigidBody();
+        collision.sceneObject = other->GetSceneObject();
         collision.contactCount = e.pointCount;
         collision.contacts = e.points;
         float sign = side == 0 ? 1.0f : -1.0f;
@@ -239,11 +239,11 @@ void PhysicsScene::Dispatch() {
       SnapshotBehaviours(object, _receivers);
       for (std::size_t r = 0; r < _receivers.size(); ++r) {
         auto* behaviour = static_cast<Behaviour*>(Object::Resolve(_receivers[r]));
-        if (!behaviour || !IsAlive(other) || !behaviour->GetGameObject()->IsActiveInHierarchy()) continue;
+        if (!behaviour || !IsAlive(other) || !behaviour->GetSceneObject()->IsActiveInHierarchy()) continue;
         switch (e.type) {
-          case ContactEventType::TriggerEnter: behaviour->OnTriggerEnter(*other); break;
-          case ContactEventType::TriggerExit: behaviour->OnTriggerExit(*other); break;
-          case ContactEventType::CollisionEnter: behaviour->OnCollisionEnter(collision); break;
+          case ContactEventType::TriggerEnter: behaviour->OnTriggerContactBegin(*other); break;
+          case ContactEventType::TriggerExit: behaviour->OnTriggerContactEnd(*other); break;
+          case ContactEventType::CollisionEnter: behaviour->OnCollisionContactBegin(collision); break;
           case ContactEventType::CollisionExit: break;
         }
       }
@@ -257,7 +257,7 @@ void PhysicsScene::Dispatch() {
 namespace Physics {
 namespace {
 
-QueryFilter Filter(LayerMask mask, QueryTriggerInteraction triggers) { return {mask.value, triggers, {}}; }
+QueryFilter Filter(LayerMask mask, TriggerQuery triggers) { return {mask.value, triggers, {}}; }
 
 int Convert(PhysicsScene& scene, std::span<const RaycastHit> raw, HitCount count, std::span<PhysicsHit> hits) {
   int n = std::min<int>(count.count, static_cast<int>(hits.size()));
@@ -268,7 +268,7 @@ int Convert(PhysicsScene& scene, std::span<const RaycastHit> raw, HitCount count
 }  // namespace
 
 bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistance, LayerMask mask,
-             QueryTriggerInteraction triggers) {
+             TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   RaycastHit raw;
@@ -278,7 +278,7 @@ bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistan
 }
 
 int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance, LayerMask mask,
-                    QueryTriggerInteraction triggers) {
+                    TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawHits(hits.size());
@@ -287,7 +287,7 @@ int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hit
 }
 
 bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance, LayerMask mask,
-                QueryTriggerInteraction triggers) {
+                TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   RaycastHit raw;
@@ -297,7 +297,7 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit
 }
 
 int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<PhysicsHit> hits,
-                       float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+                       float maxDistance, LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawHits(hits.size());
@@ -306,7 +306,7 @@ int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::spa
 }
 
 bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit& hit, Quaternion orientation,
-             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+             float maxDistance, LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   RaycastHit raw;
@@ -317,7 +317,7 @@ bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit&
 }
 
 int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, std::span<PhysicsHit> hits,
-                    Quaternion orientation, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+                    Quaternion orientation, float maxDistance, LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawHits(hits.size());
@@ -337,7 +337,7 @@ int ConvertColliders(PhysicsScene& scene, std::span<const ColliderHandle> raw, H
 }  // namespace
 
 int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
+                           TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   Vector3 axis = point1 - point0;
@@ -351,7 +351,7 @@ int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::sp
 }
 
 int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results, LayerMask mask,
-                          QueryTriggerInteraction triggers) {
+                          TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawColliders(results.size());

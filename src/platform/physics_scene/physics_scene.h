@@ -9,18 +9,18 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/runtime.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 #include "platform/physics/physics_world.h"
 
 namespace Engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 class Transform;
 
 struct PhysicsHit {
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;
+  RigidBody* rigidbody = nullptr;
   Transform* transform = nullptr;
   Vector3 point;
   Vector3 normal;
@@ -83,33 +83,33 @@ class PhysicsScene final : public RuntimeService {
 // Queries of the current physics scene. Masks select layers; triggers per the interaction setting.
 namespace Physics {
 
-bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistance = Mathf::Infinity,
+bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistance = Math::Infinity,
              LayerMask mask = LayerMask::Everything(),
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance = Mathf::Infinity,
+             TriggerQuery triggers = TriggerQuery::WorldDefault);
+int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance = Math::Infinity,
                     LayerMask mask = LayerMask::Everything(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance = Mathf::Infinity,
+                    TriggerQuery triggers = TriggerQuery::WorldDefault);
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance = Math::Infinity,
                 LayerMask mask = LayerMask::Everything(),
-                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                TriggerQuery triggers = TriggerQuery::WorldDefault);
 int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<PhysicsHit> hits,
-                       float maxDistance = Mathf::Infinity, LayerMask mask = LayerMask::Everything(),
-                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                       float maxDistance = Math::Infinity, LayerMask mask = LayerMask::Everything(),
+                       TriggerQuery triggers = TriggerQuery::WorldDefault);
 bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit& hit,
-             Quaternion orientation = Quaternion::Identity, float maxDistance = Mathf::Infinity,
+             Quaternion orientation = Quaternion::Identity, float maxDistance = Math::Infinity,
              LayerMask mask = LayerMask::Everything(),
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             TriggerQuery triggers = TriggerQuery::WorldDefault);
 int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, std::span<PhysicsHit> hits,
-                    Quaternion orientation = Quaternion::Identity, float maxDistance = Mathf::Infinity,
+                    Quaternion orientation = Quaternion::Identity, float maxDistance = Math::Infinity,
                     LayerMask mask = LayerMask::Everything(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                    TriggerQuery triggers = TriggerQuery::WorldDefault);
 // Capsule between the centres of its two hemispheres.
 int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results,
                            LayerMask mask = LayerMask::Everything(),
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                           TriggerQuery triggers = TriggerQuery::WorldDefault);
 int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
                           LayerMask mask = LayerMask::Everything(),
-                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                          TriggerQuery triggers = TriggerQuery::WorldDefault);
 
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(int layerA, int layerB);

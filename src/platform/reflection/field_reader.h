@@ -22,7 +22,7 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Object;
 class TypeInfo;
 
@@ -31,9 +31,9 @@ struct ReadContext {
   std::string jsonPath;  // where the value being read sits in its file, prefixed to error paths
   // Resolves {"ref": path} to an object of the same file; null when there is none. Unset: references
   // by path are errors.
-  std::function<GameObject*(std::string_view path)> findObject;
+  std::function<SceneObject*(std::string_view path)> findObject;
   // Resolves {"asset": address} for a reference whose target type is target (a template's root
-  // object for a GameObject target). Null with error set when it fails. Unset: asset references are
+  // object for a SceneObject target). Null with error set when it fails. Unset: asset references are
   // errors.
   std::function<Object*(std::string_view address, const TypeInfo& target, std::string& error)> loadAsset;
 };

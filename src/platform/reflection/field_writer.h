@@ -9,13 +9,13 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Object;
 
 struct WriteContext {
   // Path written for a reference to a scene object ({"ref": path}); empty writes null. Unset: the
   // names from the object's hierarchy root down ("Root/Child").
-  std::function<std::string(const GameObject& object)> pathOf;
+  std::function<std::string(const SceneObject& object)> pathOf;
   // Asset address written for a reference ({"asset": address}); empty when the object has none.
   // Asked first, for assets and for template roots. Unset: no reference is written as an asset.
   std::function<std::string(const Object& object)> addressOf;

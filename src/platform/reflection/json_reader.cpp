@@ -9,7 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 #include "platform/reflection/field_reader.h"
 #include "platform/reflection/layer_names.h"
@@ -99,8 +99,8 @@ class Reader {
 
  private:
   bool ReadColor(const Json& value, const std::string& path, Color& out);
-  bool ReadKey(const Json& value, const std::string& path, Keyframe& out);
-  bool ReadCurve(const Json& value, const std::string& path, AnimationCurve& out);
+  bool ReadKey(const Json& value, const std::string& path, CurveKey& out);
+  bool ReadCurve(const Json& value, const std::string& path, KeyframedCurve& out);
   bool ReadLayerMask(const Json& value, const std::string& path, LayerMask& out);
   bool ReadEnum(const Json& value, const std::string& path, const ValueType& type, std::int64_t& out);
   void ReadReference(RefBase& target, const ValueType& type, const Json& value, const std::string& path);
@@ -299,8 +299,8 @@ bool Reader::ReadColor(const Json& value, const std::string& path, Color& out) {
   return false;
 }
 
-bool Reader::ReadKey(const Json& value, const std::string& path, Keyframe& out) {
-  Keyframe key;
+bool Reader::ReadKey(const Json& value, const std::string& path, CurveKey& out) {
+  CurveKey key;
   if (value.is_array() && (value.size() == 2 || value.size() == 4)) {
     float* parts[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
     for (std::size_t i = 0; i < value.size(); ++i)
@@ -332,7 +332,7 @@ bool Reader::ReadKey(const Json& value, const std::string& path, Keyframe& out) 
   return false;
 }
 
-bool Reader::ReadCurve(const Json& value, const std::string& path, AnimationCurve& out) {
+bool Reader::ReadCurve(const Json& value, const std::string& path, KeyframedCurve& out) {
   const Json* keys = &value;
   std::string keysPath = path;
   if (value.is_object()) {
@@ -350,11 +350,11 @@ bool Reader::ReadCurve(const Json& value, const std::string& path, AnimationCurv
     Expected(keysPath, "a curve {\"keys\": [...]} or a list of keys", *keys);
     return false;
   }
-  std::vector<Keyframe> frames;
+  std::vector<CurveKey> frames;
   frames.reserve(keys->size());
   bool allRead = true;
   for (std::size_t i = 0; i < keys->size(); ++i) {
-    Keyframe key;
+    CurveKey key;
     if (ReadKey((*keys)[i], Index(keysPath, i), key)) frames.push_back(key);
     else allRead = false;
   }
@@ -501,7 +501,7 @@ void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& v
       Error(path, "a reference by path needs a scene or template file, found '" + objectPath + "'");
       return;
     }
-    GameObject* object = _context.findObject(objectPath);
+    SceneObject* object = _context.findObject(objectPath);
     if (!object) {
       Error(path, "expected a path to an object of this file, found no object at '" + objectPath + "'");
       return;
@@ -627,8 +627,8 @@ void Reader::ReadValue(void* target, const ValueType& type, const Json& value, c
       return;
     }
     case ValueKind::Curve: {
-      AnimationCurve curve;
-      if (ReadCurve(value, path, curve)) *static_cast<AnimationCurve*>(target) = std::move(curve);
+      KeyframedCurve curve;
+      if (ReadCurve(value, path, curve)) *static_cast<KeyframedCurve*>(target) = std::move(curve);
       return;
     }
     case ValueKind::LayerMask: {

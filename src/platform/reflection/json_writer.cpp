@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 #include "platform/reflection/field_writer.h"
 #include "platform/reflection/object_tree_writer.h"
@@ -46,10 +46,10 @@ Json DoubleJson(double value) {
   return value;
 }
 
-std::string HierarchyPath(const GameObject& object) {
+std::string HierarchyPath(const SceneObject& object) {
   std::string path = object.GetName();
   for (Transform* t = object.GetTransform()->GetParent(); t; t = t->GetParent())
-    path = t->GetGameObject()->GetName() + "/" + path;
+    path = t->GetSceneObject()->GetName() + "/" + path;
   return path;
 }
 
@@ -88,7 +88,7 @@ class Writer {
 
  private:
   Json Reference(const RefBase& ref) const;
-  std::string PathOf(const GameObject& object) const {
+  std::string PathOf(const SceneObject& object) const {
     return _context.pathOf ? _context.pathOf(object) : HierarchyPath(object);
   }
 
@@ -102,19 +102,19 @@ Json Writer::Reference(const RefBase& ref) const {
     std::string address = _context.addressOf(*target);
     // A component of a template root is written as the template; loading resolves it back.
     if (address.empty() && target->GetType().IsA(Component::StaticType()))
-      if (const GameObject* owner = static_cast<const Component*>(target)->GetGameObject())
+      if (const SceneObject* owner = static_cast<const Component*>(target)->GetSceneObject())
         address = _context.addressOf(*owner);
     if (!address.empty()) return Json{{"asset", address}};
   }
-  if (target->GetType().IsA(GameObject::StaticType())) {
-    std::string path = PathOf(*static_cast<const GameObject*>(target));
+  if (target->GetType().IsA(SceneObject::StaticType())) {
+    std::string path = PathOf(*static_cast<const SceneObject*>(target));
     if (path.empty()) return nullptr;
     return Json{{"ref", path}};
   }
   if (target->GetType().IsA(Component::StaticType())) {
     const auto* component = static_cast<const Component*>(target);
-    if (!component->GetGameObject()) return nullptr;
-    std::string path = PathOf(*component->GetGameObject());
+    if (!component->GetSceneObject()) return nullptr;
+    std::string path = PathOf(*component->GetSceneObject());
     if (path.empty()) return nullptr;
     return Json{{"ref", path}, {"component", component->GetType().FullName()}};
   }
@@ -159,7 +159,7 @@ Json Writer::Value(const void* source, const ValueType& type) const {
     }
     case ValueKind::Curve: {
       Json keys = Json::array();
-      for (const Keyframe& key : static_cast<const AnimationCurve*>(source)->Keys())
+      for (const CurveKey& key : static_cast<const KeyframedCurve*>(source)->Keys())
         keys.push_back(Json{{"time", FloatJson(key.time)},
                             {"value", FloatJson(key.value)},
                             {"inTangent", FloatJson(key.inTangent)},
@@ -209,11 +209,11 @@ Json Writer::Fields(const Object& source) const {
   return object;
 }
 
-Json TreeObject(const Writer& writer, const GameObject& object) {
+Json TreeObject(const Writer& writer, const SceneObject& object) {
   const Transform* t = object.GetTransform();
-  Quaternion q = t->localRotation();
-  Vector3 p = t->localPosition();
-  Vector3 s = t->localScale();
+  Quaternion q = t->GetLocalRotation();
+  Vector3 p = t->GetLocalPosition();
+  Vector3 s = t->GetLocalScale();
   Json json{{"name", object.GetName()},
             {"active", object.IsActiveSelf()},
             {"layer", object.GetLayer()},
@@ -222,7 +222,7 @@ Json TreeObject(const Writer& writer, const GameObject& object) {
             {"rotation", Json{{"x", FloatJson(q.x)}, {"y", FloatJson(q.y)}, {"z", FloatJson(q.z)}, {"w", FloatJson(q.w)}}},
             {"scale", Json::array({FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)})}};
   Json components = Json::array();
-  for (const auto& component : object.Components()) {
+  for (const auto& component : object.GetComponentList()) {
     if (!component->IsAlive() || component.get() == t) continue;
     Json entry{{"type", component->GetType().FullName()}};
     if (component->GetType().IsA(Behaviour::StaticType()))
@@ -232,8 +232,8 @@ Json TreeObject(const Writer& writer, const GameObject& object) {
   }
   json["components"] = std::move(components);
   Json children = Json::array();
-  for (const Transform* child : t->Children())
-    if (child->GetGameObject()->IsAlive()) children.push_back(TreeObject(writer, *child->GetGameObject()));
+  for (const Transform* child : t->GetChildren())
+    if (child->GetSceneObject()->IsAlive()) children.push_back(TreeObject(writer, *child->GetSceneObject()));
   json["children"] = std::move(children);
   return json;
 }
@@ -248,27 +248,27 @@ std::string WriteValue(const void* value, const ValueType& type, int indent, con
   return Dump(Writer(context).Value(value, type), indent);
 }
 
-std::string WriteObjectTree(std::span<const GameObject* const> roots, int indent, const WriteContext& context) {
-  std::unordered_set<const GameObject*> rootSet;
-  for (const GameObject* root : roots)
+std::string WriteObjectTree(std::span<const SceneObject* const> roots, int indent, const WriteContext& context) {
+  std::unordered_set<const SceneObject*> rootSet;
+  for (const SceneObject* root : roots)
     if (IsAlive(root)) rootSet.insert(root);
   // Paths only for objects inside the written trees; anything else goes through the caller's addressOf.
   WriteContext tree;
   tree.addressOf = context.addressOf;
-  tree.pathOf = [&rootSet](const GameObject& object) -> std::string {
+  tree.pathOf = [&rootSet](const SceneObject& object) -> std::string {
     std::string path = object.GetName();
-    const GameObject* current = &object;
+    const SceneObject* current = &object;
     while (!rootSet.contains(current)) {
       Transform* parent = current->GetTransform()->GetParent();
       if (!parent) return {};
-      current = parent->GetGameObject();
+      current = parent->GetSceneObject();
       path = current->GetName() + "/" + path;
     }
     return path;
   };
   Writer writer(tree);
   Json objects = Json::array();
-  for (const GameObject* root : roots)
+  for (const SceneObject* root : roots)
     if (IsAlive(root)) objects.push_back(TreeObject(writer, *root));
   return Dump(Json{{"objects", std::move(objects)}}, indent);
 }

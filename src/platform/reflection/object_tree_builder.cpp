@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_info.h"
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 
 namespace Engine {
 namespace {
@@ -22,7 +22,7 @@ class Builder {
       : _tree(tree), _context(context), _errors(errors) {}
 
   // Creates the object and everything below it; a root is left inactive and its authored flag returned.
-  GameObject* Create(const ObjectDesc& desc, Transform* parent, bool& authoredActive);
+  SceneObject* Create(const ObjectDesc& desc, Transform* parent, bool& authoredActive);
   void AssignFields(const BuiltObjects& built);
 
  private:
@@ -30,8 +30,8 @@ class Builder {
     _errors.push_back({LoadError::Severity::Error, _tree.file, path, std::move(message)});
   }
   // The clone of the template, inactive; templateActive receives the template root's own flag.
-  GameObject* CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive);
-  void AddComponents(const ObjectDesc& desc, GameObject& object, bool fromTemplate);
+  SceneObject* CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive);
+  void AddComponents(const ObjectDesc& desc, SceneObject& object, bool fromTemplate);
 
   const ObjectTreeDesc& _tree;
   const ObjectTreeContext& _context;
@@ -39,7 +39,7 @@ class Builder {
   std::vector<PendingFields> _pending;
 };
 
-GameObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive) {
+SceneObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* parent, bool& templateActive) {
   const std::string& address = *desc.templateAddress;
   std::string path = desc.jsonPath + ".template";
   if (!_context.loadTemplate) {
@@ -47,19 +47,19 @@ GameObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* paren
     return nullptr;
   }
   std::string error;
-  const GameObject* root = _context.loadTemplate(address, error);
+  const SceneObject* root = _context.loadTemplate(address, error);
   if (!IsAlive(root)) {
     Error(path, "expected a loadable template at '" + address + "'" + (error.empty() ? "" : ": " + error));
     return nullptr;
   }
   templateActive = root->IsActiveSelf();
-  GameObject* object = CloneInactive(*root, parent, parent ? nullptr : _context.scene,
+  SceneObject* object = CloneInactive(*root, parent, parent ? nullptr : _context.scene,
                                      desc.name ? std::string_view(*desc.name) : std::string_view(root->GetName()));
   return object;
 }
 
-GameObject* Builder::Create(const ObjectDesc& desc, Transform* parent, bool& authoredActive) {
-  GameObject* object = nullptr;
+SceneObject* Builder::Create(const ObjectDesc& desc, Transform* parent, bool& authoredActive) {
+  SceneObject* object = nullptr;
   bool fromTemplate = false;
   authoredActive = desc.active.value_or(true);
   if (desc.templateAddress) {
@@ -74,8 +74,8 @@ GameObject* Builder::Create(const ObjectDesc& desc, Transform* parent, bool& aut
     }
   }
   if (!object) {
-    std::string_view name = desc.name ? std::string_view(*desc.name) : std::string_view("GameObject");
-    object = parent ? GameObject::Create(name, parent) : GameObject::Create(name, _context.scene);
+    std::string_view name = desc.name ? std::string_view(*desc.name) : std::string_view("SceneObject");
+    object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, _context.scene);
     object->SetActive(false);  // no behaviour yet, so no hook runs
   }
   if (desc.layer) object->SetLayer(*desc.layer);
@@ -88,16 +88,16 @@ GameObject* Builder::Create(const ObjectDesc& desc, Transform* parent, bool& aut
   AddComponents(desc, *object, fromTemplate);
   for (const ObjectDesc& child : desc.children) {
     bool childActive = true;
-    if (GameObject* created = Create(child, transform, childActive)) created->SetActive(childActive);
+    if (SceneObject* created = Create(child, transform, childActive)) created->SetActive(childActive);
   }
   return object;
 }
 
-void Builder::AddComponents(const ObjectDesc& desc, GameObject& object, bool fromTemplate) {
+void Builder::AddComponents(const ObjectDesc& desc, SceneObject& object, bool fromTemplate) {
   // The n-th listed component of a type overrides the n-th such component the template brought.
   std::vector<Component*> inherited;
   if (fromTemplate)
-    for (const auto& component : object.Components())
+    for (const auto& component : object.GetComponentList())
       if (component.get() != object.GetTransform()) inherited.push_back(component.get());
   std::map<const TypeInfo*, std::size_t> used;
 
@@ -147,15 +147,15 @@ void Builder::AssignFields(const BuiltObjects& built) {
   ReadContext context;
   context.file = _tree.file;
   context.loadAsset = _context.loadAsset;
-  context.findObject = [&built](std::string_view path) -> GameObject* {
+  context.findObject = [&built](std::string_view path) -> SceneObject* {
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const auto& root : built.roots) {
-      GameObject* object = root.Get();
+      SceneObject* object = root.Get();
       if (!object || object->GetName() != first) continue;
       if (slash == std::string_view::npos) return object;
       Transform* found = object->GetTransform()->Find(path.substr(slash + 1));
-      if (found) return found->GetGameObject();
+      if (found) return found->GetSceneObject();
     }
     return nullptr;
   };
@@ -169,7 +169,7 @@ void BuiltObjects::Activate() const {
   // One batch, so execution order holds across every root of the file.
   Runtime::ActivationBatch batch;
   for (std::size_t i = 0; i < roots.size(); ++i)
-    if (GameObject* root = roots[i].Get()) root->SetActive(authoredActive[i]);
+    if (SceneObject* root = roots[i].Get()) root->SetActive(authoredActive[i]);
 }
 
 bool BuildObjectTree(const ObjectTreeDesc& tree, const ObjectTreeContext& context, BuiltObjects& out,
@@ -181,7 +181,7 @@ bool BuildObjectTree(const ObjectTreeDesc& tree, const ObjectTreeContext& contex
   Builder builder(tree, context, errors);
   for (const ObjectDesc& desc : tree.objects) {
     bool active = true;
-    GameObject* root = builder.Create(desc, parent, active);
+    SceneObject* root = builder.Create(desc, parent, active);
     out.roots.emplace_back(root);
     out.authoredActive.push_back(active);
   }

@@ -17,7 +17,7 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Object;
 class Scene;
 class Transform;
@@ -29,13 +29,13 @@ struct ObjectTreeContext {
   Transform* parent = nullptr;
   // The root object of the template file at address, for "template" entries; null with error set
   // when it cannot be loaded. Unset: template instances are errors.
-  std::function<const GameObject*(std::string_view address, std::string& error)> loadTemplate;
+  std::function<const SceneObject*(std::string_view address, std::string& error)> loadTemplate;
   // As ReadContext::loadAsset, for {"asset": ..} references.
   std::function<Object*(std::string_view address, const TypeInfo& target, std::string& error)> loadAsset;
 };
 
 struct BuiltObjects {
-  std::vector<Ref<GameObject>> roots;  // in file order; every root is inactive until Activate
+  std::vector<Ref<SceneObject>> roots;  // in file order; every root is inactive until Activate
   std::vector<bool> authoredActive;    // each root's authored active flag
 
   // Gives each root that is still alive its authored active flag, in file order; hooks run here.

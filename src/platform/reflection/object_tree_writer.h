@@ -10,9 +10,9 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 
-std::string WriteObjectTree(std::span<const GameObject* const> roots, int indent = 2,
+std::string WriteObjectTree(std::span<const SceneObject* const> roots, int indent = 2,
                             const WriteContext& context = {});
 
 }  // namespace Engine

@@ -21,7 +21,7 @@ class AsyncOperation {
  public:
   enum class Kind { Load, Unload };
 
-  AsyncOperation(Kind kind, std::string sceneName, LoadSceneMode mode);
+  AsyncOperation(Kind kind, std::string sceneName, SceneLoadMode mode);
   ~AsyncOperation();
   AsyncOperation(const AsyncOperation&) = delete;
   AsyncOperation& operator=(const AsyncOperation&) = delete;
@@ -45,7 +45,7 @@ class AsyncOperation {
   bool Failed() const { return _done && _failed; }
   // The scene name the operation was started with.
   const std::string& SceneName() const { return _sceneName; }
-  LoadSceneMode Mode() const { return _mode; }
+  SceneLoadMode Mode() const { return _mode; }
   // The loaded scene once a load is done, the scene to unload for an unload; else invalid.
   SceneHandle GetScene() const { return _scene; }
 
@@ -58,7 +58,7 @@ class AsyncOperation {
 
   Kind _kind;
   std::string _sceneName;
-  LoadSceneMode _mode;
+  SceneLoadMode _mode;
   std::string _address;
   int _buildIndex = -1;
   SceneHandle _scene;

@@ -59,7 +59,7 @@ int SceneHandle::RootCount() const {
   return scene ? scene->RootCount() : 0;
 }
 
-void SceneHandle::GetRootGameObjects(std::vector<GameObject*>& out) const {
+void SceneHandle::GetRootSceneObjects(std::vector<SceneObject*>& out) const {
   out.clear();
   if (Scene* scene = Get()) out.assign(scene->Roots().begin(), scene->Roots().end());
 }

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Scene;
 
 class SceneHandle {
@@ -35,7 +35,7 @@ class SceneHandle {
   Scene* Get() const;
   int RootCount() const;
   // The scene's root objects in order; empty once unloaded.
-  void GetRootGameObjects(std::vector<GameObject*>& out) const;
+  void GetRootSceneObjects(std::vector<SceneObject*>& out) const;
 
   bool operator==(const SceneHandle& other) const { return _id == other._id; }
 

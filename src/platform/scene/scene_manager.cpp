@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kReadyProgress = 0.9f;
 
-// Scenes a game sees: loaded, not hidden, not the DontDestroyOnLoad scene. Stops when visit returns
+// Scenes a game sees: loaded, not hidden, not the persistent scene. Stops when visit returns
 // true.
 template <class Visit>
 void ForEachUserScene(Runtime& runtime, Visit visit) {
@@ -32,7 +32,7 @@ bool IsUserScene(Runtime& runtime, const Scene& scene) {
   return !scene.IsHidden() && &scene != runtime.PersistentScene() && scene.IsLoaded();
 }
 
-std::shared_ptr<AsyncOperation> NewLoad(std::string name, LoadSceneMode mode, int buildIndex, std::string address) {
+std::shared_ptr<AsyncOperation> NewLoad(std::string name, SceneLoadMode mode, int buildIndex, std::string address) {
   return SceneManagerState::Current().StartLoad(std::move(name), mode, buildIndex, std::move(address));
 }
 
@@ -41,7 +41,7 @@ std::shared_ptr<AsyncOperation> NewLoad(std::string name, LoadSceneMode mode, in
 // ---------------------------------------------------------------------------------------------
 // Loading and unloading
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, SceneLoadMode mode) {
   int index = BuildIndexOf(name);
   if (index < 0) {
     // A build-list address names its scene too.
@@ -56,7 +56,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   return LoadSceneAsync(index, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, SceneLoadMode mode) {
   const auto& list = BuildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
     Log::Error("Scene build index {0} cannot be loaded: the build list has {1} scenes", buildIndex, list.size());
@@ -66,7 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
   return NewLoad(entry.name, mode, buildIndex, entry.address);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromAddressAsync(std::string_view address, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromAddressAsync(std::string_view address, SceneLoadMode mode) {
   const auto& list = BuildList();
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].address == address) return LoadSceneAsync(static_cast<int>(i), mode);
@@ -74,13 +74,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromAddressAsync(std::str
   return NewLoad(std::move(name), mode, -1, std::string(address));
 }
 
-SceneHandle SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+SceneHandle SceneManager::LoadScene(std::string_view name, SceneLoadMode mode) {
   auto op = LoadSceneAsync(name, mode);
   op->WaitForCompletion();
   return op->GetScene();
 }
 
-SceneHandle SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+SceneHandle SceneManager::LoadScene(int buildIndex, SceneLoadMode mode) {
   auto op = LoadSceneAsync(buildIndex, mode);
   op->WaitForCompletion();
   return op->GetScene();
@@ -172,7 +172,7 @@ SceneHandle SceneManager::GetSceneByPath(std::string_view address) {
   return FirstUserScene([&](const Scene& scene) { return scene.Path() == address; });
 }
 
-Event<SceneHandle, LoadSceneMode>& SceneManager::SceneLoaded() { return SceneManagerState::Current().sceneLoaded; }
+Event<SceneHandle, SceneLoadMode>& SceneManager::SceneLoaded() { return SceneManagerState::Current().sceneLoaded; }
 Event<SceneHandle>& SceneManager::SceneUnloaded() { return SceneManagerState::Current().sceneUnloaded; }
 Event<SceneHandle, SceneHandle>& SceneManager::ActiveSceneChanged() {
   return SceneManagerState::Current().activeSceneChanged;
@@ -181,7 +181,7 @@ Event<SceneHandle, SceneHandle>& SceneManager::ActiveSceneChanged() {
 // ---------------------------------------------------------------------------------------------
 // Operations
 
-AsyncOperation::AsyncOperation(Kind kind, std::string sceneName, LoadSceneMode mode)
+AsyncOperation::AsyncOperation(Kind kind, std::string sceneName, SceneLoadMode mode)
     : _kind(kind), _sceneName(std::move(sceneName)), _mode(mode) {}
 
 AsyncOperation::~AsyncOperation() = default;
@@ -204,7 +204,7 @@ SceneManagerState* SceneManagerState::Owning(const AsyncOperation& op) {
   return state;
 }
 
-std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, LoadSceneMode mode, int buildIndex,
+std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, SceneLoadMode mode, int buildIndex,
                                                              std::string address) {
   auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Load, std::move(name), mode);
   op->_buildIndex = buildIndex;
@@ -213,7 +213,7 @@ std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, L
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerState::StartUnload(std::string name, SceneHandle scene) {
-  auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload, std::move(name), LoadSceneMode::Additive);
+  auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload, std::move(name), SceneLoadMode::Additive);
   op->_scene = scene;
   return Start(std::move(op));
 }
@@ -300,7 +300,7 @@ void SceneManagerState::Activate(AsyncOperation& op) {
     return;
   }
 
-  if (op._mode == LoadSceneMode::Single) {
+  if (op._mode == SceneLoadMode::Single) {
     std::vector<SceneHandle> others;
     ForEachUserScene(runtime, [&](const Scene& s) {
       if (s.Handle() != scene.Id()) others.push_back(SceneHandle::Of(&s));

@@ -9,7 +9,7 @@
 //      becomes the active one (activeSceneChanged);
 //   3. the scene's active objects run their creation and enable hooks;
 //   4. sceneLoaded(scene, mode) is raised, then the operation's completed event.
-// Objects moved with DontDestroyOnLoad, and hidden engine scenes, are never unloaded by a load.
+// Objects moved with persistent, and hidden engine scenes, are never unloaded by a load.
 // A failed load or unload logs an error and completes with Failed(); the game goes on.
 
 #include <memory>
@@ -44,15 +44,15 @@ class SceneManager {
   static int BuildIndexOf(std::string_view name);
 
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
-                                                        LoadSceneMode mode = LoadSceneMode::Single);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+                                                        SceneLoadMode mode = SceneLoadMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
   // A scene file by asset address; its name and build index come from the build list when the
   // address is listed there, else the name is the file's stem and the index -1.
   static std::shared_ptr<AsyncOperation> LoadSceneFromAddressAsync(std::string_view address,
-                                                                   LoadSceneMode mode = LoadSceneMode::Additive);
+                                                                   SceneLoadMode mode = SceneLoadMode::Additive);
   // Loads and activates now; the invalid handle on failure.
-  static SceneHandle LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  static SceneHandle LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  static SceneHandle LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
+  static SceneHandle LoadScene(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
 
   // Destroys the scene's objects (with their hooks) at the end of the frame, then raises
   // sceneUnloaded. A second request for a scene already being unloaded returns the first operation.
@@ -61,10 +61,10 @@ class SceneManager {
 
   static SceneHandle GetActiveScene();
   // Makes a loaded scene the active one (new objects go there); raises activeSceneChanged when the
-  // active scene changes. False for an invalid, hidden or DontDestroyOnLoad scene.
+  // active scene changes. False for an invalid, hidden or persistent scene.
   static bool SetActiveScene(SceneHandle scene);
 
-  // Loaded scenes, in load order, without the DontDestroyOnLoad scene and hidden scenes.
+  // Loaded scenes, in load order, without the persistent scene and hidden scenes.
   static int SceneCount();
   static SceneHandle GetSceneAt(int index);
   // The first loaded scene with this name, build index or address; else the invalid handle.
@@ -73,7 +73,7 @@ class SceneManager {
   static SceneHandle GetSceneByPath(std::string_view address);
 
   // Notifications of the current runtime; listeners go with their runtime.
-  static Event<SceneHandle, LoadSceneMode>& SceneLoaded();
+  static Event<SceneHandle, SceneLoadMode>& SceneLoaded();
   static Event<SceneHandle>& SceneUnloaded();
   // (previous active scene, new active scene); either may be invalid.
   static Event<SceneHandle, SceneHandle>& ActiveSceneChanged();

@@ -1,6 +1,6 @@
 #include "platform/terrain_scene/terrain.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/terrain_scene/terrain_collider.h"
 
 namespace Engine {
@@ -12,7 +12,7 @@ const TerrainData& Terrain::Data() const {
   if (Transform* transform = GetTransform()) {
     const std::uint32_t version = transform->PoseVersion();
     if (!_poseKnown || version != _poseVersion) {
-      _data.SetPosition(transform->position());
+      _data.SetPosition(transform->GetPosition());
       _poseVersion = version;
       _poseKnown = true;
     }
@@ -64,9 +64,9 @@ float Terrain::SampleHeight(Vector3 worldPosition) const {
 }
 
 void Terrain::NotifyColliders() {
-  GameObject* object = GetGameObject();
+  SceneObject* object = GetSceneObject();
   if (!object) return;
-  for (const auto& component : object->Components()) {
+  for (const auto& component : object->GetComponentList()) {
     if (component->IsAlive() && component->GetType().IsA<TerrainCollider>())
       static_cast<TerrainCollider&>(*component).FollowData();
   }

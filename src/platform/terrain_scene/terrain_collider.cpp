@@ -1,6 +1,6 @@
 #include "platform/terrain_scene/terrain_collider.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/terrain_scene/terrain.h"
@@ -12,7 +12,7 @@ Terrain* TerrainCollider::GetTerrain() const { return GetComponent<Terrain>(); }
 ColliderShape TerrainCollider::BuildShape(Vector3 /*lossyScale*/) const {
   const Terrain* terrain = GetTerrain();
   if (!terrain) {
-    Log::Error(this, "TerrainCollider on '{0}' has no Terrain on its object", GetGameObject()->GetName());
+    Log::Error(this, "TerrainCollider on '{0}' has no Terrain on its object", GetSceneObject()->GetName());
     _built = false;
     return HeightfieldShape{};
   }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
@@ -115,7 +115,7 @@ class QuitCounter : public Behaviour {
   ENGINE_OBJECT(QuitCounter, "Tests.App.QuitCounter", Behaviour)
  public:
   int quits = 0;
-  void OnApplicationQuit() override { ++quits; }
+  void OnQuitting() override { ++quits; }
 };
 
 TEST(ApplicationRuntimeTest, FrameRateLivesInTheRuntimeAndQuitRunsHooksOnce) {
@@ -125,7 +125,7 @@ TEST(ApplicationRuntimeTest, FrameRateLivesInTheRuntimeAndQuitRunsHooksOnce) {
   EXPECT_EQ(60, runtime.Time().targetFrameRate);
   EXPECT_EQ(60, Application::TargetFrameRate());
 
-  auto* counter = GameObject::Create("quitter")->AddComponent<QuitCounter>();
+  auto* counter = SceneObject::Create("quitter")->AddComponent<QuitCounter>();
   EXPECT_FALSE(Application::IsQuitRequested());
   Application::Quit();
   Application::Quit();

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
@@ -28,7 +28,7 @@ class QuitWatcher : public Behaviour {
   ENGINE_OBJECT(QuitWatcher, "Tests.App.QuitWatcher", Behaviour)
  public:
   int quits = 0;
-  void OnApplicationQuit() override { ++quits; }
+  void OnQuitting() override { ++quits; }
 };
 
 // Reports a level end from inside a frame, as the game does.
@@ -70,7 +70,7 @@ TEST_F(GameSessionTest, TheLevelLimitQuitsAtTheEndOfTheFrameThatReachedIt) {
     SessionOptions options;
     options.levelLimit = c.limit;
     GameSession::Begin(options);
-    GameObject* object = GameObject::Create("game");
+    SceneObject* object = SceneObject::Create("game");
     auto* watcher = object->AddComponent<QuitWatcher>();
     auto* ender = object->AddComponent<LevelEnder>();
     int frames = 0;
@@ -91,7 +91,7 @@ TEST_F(GameSessionTest, LevelsEndedPastTheLimitQuitOnlyOnce) {
   SessionOptions options;
   options.levelLimit = 2;
   GameSession::Begin(options);
-  auto* watcher = GameObject::Create("game")->AddComponent<QuitWatcher>();
+  auto* watcher = SceneObject::Create("game")->AddComponent<QuitWatcher>();
   EXPECT_EQ(1, GameSession::LevelEnded());
   EXPECT_EQ(2, GameSession::LevelEnded());
   EXPECT_EQ(3, GameSession::LevelEnded());

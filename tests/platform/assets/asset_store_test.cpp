@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "asset_fixture.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 
 namespace AssetTests {
 namespace {
 
 using Engine::AssetStore;
-using Engine::GameObject;
-using Engine::GameObjectTemplate;
+using Engine::SceneObject;
+using Engine::SceneObjectTemplate;
 using Engine::LogLevel;
 using Engine::TextAsset;
 
@@ -50,7 +50,7 @@ TEST_F(AssetStoreTest, ADataAssetLoadsItsFieldsAndTheAssetsItRefersTo) {
   EXPECT_TRUE(Engine::Color::ExactlyEquals(Engine::Color(1, 0, 0, 128.0f / 255.0f), level->fog));
 
   // A template reference gives the template's root object, or the component asked for on it.
-  GameObject* racer = level->racer.Get();
+  SceneObject* racer = level->racer.Get();
   ASSERT_TRUE(racer);
   EXPECT_EQ("Racer", racer->GetName());
   EXPECT_EQ(racer->GetComponent<Pinger>(), level->racerPinger.Get());
@@ -58,7 +58,7 @@ TEST_F(AssetStoreTest, ADataAssetLoadsItsFieldsAndTheAssetsItRefersTo) {
   EXPECT_EQ(racer, level->sections[0].Get());
   EXPECT_FALSE(level->sections[1].WasAssigned());
   EXPECT_EQ(racer, _store->Find("templates/racer.json")
-                       ? static_cast<GameObjectTemplate*>(_store->Find("templates/racer.json"))->Root()
+                       ? static_cast<SceneObjectTemplate*>(_store->Find("templates/racer.json"))->Root()
                        : nullptr);
 
   ASSERT_TRUE(level->next);
@@ -69,17 +69,17 @@ TEST_F(AssetStoreTest, ADataAssetLoadsItsFieldsAndTheAssetsItRefersTo) {
 }
 
 TEST_F(AssetStoreTest, ALoadedTemplateNeverComesAliveButItsClonesDo) {
-  auto* racer = _store->Load<GameObjectTemplate>("templates/racer.json");
+  auto* racer = _store->Load<SceneObjectTemplate>("templates/racer.json");
   ASSERT_TRUE(racer && racer->Root());
-  GameObject* root = racer->Root();
+  SceneObject* root = racer->Root();
   EXPECT_TRUE(root->IsActiveSelf()) << "the root keeps its authored flag";
   EXPECT_FALSE(root->IsActiveInHierarchy());
   EXPECT_TRUE(root->GetScene()->IsHidden());
   EXPECT_EQ(0, Pinger::creates);
   EXPECT_EQ(nullptr, Engine::FindObjectOfType<Pinger>(true)) << "searches never see templates";
-  EXPECT_EQ(nullptr, _runtime->FindGameObject("Racer"));
+  EXPECT_EQ(nullptr, _runtime->FindSceneObject("Racer"));
 
-  GameObject* clone = Engine::Instantiate(root);
+  SceneObject* clone = Engine::Clone(root);
   ASSERT_TRUE(clone);
   EXPECT_EQ("Racer(Clone)", clone->GetName());
   EXPECT_FALSE(clone->GetScene()->IsHidden());
@@ -87,8 +87,8 @@ TEST_F(AssetStoreTest, ALoadedTemplateNeverComesAliveButItsClonesDo) {
   EXPECT_EQ(1, Pinger::creates);
   auto* pinger = clone->GetComponent<Pinger>();
   EXPECT_EQ(3, pinger->power);
-  EXPECT_EQ(clone->GetTransform()->Find("Board")->GetGameObject(), pinger->part.Get());
-  EXPECT_FALSE(clone->GetTransform()->Find("Ghost")->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(clone->GetTransform()->Find("Board")->GetSceneObject(), pinger->part.Get());
+  EXPECT_FALSE(clone->GetTransform()->Find("Ghost")->GetSceneObject()->IsActiveSelf());
   EXPECT_EQ("templates/racer.json", _store->AddressOf(*root));
 }
 
@@ -125,14 +125,14 @@ TEST_F(AssetStoreTest, OneAddressIsOneSharedAssetWithACountOfItsLoads) {
 }
 
 TEST_F(AssetStoreTest, ReleasingATemplateRemovesItsObjects) {
-  auto* racer = _store->Load<GameObjectTemplate>("templates/racer.json");
+  auto* racer = _store->Load<SceneObjectTemplate>("templates/racer.json");
   ASSERT_TRUE(racer);
-  Engine::Ref<GameObject> root(racer->Root());
-  Engine::Ref<GameObjectTemplate> asset(racer);
+  Engine::Ref<SceneObject> root(racer->Root());
+  Engine::Ref<SceneObjectTemplate> asset(racer);
   _store->Release(racer);
   EXPECT_FALSE(root);
   EXPECT_FALSE(asset);
-  auto* reloaded = _store->Load<GameObjectTemplate>("templates/racer.json");
+  auto* reloaded = _store->Load<SceneObjectTemplate>("templates/racer.json");
   ASSERT_TRUE(reloaded && reloaded->Root());
 }
 
@@ -193,9 +193,9 @@ TEST_F(AssetStoreTest, AnAssetThatCannotLoadGivesNullAndOneClearError) {
       {"a type that is no asset", "levels/pinger.json", R"({"type": "Tests.Assets.Pinger"})",
        "levels/pinger.json", &Level::StaticType, "not an asset type"},
       {"an empty template", "templates/empty.json", R"({"objects": []})", "templates/empty.json",
-       &GameObjectTemplate::StaticType, "holds no object"},
+       &SceneObjectTemplate::StaticType, "holds no object"},
       {"a template that is not one", "templates/data.json", R"({"type": "Tests.Assets.Level"})",
-       "templates/data.json", &GameObjectTemplate::StaticType, "not a template file"},
+       "templates/data.json", &SceneObjectTemplate::StaticType, "not a template file"},
       {"an address out of the folder", nullptr, nullptr, "../secret.json", &Level::StaticType,
        "leaves the asset folder"},
       {"a type the file was loaded as before", nullptr, nullptr, "text/names.txt", &Level::StaticType,
@@ -259,7 +259,7 @@ TEST_F(AssetStoreTest, TextAssetsKeepTheFileAsItIs) {
   EXPECT_EQ("raw", text->GetName());
   // A JSON file asked for as any asset says what it is.
   EXPECT_TRUE(
-      _store->Load("templates/racer.json", Engine::Asset::StaticType())->GetType().IsA<GameObjectTemplate>());
+      _store->Load("templates/racer.json", Engine::Asset::StaticType())->GetType().IsA<SceneObjectTemplate>());
   EXPECT_TRUE(_store->Load("levels/level_02.json", Engine::Asset::StaticType())->GetType().IsA<TextAsset>())
       << "without a type, a data file is only text";
 }

@@ -8,7 +8,7 @@
 #include "platform/assets/text_asset.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 
 namespace AssetTests {
 
@@ -18,7 +18,7 @@ class Pinger : public Engine::Behaviour {
  public:
   static int creates;
   int power = 0;
-  Engine::Ref<Engine::GameObject> part;
+  Engine::Ref<Engine::SceneObject> part;
   static void DeclareFields(Engine::Fields<Pinger>& f) {
     f.Add("power", &Pinger::power);
     f.Add("part", &Pinger::part);
@@ -31,11 +31,11 @@ class Level : public Engine::Asset {
  public:
   int number = 0;
   Engine::Color fog;
-  Engine::Ref<Engine::GameObject> racer;
+  Engine::Ref<Engine::SceneObject> racer;
   Engine::Ref<Pinger> racerPinger;
   Engine::Ref<Level> next;
   Engine::Ref<Engine::TextAsset> names;
-  std::vector<Engine::Ref<Engine::GameObject>> sections;
+  std::vector<Engine::Ref<Engine::SceneObject>> sections;
   int numberWhenLoaded = -1;  // what OnLoaded saw
 
   static void DeclareFields(Engine::Fields<Level>& f) {

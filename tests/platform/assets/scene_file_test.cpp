@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "asset_fixture.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
@@ -14,7 +14,7 @@
 namespace AssetTests {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 class SceneFileTest : public AssetFolderTest {
  protected:
@@ -40,18 +40,18 @@ TEST_F(SceneFileTest, ASceneFileBuildsItsObjectsWithTemplateInstancesInThatScene
   ASSERT_TRUE(Engine::BuildSceneFromFile("scenes/race.json", *_scene, errors));
   EXPECT_TRUE(errors.empty());
   ASSERT_EQ(3, _scene->RootCount());
-  GameObject* player = _scene->Roots()[0];
-  GameObject* rival = _scene->Roots()[1];
+  SceneObject* player = _scene->Roots()[0];
+  SceneObject* rival = _scene->Roots()[1];
   EXPECT_EQ("Player", player->GetName());
   EXPECT_EQ(_scene, player->GetScene());
   EXPECT_EQ(3, Pinger::creates) << "the two instances and the manager came alive; the template did not";
   EXPECT_EQ(9, player->GetComponent<Pinger>()->power);
   EXPECT_EQ(1, rival->GetComponent<Pinger>()->power);
-  EXPECT_EQ(player->GetTransform()->Find("Board")->GetGameObject(),
+  EXPECT_EQ(player->GetTransform()->Find("Board")->GetSceneObject(),
             player->GetComponent<Pinger>()->part.Get());
-  EXPECT_EQ(rival->GetTransform()->Find("Board")->GetGameObject(), rival->GetComponent<Pinger>()->part.Get());
+  EXPECT_EQ(rival->GetTransform()->Find("Board")->GetSceneObject(), rival->GetComponent<Pinger>()->part.Get());
   // A reference to a template by address points at the template's root, outside the scene.
-  GameObject* templateRoot = _scene->Roots()[2]->GetComponent<Pinger>()->part.Get();
+  SceneObject* templateRoot = _scene->Roots()[2]->GetComponent<Pinger>()->part.Get();
   ASSERT_TRUE(templateRoot);
   EXPECT_TRUE(templateRoot->GetScene()->IsHidden());
 }

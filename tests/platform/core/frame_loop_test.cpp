@@ -43,15 +43,15 @@ TEST(FrameLoopOrderTest, OneFrameRunsItsStepsInTheDocumentedOrder) {
   runtime.Time().fixedDeltaTime = kFrame;  // one physics step a frame
   RecordingSystem system;
   runtime.AddSystem(&system);
-  auto* host = GameObject::Create("p")->AddComponent<PhaseProbe>();
-  auto* victim = GameObject::Create("victim")->AddComponent<Probe>();
+  auto* host = SceneObject::Create("p")->AddComponent<PhaseProbe>();
+  auto* victim = SceneObject::Create("victim")->AddComponent<Probe>();
   runtime.RunFrame(kFrame);
   Journal().clear();
 
   host->StartRoutine(NoteNextFrame());
   Task<> task = NoteNextFrameTask();
   runtime.QueueEndOfFrame([] { Note("end of frame"); });
-  Destroy(victim->GetGameObject());
+  Destroy(victim->GetSceneObject());
   runtime.RunFrame(kFrame);
   EXPECT_THAT(Journal(), ElementsAre("p.physics", "system.physics", "system.input", "p.frame", "victim.frame",
                                      "routine", "task", "p.after", "system.render", "end of frame",
@@ -75,7 +75,7 @@ class PhysicsStepTest : public CoreTest, public ::testing::WithParamInterface<St
 TEST_P(PhysicsStepTest, StepsAccumulateScaledTimeWithABoundPerFrame) {
   const StepCase& c = GetParam();
   Time::SetTimeScale(c.timeScale);
-  auto* probe = GameObject::Create("p")->AddComponent<PhaseProbe>();
+  auto* probe = SceneObject::Create("p")->AddComponent<PhaseProbe>();
   std::vector<int> steps;
   for (float delta : c.frames) {
     int before = probe->physicsSteps;
@@ -174,7 +174,7 @@ class Ordered : public PhaseProbe {
 TEST_F(CoreTest, ExecutionOrderSortsEveryStepThenJoinOrderBreaksTies) {
   runtime.Time().fixedDeltaTime = kFrame;
   auto add = [](const char* name, auto* probe) { probe->label = name; };
-  auto* object = GameObject::Create("o");
+  auto* object = SceneObject::Create("o");
   object->SetActive(false);
   add("late", object->AddComponent<Ordered<100>>());
   add("first", object->AddComponent<PhaseProbe>());
@@ -206,9 +206,9 @@ TEST_P(CreationOrderTest, CreationFollowsExecutionOrder) {
 }
 
 // An inactive root holding the given probes; labels are set before any hook can run.
-GameObject* InactiveWith(const char* name, std::initializer_list<std::pair<const char*, int>> probes,
+SceneObject* InactiveWith(const char* name, std::initializer_list<std::pair<const char*, int>> probes,
                          Transform* parent = nullptr) {
-  GameObject* object = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
+  SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
   object->SetActive(false);
   for (auto [label, order] : probes) {
     Probe* probe = order < 0   ? static_cast<Probe*>(object->AddComponent<Ordered<-100>>())
@@ -236,16 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
                           Created({"early", "plain", "late"})},
         CreationOrderCase{"ChildBeforeParent",
                           [] {
-                            GameObject* root = InactiveWith("root", {{"plain", 0}});
-                            GameObject* child = InactiveWith("child", {{"early", -1}}, root->GetTransform());
+                            SceneObject* root = InactiveWith("root", {{"plain", 0}});
+                            SceneObject* child = InactiveWith("child", {{"early", -1}}, root->GetTransform());
                             child->SetActive(true);
                             root->SetActive(true);
                           },
                           Created({"early", "plain"})},
         CreationOrderCase{"OneBatchAcrossRoots",
                           [] {
-                            GameObject* a = InactiveWith("a", {{"plain", 0}});
-                            GameObject* b = InactiveWith("b", {{"early", -1}});
+                            SceneObject* a = InactiveWith("a", {{"plain", 0}});
+                            SceneObject* b = InactiveWith("b", {{"early", -1}});
                             Runtime::ActivationBatch batch;
                             a->SetActive(true);
                             b->SetActive(true);
@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                           Created({"early", "plain"})},
         CreationOrderCase{"NestedBatchesRunWhenTheOutermostCloses",
                           [] {
-                            GameObject* a = InactiveWith("a", {{"plain", 0}});
-                            GameObject* b = InactiveWith("b", {{"early", -1}});
+                            SceneObject* a = InactiveWith("a", {{"plain", 0}});
+                            SceneObject* b = InactiveWith("b", {{"early", -1}});
                             Runtime::ActivationBatch outer;
                             {
                               Runtime::ActivationBatch inner;
@@ -274,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                           Created({"plain", "early"})},
         CreationOrderCase{"DeactivatedWithinTheBatch",
                           [] {
-                            GameObject* a = InactiveWith("a", {{"plain", 0}});
-                            GameObject* b = InactiveWith("b", {{"early", -1}});
+                            SceneObject* a = InactiveWith("a", {{"plain", 0}});
+                            SceneObject* b = InactiveWith("b", {{"early", -1}});
                             Runtime::ActivationBatch batch;
                             a->SetActive(true);
                             b->SetActive(true);
@@ -284,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                           Created({"plain"})},
         CreationOrderCase{"EarlyHookDeactivatesALaterOne",
                           [] {
-                            GameObject* root = InactiveWith("root", {{"early", -1}});
-                            GameObject* child = InactiveWith("child", {{"plain", 0}}, root->GetTransform());
+                            SceneObject* root = InactiveWith("root", {{"early", -1}});
+                            SceneObject* child = InactiveWith("child", {{"plain", 0}}, root->GetTransform());
                             child->SetActive(true);
                             root->GetComponent<Probe>()->onCreate = [child](Probe&) { child->SetActive(false); };
                             root->SetActive(true);
@@ -329,7 +329,7 @@ class StepVisitTest : public CoreTest, public ::testing::WithParamInterface<Visi
 TEST_P(StepVisitTest, OnlyBehavioursImplementingAStepAreVisitedInIt) {
   const VisitCase& c = GetParam();
   runtime.Time().fixedDeltaTime = kFrame;
-  auto* object = GameObject::Create("o");
+  auto* object = SceneObject::Create("o");
   for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, object->AddComponent(c.type()));
   Frame();
   EXPECT_EQ(c.frameListSize, runtime.FrameListSize());

@@ -26,9 +26,9 @@ std::size_t CountOf(const Calls& calls, const std::string& entry) {
 class HierarchyLifecycleTest : public CoreTest {};
 
 TEST_F(HierarchyLifecycleTest, ComponentOnInactiveObjectRunsNoHookUntilActiveInHierarchy) {
-  auto* root = GameObject::Create("root");
+  auto* root = SceneObject::Create("root");
   root->SetActive(false);
-  auto* child = GameObject::Create("child", root->GetTransform());
+  auto* child = SceneObject::Create("child", root->GetTransform());
   child->SetActive(false);
   auto* probe = child->AddComponent<Probe>();
   Frame();
@@ -52,41 +52,41 @@ TEST_F(HierarchyLifecycleTest, DeactivatingDisablesEnabledBehavioursBelowAndReac
   Probe* mid = Spawn("mid", root->GetTransform());
   Probe* off = Spawn<Probe>("disabled", mid->GetTransform(), [](Probe& p) { p.SetEnabled(false); });
   Probe* hidden = Spawn("hidden", mid->GetTransform());
-  hidden->GetGameObject()->SetActive(false);
+  hidden->GetSceneObject()->SetActive(false);
   Frame();
   Take();
 
-  root->GetGameObject()->SetActive(false);
+  root->GetSceneObject()->SetActive(false);
   EXPECT_THAT(Take(), ElementsAre("root.disable", "mid.disable"));
   for (Probe* p : {root, mid, off, hidden}) EXPECT_FALSE(p->IsActiveAndEnabled()) << p->Label();
   EXPECT_TRUE(mid->IsEnabled());  // the hierarchy switched off, not the behaviour
-  EXPECT_TRUE(mid->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(mid->GetSceneObject()->IsActiveSelf());
   Frame();
   EXPECT_THAT(Take(), IsEmpty());
 
-  root->GetGameObject()->SetActive(true);
+  root->GetSceneObject()->SetActive(true);
   EXPECT_THAT(Take(), ElementsAre("root.enable", "mid.enable"));
   Frame();
   EXPECT_THAT(Take(), ElementsAre("root.frame", "mid.frame"));  // no second start
   EXPECT_FALSE(off->IsActiveAndEnabled());
-  EXPECT_FALSE(hidden->GetGameObject()->IsActiveInHierarchy());
+  EXPECT_FALSE(hidden->GetSceneObject()->IsActiveInHierarchy());
 }
 
 TEST_F(HierarchyLifecycleTest, DestroyingAnObjectDestroysItsChildrenAndComponents) {
   Probe* root = Spawn("root");
-  auto* second = root->GetGameObject()->AddComponent<Probe>();
+  auto* second = root->GetSceneObject()->AddComponent<Probe>();
   second->label = "second";
   Probe* child = Spawn("child", root->GetTransform());
-  auto* neverObject = GameObject::Create("never", child->GetTransform());
+  auto* neverObject = SceneObject::Create("never", child->GetTransform());
   neverObject->SetActive(false);
   auto* never = neverObject->AddComponent<Probe>();  // never created: no hook at all
   Frame();
   Take();
 
-  Ref<GameObject> rootObject(root->GetGameObject());
+  Ref<SceneObject> rootObject(root->GetSceneObject());
   Ref<Transform> rootTransform(root->GetTransform());
-  Ref<GameObject> childObject(child->GetGameObject());
-  Ref<GameObject> neverRef(neverObject);
+  Ref<SceneObject> childObject(child->GetSceneObject());
+  Ref<SceneObject> neverRef(neverObject);
   std::vector<Ref<Probe>> probes{Ref<Probe>(root), Ref<Probe>(second), Ref<Probe>(child), Ref<Probe>(never)};
   Scene* scene = runtime.ActiveScene();
   ASSERT_EQ(1, scene->RootCount());
@@ -109,12 +109,12 @@ TEST_F(HierarchyLifecycleTest, DestroyingAnObjectDestroysItsChildrenAndComponent
   EXPECT_FALSE(neverRef);
   for (const auto& probe : probes) EXPECT_FALSE(probe);
   EXPECT_EQ(0, scene->RootCount());
-  EXPECT_EQ(nullptr, runtime.FindGameObject("child"));
+  EXPECT_EQ(nullptr, runtime.FindSceneObject("child"));
 }
 
 TEST_F(HierarchyLifecycleTest, WeakReferencesNeverResolveToAnObjectThatReusedTheSlot) {
-  auto* first = GameObject::Create("first");
-  Ref<GameObject> ref(first);
+  auto* first = SceneObject::Create("first");
+  Ref<SceneObject> ref(first);
   Ref<Behaviour> behaviour(Ref<Probe>(first->AddComponent<Probe>()));
   ObjectHandle handle = first->Handle();
   EXPECT_TRUE(behaviour);
@@ -123,7 +123,7 @@ TEST_F(HierarchyLifecycleTest, WeakReferencesNeverResolveToAnObjectThatReusedThe
   EXPECT_FALSE(behaviour);
   EXPECT_TRUE(ref.WasAssigned());
   Frame();
-  for (int i = 0; i < 8; ++i) GameObject::Create("later")->AddComponent<Probe>();
+  for (int i = 0; i < 8; ++i) SceneObject::Create("later")->AddComponent<Probe>();
   EXPECT_FALSE(ref);
   EXPECT_FALSE(behaviour);
   EXPECT_EQ(nullptr, Object::Resolve(handle));
@@ -148,7 +148,7 @@ TEST_P(DestroyTimingTest, DestroyFromAnotherFrameStep) {
   Frame();
   Take();
   Ref<Probe> bRef(b);
-  Ref<GameObject> bObject(b->GetGameObject());
+  Ref<SceneObject> bObject(b->GetSceneObject());
   bool aliveRightAfter = false;
   a->onFrame = [&](Probe&) {
     Object* target = c.wholeObject ? static_cast<Object*>(bObject.Get()) : bRef.Get();
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HierarchyLifecycleTest, DelayedDestroyWaitsForScaledTime) {
   Probe* a = Spawn("a");
-  Ref<GameObject> object(a->GetGameObject());
+  Ref<SceneObject> object(a->GetSceneObject());
   Time::SetTimeScale(0.5f);
   Destroy(object.Get(), 2 * kFrame);  // four frames at half speed
   Frame(3);
@@ -210,7 +210,7 @@ TEST_P(FrameMutationTest, ChangesApplyWithoutSkippingOrRepeatingOthers) {
   Probe* actor = Spawn("a");
   Probe* last = Spawn("b");
   Probe* dormant = Spawn("d");
-  dormant->GetGameObject()->SetActive(false);
+  dormant->GetSceneObject()->SetActive(false);
   Frame();
   Take();
   actor->onFrame = [&](Probe& self) {
@@ -222,44 +222,44 @@ TEST_P(FrameMutationTest, ChangesApplyWithoutSkippingOrRepeatingOthers) {
   EXPECT_EQ(c.nextFrame, Take());
 }
 
-Probe* AddProbe(GameObject* object) { return object->AddComponent<Probe>(); }
+Probe* AddProbe(SceneObject* object) { return object->AddComponent<Probe>(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameMutationTest,
     ::testing::Values(
         MutationCase{"DeactivateLater",
-                     [](Probe&, Probe&, Probe& b, Probe&) { b.GetGameObject()->SetActive(false); },
+                     [](Probe&, Probe&, Probe& b, Probe&) { b.GetSceneObject()->SetActive(false); },
                      {"c.frame", "a.frame", "b.disable"},
                      {"c.frame", "a.frame"}},
         MutationCase{"DeactivateEarlier",
-                     [](Probe& c, Probe&, Probe&, Probe&) { c.GetGameObject()->SetActive(false); },
+                     [](Probe& c, Probe&, Probe&, Probe&) { c.GetSceneObject()->SetActive(false); },
                      {"c.frame", "a.frame", "c.disable", "b.frame"},
                      {"a.frame", "b.frame"}},
         MutationCase{"DeactivateSelf",
-                     [](Probe&, Probe& a, Probe&, Probe&) { a.GetGameObject()->SetActive(false); },
+                     [](Probe&, Probe& a, Probe&, Probe&) { a.GetSceneObject()->SetActive(false); },
                      {"c.frame", "a.frame", "a.disable", "b.frame"},
                      {"c.frame", "b.frame"}},
         MutationCase{"DisableSelf", [](Probe&, Probe& a, Probe&, Probe&) { a.SetEnabled(false); },
                      {"c.frame", "a.frame", "a.disable", "b.frame"},
                      {"c.frame", "b.frame"}},
-        MutationCase{"DestroySelfNow", [](Probe&, Probe& a, Probe&, Probe&) { DestroyImmediate(a.GetGameObject()); },
+        MutationCase{"DestroySelfNow", [](Probe&, Probe& a, Probe&, Probe&) { DestroyImmediate(a.GetSceneObject()); },
                      {"c.frame", "a.frame", "a.disable", "a.destroyed", "b.frame"},
                      {"c.frame", "b.frame"}},
         MutationCase{"DestroyEarlierNow",
-                     [](Probe& c, Probe&, Probe&, Probe&) { DestroyImmediate(c.GetGameObject()); },
+                     [](Probe& c, Probe&, Probe&, Probe&) { DestroyImmediate(c.GetSceneObject()); },
                      {"c.frame", "a.frame", "c.disable", "c.destroyed", "b.frame"},
                      {"a.frame", "b.frame"}},
         MutationCase{"ActivateDormant",
-                     [](Probe&, Probe&, Probe&, Probe& d) { d.GetGameObject()->SetActive(true); },
+                     [](Probe&, Probe&, Probe&, Probe& d) { d.GetSceneObject()->SetActive(true); },
                      {"c.frame", "a.frame", "d.enable", "b.frame"},
                      {"d.start", "c.frame", "a.frame", "b.frame", "d.frame"}},
-        MutationCase{"CreateObject", [](Probe&, Probe&, Probe&, Probe&) { AddProbe(GameObject::Create("e")); },
+        MutationCase{"CreateObject", [](Probe&, Probe&, Probe&, Probe&) { AddProbe(SceneObject::Create("e")); },
                      {"c.frame", "a.frame", "e.create", "e.enable", "b.frame"},
                      {"e.start", "c.frame", "a.frame", "b.frame", "e.frame"}},
         MutationCase{"ToggleLater",
                      [](Probe&, Probe&, Probe& b, Probe&) {
-                       b.GetGameObject()->SetActive(false);
-                       b.GetGameObject()->SetActive(true);
+                       b.GetSceneObject()->SetActive(false);
+                       b.GetSceneObject()->SetActive(true);
                      },
                      {"c.frame", "a.frame", "b.disable", "b.enable"},
                      {"c.frame", "a.frame", "b.frame"}},
@@ -291,7 +291,7 @@ class HookMutationTest : public CoreTest, public ::testing::WithParamInterface<H
   using CoreTest::Spawn;
   // An active object holding one probe per label (the first carries the object's name).
   std::vector<Probe*> Crowd(const std::string& name, std::initializer_list<const char*> labels) {
-    GameObject* object = GameObject::Create(name);
+    SceneObject* object = SceneObject::Create(name);
     object->SetActive(false);
     std::vector<Probe*> probes;
     for (const char* label : labels) {
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                            auto p = t.Crowd("o", {"x", "y", "z"});
                            Ref<Probe> y(p[1]);
                            p[0]->onDisable = [y](Probe&) { DestroyImmediate(y.Get()); };
-                           DestroyImmediate(p[0]->GetGameObject());
+                           DestroyImmediate(p[0]->GetSceneObject());
                          },
                          {"x", "y", "z"},
                          {}},
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                            auto p = t.Crowd("o", {"x", "y", "z"});
                            Ref<Probe> x(p[0]);
                            p[1]->onDestroyed = [x](Probe&) { DestroyImmediate(x.Get()); };
-                           DestroyImmediate(p[0]->GetGameObject());
+                           DestroyImmediate(p[0]->GetSceneObject());
                          },
                          {"x", "y", "z"},
                          {}},
@@ -339,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
                          [](HookMutationTest& t) {
                            auto p = t.Crowd("o", {"x", "y", "z"});
                            p[0]->onDisable = [](Probe& self) {
-                             for (int i = 0; i < 8; ++i) self.GetGameObject()->AddComponent<Probe>()->label = "late";
+                             for (int i = 0; i < 8; ++i) self.GetSceneObject()->AddComponent<Probe>()->label = "late";
                            };
-                           DestroyImmediate(p[0]->GetGameObject());
+                           DestroyImmediate(p[0]->GetSceneObject());
                          },
                          {"x", "y", "z"},
                          {"late"}},
@@ -350,19 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
                            Probe* parent = t.Spawn("parent");
                            Probe* child = t.Spawn("child", parent->GetTransform());
                            t.Spawn("sibling", parent->GetTransform());
-                           Ref<GameObject> target(parent->GetGameObject());
+                           Ref<SceneObject> target(parent->GetSceneObject());
                            child->onDisable = [target](Probe&) { DestroyImmediate(target.Get()); };
-                           parent->GetGameObject()->SetActive(false);
+                           parent->GetSceneObject()->SetActive(false);
                          },
                          {"parent", "child", "sibling"},
                          {}},
         HookMutationCase{"EnableDestroysSiblingObjectBeforeItActivates",
                          [](HookMutationTest& t) {
-                           auto* parent = GameObject::Create("parent");
+                           auto* parent = SceneObject::Create("parent");
                            parent->SetActive(false);
                            Probe* first = t.Spawn("first", parent->GetTransform());
                            Probe* second = t.Spawn("second", parent->GetTransform());
-                           Ref<GameObject> target(second->GetGameObject());
+                           Ref<SceneObject> target(second->GetSceneObject());
                            first->onEnable = [target](Probe&) { DestroyImmediate(target.Get()); };
                            parent->SetActive(true);
                            Destroy(parent);
@@ -371,11 +371,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"second"}},
         HookMutationCase{"EnableDeactivatesChildBeforeItActivates",
                          [](HookMutationTest& t) {
-                           auto* holder = GameObject::Create("holder");
+                           auto* holder = SceneObject::Create("holder");
                            holder->SetActive(false);
                            Probe* parent = t.Spawn("parent", holder->GetTransform());
                            Probe* child = t.Spawn("child", parent->GetTransform());
-                           Ref<GameObject> target(child->GetGameObject());
+                           Ref<SceneObject> target(child->GetSceneObject());
                            parent->onEnable = [target](Probe&) { target->SetActive(false); };
                            holder->SetActive(true);
                            EXPECT_FALSE(target->IsActiveInHierarchy());
@@ -392,12 +392,12 @@ TEST_F(HierarchyLifecycleTest, DisableHookThatReactivatesItsObjectLeavesItActive
   Take();
   a->onDisable = [](Probe& self) {
     self.onDisable = nullptr;
-    self.GetGameObject()->SetActive(true);
+    self.GetSceneObject()->SetActive(true);
   };
-  a->GetGameObject()->SetActive(false);
+  a->GetSceneObject()->SetActive(false);
   EXPECT_THAT(Take(), ElementsAre("a.disable", "a.enable"));
-  EXPECT_TRUE(a->GetGameObject()->IsActiveInHierarchy());
-  EXPECT_TRUE(child->GetGameObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(a->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(child->GetSceneObject()->IsActiveInHierarchy());
   EXPECT_TRUE(a->IsActiveAndEnabled());
   EXPECT_TRUE(child->IsActiveAndEnabled());
   Frame();

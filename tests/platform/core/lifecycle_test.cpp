@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 namespace Engine {
@@ -24,11 +24,11 @@ class Recorder : public Behaviour {
     g_calls.push_back(label + ".create");
     if (onCreate) onCreate(*this);
   }
-  void OnEnable() override {
+  void OnEnabled() override {
     g_calls.push_back(label + ".enable");
     if (onEnable) onEnable(*this);
   }
-  void OnDisable() override { g_calls.push_back(label + ".disable"); }
+  void OnDisabled() override { g_calls.push_back(label + ".disable"); }
   void OnBeforeFirstFrame() override {
     g_calls.push_back(label + ".start");
     if (onStart) onStart(*this);
@@ -56,13 +56,13 @@ class Quitter : public Behaviour {
   ENGINE_OBJECT(Quitter, "Tests.Quitter", Behaviour)
  public:
   int quits = 0;
-  void OnApplicationQuit() override { ++quits; }
+  void OnQuitting() override { ++quits; }
 };
 
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { g_calls.clear(); }
-  Recorder* Add(GameObject* object, std::string label) {
+  Recorder* Add(SceneObject* object, std::string label) {
     g_nextLabel = std::move(label);
     auto* r = object->AddComponent<Recorder>();
     g_nextLabel = "r";
@@ -72,7 +72,7 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, AddOnActiveObjectCreatesEnablesThenStartsBeforeFirstFrame) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   auto* r = go->AddComponent<Recorder>();
   EXPECT_EQ((std::vector<std::string>{"r.create", "r.enable"}), g_calls);
   runtime.RunFrame(1 / 60.f);
@@ -82,9 +82,9 @@ TEST_F(LifecycleTest, AddOnActiveObjectCreatesEnablesThenStartsBeforeFirstFrame)
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
-  auto* parent = GameObject::Create("parent");
+  auto* parent = SceneObject::Create("parent");
   parent->SetActive(false);
-  auto* child = GameObject::Create("child", parent->GetTransform());
+  auto* child = SceneObject::Create("child", parent->GetTransform());
   Add(child, "c");
   EXPECT_TRUE(g_calls.empty());
   EXPECT_FALSE(child->IsActiveInHierarchy());
@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButNotEnabledOrVisited) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   go->SetActive(false);
   auto* r = Add(go, "r");
   r->SetEnabled(false);
@@ -109,11 +109,11 @@ TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButNotEnabledOrVisited) {
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsBeforeItsOwnFirstFrameNextFrame) {
-  auto* go = GameObject::Create("spawner");
+  auto* go = SceneObject::Create("spawner");
   auto* spawner = Add(go, "s");
   Recorder* spawned = nullptr;
   spawner->onFrame = [&](Recorder& self) {
-    if (self.frames == 1) spawned = Add(GameObject::Create("new"), "n");
+    if (self.frames == 1) spawned = Add(SceneObject::Create("new"), "n");
   };
   runtime.RunFrame(0.016f);
   EXPECT_EQ(0, spawned->frames);
@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsBeforeItsOwnFirstFrameNextFr
 }
 
 TEST_F(LifecycleTest, ExecutionOrderRunsNegativeOrderFirst) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   Add(go, "r");
   go->AddComponent<Early>();
   runtime.RunFrame(0.016f);
@@ -134,8 +134,8 @@ TEST_F(LifecycleTest, ExecutionOrderRunsNegativeOrderFirst) {
 }
 
 TEST_F(LifecycleTest, DeactivatingAnotherObjectDuringIterationSkipsIt) {
-  auto* a = GameObject::Create("a");
-  auto* b = GameObject::Create("b");
+  auto* a = SceneObject::Create("a");
+  auto* b = SceneObject::Create("b");
   auto* ra = Add(a, "a");
   Add(b, "b");
   runtime.RunFrame(0.016f);
@@ -151,11 +151,11 @@ TEST_F(LifecycleTest, DeactivatingAnotherObjectDuringIterationSkipsIt) {
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndReferencesReadEmpty) {
-  auto* go = GameObject::Create("a");
-  auto* child = GameObject::Create("child", go->GetTransform());
+  auto* go = SceneObject::Create("a");
+  auto* child = SceneObject::Create("child", go->GetTransform());
   auto* r = Add(child, "c");
   Ref<Recorder> ref(r);
-  Ref<GameObject> childRef(child);
+  Ref<SceneObject> childRef(child);
   Destroy(go);
   EXPECT_TRUE(ref);
   runtime.RunFrame(0.016f);
@@ -166,15 +166,15 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndReferencesReadEmpty) {
 }
 
 TEST_F(LifecycleTest, DestroyImmediateFromInsideCallbackKeepsMemoryValidUntilFrameEnd) {
-  auto* a = GameObject::Create("a");
-  auto* b = GameObject::Create("b");
+  auto* a = SceneObject::Create("a");
+  auto* b = SceneObject::Create("b");
   auto* ra = Add(a, "a");
   Add(b, "b");
   ra->onFrame = [&](Recorder& self) {
     if (self.frames == 1) DestroyImmediate(b);
   };
   runtime.RunFrame(0.016f);
-  EXPECT_EQ(nullptr, runtime.FindGameObject("b"));
+  EXPECT_EQ(nullptr, runtime.FindSceneObject("b"));
   runtime.RunFrame(0.016f);
   std::vector<std::string> expected{"a.create", "a.enable", "b.create", "b.enable",  "a.start",
                                     "b.start",  "a.frame",  "b.disable", "b.destroyed", "a.frame"};
@@ -182,8 +182,8 @@ TEST_F(LifecycleTest, DestroyImmediateFromInsideCallbackKeepsMemoryValidUntilFra
 }
 
 TEST_F(LifecycleTest, ActivatingFromInsideEnableOfSiblingRunsOnceEach) {
-  auto* a = GameObject::Create("a");
-  auto* b = GameObject::Create("b");
+  auto* a = SceneObject::Create("a");
+  auto* b = SceneObject::Create("b");
   b->SetActive(false);
   Add(b, "b");
   auto* ra = Add(a, "a");
@@ -196,7 +196,7 @@ TEST_F(LifecycleTest, ActivatingFromInsideEnableOfSiblingRunsOnceEach) {
 }
 
 TEST_F(LifecycleTest, OnlyBehavioursWithFrameHookAreVisited) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   for (int i = 0; i < 10; ++i) go->AddComponent<Silent>();
   Add(go, "r");
   runtime.RunFrame(0.016f);
@@ -204,7 +204,7 @@ TEST_F(LifecycleTest, OnlyBehavioursWithFrameHookAreVisited) {
 }
 
 TEST_F(LifecycleTest, DestroyComponentOnlyRemovesIt) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   auto* r = Add(go, "r");
   Destroy(r);
   runtime.RunFrame(0.016f);
@@ -213,7 +213,7 @@ TEST_F(LifecycleTest, DestroyComponentOnlyRemovesIt) {
 }
 
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
-  auto* go = GameObject::Create("a");
+  auto* go = SceneObject::Create("a");
   auto* r = Add(go, "r");
   go->SetActive(false);
   EXPECT_EQ(nullptr, FindObjectOfType<Recorder>());
@@ -221,7 +221,7 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
 }
 
 TEST_F(LifecycleTest, QuitRunsQuitHooksAndStopsFrames) {
-  auto* q = GameObject::Create("q")->AddComponent<Quitter>();
+  auto* q = SceneObject::Create("q")->AddComponent<Quitter>();
   runtime.Quit();
   EXPECT_EQ(1, q->quits);
   EXPECT_TRUE(runtime.IsQuitRequested());

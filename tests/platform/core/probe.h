@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 namespace Engine::CoreTests {
@@ -31,11 +31,11 @@ class Probe : public Behaviour {
   int frames = 0;
   int starts = 0;
 
-  std::string Label() const { return label.empty() && GetGameObject() ? GetGameObject()->GetName() : label; }
+  std::string Label() const { return label.empty() && GetSceneObject() ? GetSceneObject()->GetName() : label; }
 
   void OnCreate() override { Run("create", onCreate); }
-  void OnEnable() override { Run("enable", onEnable); }
-  void OnDisable() override { Run("disable", onDisable); }
+  void OnEnabled() override { Run("enable", onEnable); }
+  void OnDisabled() override { Run("disable", onDisable); }
   void OnBeforeFirstFrame() override {
     ++starts;
     Run("start", onStart);
@@ -83,7 +83,7 @@ class CoreTest : public ::testing::Test {
   // any hook runs; configure may be empty.
   template <class T = Probe>
   T* Spawn(const std::string& name, Transform* parent = nullptr, const std::function<void(T&)>& configure = {}) {
-    GameObject* object = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
+    SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
     object->SetActive(false);
     auto* probe = object->AddComponent<T>();
     if (configure) configure(*probe);

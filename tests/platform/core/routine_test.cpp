@@ -64,7 +64,7 @@ class RoutineTest : public CoreTest {
   bool gone = false;
 
   Host* MakeHost(const std::string& name = "owner", Transform* parent = nullptr) {
-    GameObject* object = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
+    SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
     return object->AddComponent<Host>();
   }
 };
@@ -339,7 +339,7 @@ TEST_P(RoutineOwnerTest, OwnerChangesStopTheRoutineOnlyWhenTheObjectGoesAway) {
   const OwnerCase& c = GetParam();
   Host* parent = MakeHost("parent");
   Host* owner = MakeHost("owner", parent->GetTransform());
-  Host* sibling = owner->GetGameObject()->AddComponent<Host>();
+  Host* sibling = owner->GetSceneObject()->AddComponent<Host>();
   RoutineHandle handle = owner->StartRoutine(Forever("r", &gone));
   Frame(2);
   c.act(*owner, *sibling);
@@ -357,27 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OwnerCase{"DisableComponent", [](Host& o, Host&) { o.SetEnabled(false); }, 4},
         OwnerCase{"DestroySibling", [](Host&, Host& s) { DestroyImmediate(&s); }, 4},
-        OwnerCase{"DeactivateObject", [](Host& o, Host&) { o.GetGameObject()->SetActive(false); }, 2},
+        OwnerCase{"DeactivateObject", [](Host& o, Host&) { o.GetSceneObject()->SetActive(false); }, 2},
         OwnerCase{"DeactivateParent",
-                  [](Host& o, Host&) { o.GetTransform()->GetParent()->GetGameObject()->SetActive(false); }, 2},
+                  [](Host& o, Host&) { o.GetTransform()->GetParent()->GetSceneObject()->SetActive(false); }, 2},
         OwnerCase{"DeactivateAndReactivate",
                   [](Host& o, Host&) {
-                    o.GetGameObject()->SetActive(false);
-                    o.GetGameObject()->SetActive(true);
+                    o.GetSceneObject()->SetActive(false);
+                    o.GetSceneObject()->SetActive(true);
                   },
                   2},
         OwnerCase{"MoveUnderInactiveParent",
                   [](Host& o, Host&) {
-                    auto* hidden = GameObject::Create("hidden");
+                    auto* hidden = SceneObject::Create("hidden");
                     hidden->SetActive(false);
                     o.GetTransform()->SetParent(hidden->GetTransform());
                   },
                   2},
-        OwnerCase{"DestroyObjectNow", [](Host& o, Host&) { DestroyImmediate(o.GetGameObject()); }, 2},
+        OwnerCase{"DestroyObjectNow", [](Host& o, Host&) { DestroyImmediate(o.GetSceneObject()); }, 2},
         // Destruction at the end of the frame leaves that frame's routine step running.
-        OwnerCase{"DestroyObjectAtFrameEnd", [](Host& o, Host&) { Destroy(o.GetGameObject()); }, 3},
+        OwnerCase{"DestroyObjectAtFrameEnd", [](Host& o, Host&) { Destroy(o.GetSceneObject()); }, 3},
         OwnerCase{"DestroyParentAtFrameEnd",
-                  [](Host& o, Host&) { Destroy(o.GetTransform()->GetParent()->GetGameObject()); }, 3},
+                  [](Host& o, Host&) { Destroy(o.GetTransform()->GetParent()->GetSceneObject()); }, 3},
         OwnerCase{"DestroyComponentNow", [](Host& o, Host&) { DestroyImmediate(&o); }, 2},
         OwnerCase{"DestroyComponentAtFrameEnd", [](Host& o, Host&) { Destroy(&o); }, 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoutineTest, StartingOnAnInactiveObjectFailsWithAnError) {
   CaptureLogSink log;
   Host* host = MakeHost("sleeper");
-  host->GetGameObject()->SetActive(false);
+  host->GetSceneObject()->SetActive(false);
   EXPECT_TRUE(host->StartRoutine(Forever("r", &gone)).IsNull());
   EXPECT_THAT(log.Messages(LogLevel::Error),
               ElementsAre("Routine couldn't be started because the game object 'sleeper' is inactive!"));
@@ -417,7 +417,7 @@ TEST(RoutineShutdownTest, EndingTheRuntimeFreesSuspendedRoutines) {
   bool gone = false;
   {
     Runtime runtime;
-    GameObject::Create("owner")->AddComponent<Host>()->StartRoutine(Forever("r", &gone));
+    SceneObject::Create("owner")->AddComponent<Host>()->StartRoutine(Forever("r", &gone));
     runtime.RunFrame(kFrame);
   }
   EXPECT_TRUE(gone);
@@ -454,9 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"called@2"}},
                       InvokeCase{"Stopped", 1.0f, [](Host& h, RoutineHandle call) { h.StopRoutine(call); }, {}},
                       InvokeCase{"DeactivatedObject", 1.0f,
-                                 [](Host& h, RoutineHandle) { h.GetGameObject()->SetActive(false); }, {}},
+                                 [](Host& h, RoutineHandle) { h.GetSceneObject()->SetActive(false); }, {}},
                       InvokeCase{"DestroyedObject", 1.0f,
-                                 [](Host& h, RoutineHandle) { DestroyImmediate(h.GetGameObject()); }, {}}),
+                                 [](Host& h, RoutineHandle) { DestroyImmediate(h.GetSceneObject()); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,16 +36,16 @@ using ::testing::ElementsAre;
 class TransformTest : public CoreTest {
  protected:
   Transform* Make(const std::string& name, Transform* parent = nullptr) {
-    return (parent ? GameObject::Create(name, parent) : GameObject::Create(name))->GetTransform();
+    return (parent ? SceneObject::Create(name, parent) : SceneObject::Create(name))->GetTransform();
   }
   std::vector<std::string> Names(const Transform* parent) {
     std::vector<std::string> out;
-    for (Transform* child : parent->Children()) out.push_back(child->GetGameObject()->GetName());
+    for (Transform* child : parent->GetChildren()) out.push_back(child->GetSceneObject()->GetName());
     return out;
   }
   std::vector<std::string> RootNames() {
     std::vector<std::string> out;
-    for (GameObject* root : runtime.ActiveScene()->Roots()) out.push_back(root->GetName());
+    for (SceneObject* root : runtime.ActiveScene()->Roots()) out.push_back(root->GetName());
     return out;
   }
 
@@ -65,30 +65,30 @@ class TransformTest : public CoreTest {
 TEST_F(TransformTest, ReparentingKeepingTheWorldPoseRecomputesTheLocalOne) {
   MakePair();
   child->SetParent(parent, true);
-  EXPECT_TRUE(Near(child->position(), {5, 0, 0}));
-  EXPECT_TRUE(Near(child->rotation(), Quaternion::Identity));
-  EXPECT_TRUE(Near(child->lossyScale(), {1, 1, 1}));
+  EXPECT_TRUE(Near(child->GetPosition(), {5, 0, 0}));
+  EXPECT_TRUE(Near(child->GetRotation(), Quaternion::Identity));
+  EXPECT_TRUE(Near(child->GetWorldScale(), {1, 1, 1}));
   // (5,0,0) - (1,2,3) = (4,-2,-3); undo the quarter turn about y: (3,-2,4); undo the scale.
-  EXPECT_TRUE(Near(child->localPosition(), {1.5f, -1, 2}));
-  EXPECT_TRUE(Near(child->localRotation(), Quaternion::Euler(0, -90, 0)));
-  EXPECT_TRUE(Near(child->localScale(), {0.5f, 0.5f, 0.5f}));
+  EXPECT_TRUE(Near(child->GetLocalPosition(), {1.5f, -1, 2}));
+  EXPECT_TRUE(Near(child->GetLocalRotation(), Quaternion::Euler(0, -90, 0)));
+  EXPECT_TRUE(Near(child->GetLocalScale(), {0.5f, 0.5f, 0.5f}));
 
   child->SetParent(nullptr, true);
-  EXPECT_TRUE(Near(child->position(), {5, 0, 0}));
-  EXPECT_TRUE(Near(child->localPosition(), {5, 0, 0}));
-  EXPECT_TRUE(Near(child->localScale(), {1, 1, 1}));
+  EXPECT_TRUE(Near(child->GetPosition(), {5, 0, 0}));
+  EXPECT_TRUE(Near(child->GetLocalPosition(), {5, 0, 0}));
+  EXPECT_TRUE(Near(child->GetLocalScale(), {1, 1, 1}));
 }
 
 TEST_F(TransformTest, ReparentingWithoutKeepingTheWorldPoseKeepsTheLocalOne) {
   MakePair();
   child->SetParent(parent, false);
-  EXPECT_TRUE(Near(child->localPosition(), {5, 0, 0}));
+  EXPECT_TRUE(Near(child->GetLocalPosition(), {5, 0, 0}));
   // Scaled to (10,0,0), turned to (0,0,-10), moved by (1,2,3).
-  EXPECT_TRUE(Near(child->position(), {1, 2, -7}));
-  EXPECT_TRUE(Near(child->rotation(), Quaternion::Euler(0, 90, 0)));
-  EXPECT_TRUE(Near(child->lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Near(child->GetPosition(), {1, 2, -7}));
+  EXPECT_TRUE(Near(child->GetRotation(), Quaternion::Euler(0, 90, 0)));
+  EXPECT_TRUE(Near(child->GetWorldScale(), {2, 2, 2}));
   parent->SetPosition({0, 0, 0});  // children follow their parent
-  EXPECT_TRUE(Near(child->position(), {0, 0, -10}));
+  EXPECT_TRUE(Near(child->GetPosition(), {0, 0, -10}));
 }
 
 TEST_F(TransformTest, ReparentingUpdatesRootsAndRefusesCycles) {
@@ -107,7 +107,7 @@ TEST_F(TransformTest, ReparentingUpdatesRootsAndRefusesCycles) {
   EXPECT_EQ(nullptr, a->GetParent());
   c->SetParent(nullptr);
   EXPECT_THAT(RootNames(), ElementsAre("a", "c"));
-  EXPECT_EQ(0, b->ChildCount());
+  EXPECT_EQ(0, b->GetChildCount());
 }
 
 TEST_F(TransformTest, SiblingOrderFollowsInsertionAndExplicitMoves) {
@@ -130,7 +130,7 @@ TEST_F(TransformTest, SiblingOrderFollowsInsertionAndExplicitMoves) {
   Make("e", other);
   EXPECT_THAT(Names(root), ElementsAre("c", "a", "b"));
   EXPECT_THAT(Names(other), ElementsAre("d", "e"));
-  DestroyImmediate(root->Find("a")->GetGameObject());
+  DestroyImmediate(root->Find("a")->GetSceneObject());
   EXPECT_THAT(Names(root), ElementsAre("c", "b"));
   EXPECT_EQ(1, root->Find("b")->GetSiblingIndex());
 
@@ -155,30 +155,30 @@ TEST_F(TransformTest, FindDeepSearchesDepthFirstBelowItself) {
   EXPECT_EQ(shallow, root->Find("n"));  // direct children only
   EXPECT_EQ(deep, root->Find("a/x/n"));
   EXPECT_EQ(nullptr, root->Find("a/n"));
-  deep->GetGameObject()->SetActive(false);
+  deep->GetSceneObject()->SetActive(false);
   EXPECT_EQ(deep, root->FindDeep("n"));  // inactive objects are found too
 }
 
-TEST_F(TransformTest, FindGameObjectReturnsAnActiveMatchEvenAfterAnInactiveOne) {
+TEST_F(TransformTest, FindSceneObjectReturnsAnActiveMatchEvenAfterAnInactiveOne) {
   Transform* root = Make("root");
   Transform* hidden = Make("target", root);
-  hidden->GetGameObject()->SetActive(false);
+  hidden->GetSceneObject()->SetActive(false);
   Transform* visible = Make("target", Make("holder", root));
-  EXPECT_EQ(visible->GetGameObject(), runtime.FindGameObject("target"));
-  visible->GetGameObject()->SetActive(false);
-  EXPECT_EQ(nullptr, runtime.FindGameObject("target"));
+  EXPECT_EQ(visible->GetSceneObject(), runtime.FindSceneObject("target"));
+  visible->GetSceneObject()->SetActive(false);
+  EXPECT_EQ(nullptr, runtime.FindSceneObject("target"));
 }
 
 TEST_F(TransformTest, ActivityFollowsTheNewParent) {
-  auto* hidden = GameObject::Create("hidden");
+  auto* hidden = SceneObject::Create("hidden");
   hidden->SetActive(false);
   Probe* probe = Spawn("mover");
   Frame();
   Take();
   probe->GetTransform()->SetParent(hidden->GetTransform());
   EXPECT_THAT(Take(), ElementsAre("mover.disable"));
-  EXPECT_FALSE(probe->GetGameObject()->IsActiveInHierarchy());
-  EXPECT_TRUE(probe->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(probe->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(probe->GetSceneObject()->IsActiveSelf());
   probe->GetTransform()->SetParent(nullptr);
   EXPECT_THAT(Take(), ElementsAre("mover.enable"));
   EXPECT_TRUE(probe->IsActiveAndEnabled());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/events/event.h"
 
@@ -62,8 +62,8 @@ TEST(Event, ListenerRemovingItselfDuringRaiseIsSafe) {
 
 TEST(Event, BoundListenersRemoveByIdentityAndDestroyedTargetsAreFoundAndSkipped) {
   Runtime runtime;
-  auto* a = GameObject::Create("a")->AddComponent<Listener>();
-  auto* b = GameObject::Create("b")->AddComponent<Listener>();
+  auto* a = SceneObject::Create("a")->AddComponent<Listener>();
+  auto* b = SceneObject::Create("b")->AddComponent<Listener>();
   Event<int> event;
   event.Add(a, &Listener::OnValue);
   event.Add(a, &Listener::OnOther);
@@ -72,7 +72,7 @@ TEST(Event, BoundListenersRemoveByIdentityAndDestroyedTargetsAreFoundAndSkipped)
   EXPECT_FALSE(event.Remove(b, &Listener::OnOther));
   event.Raise(3);
   EXPECT_EQ(std::vector<int>{3}, a->seen);
-  DestroyImmediate(b->GetGameObject());
+  DestroyImmediate(b->GetSceneObject());
   EXPECT_EQ(1, event.CountDestroyedTargets());
   event.Raise(4);  // the destroyed listener is skipped, not called on freed memory
   EXPECT_EQ(1, event.RemoveDestroyedTargets());

@@ -119,7 +119,7 @@ TEST(Vector, SlerpInterpolatesDirectionAndLength) {
   EXPECT_NEAR(1.0f, opposite.Magnitude(), 1e-5f);
   EXPECT_NEAR(0.0f, Vector3::Dot(opposite, Vector3::Forward), 1e-5f);
   EXPECT_EQ(Vector3(kHalfSqrt2, 0, kHalfSqrt2),
-            Vector3::RotateTowards(Vector3::Forward, Vector3::Right, Mathf::PI / 4, 0.0f));
+            Vector3::RotateTowards(Vector3::Forward, Vector3::Right, Math::PI / 4, 0.0f));
   EXPECT_EQ(Vector3(0, 0, 2), Vector3::RotateTowards(Vector3::Forward, {0, 0, 5}, 1.0f, 1.0f));
 }
 

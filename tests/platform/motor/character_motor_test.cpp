@@ -267,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
     Walls, MotorWallTest,
     ::testing::Values(WallCase{"HeadOn", {0.0f, 0.0f, 8.0f}, 0.0f},
                       WallCase{"Glancing20Degrees",
-                               {8.0f * std::cos(20.0f * Mathf::Deg2Rad), 0.0f, 8.0f * std::sin(20.0f * Mathf::Deg2Rad)},
-                               8.0f * std::cos(20.0f * Mathf::Deg2Rad)}),
+                               {8.0f * std::cos(20.0f * Math::DegToRad), 0.0f, 8.0f * std::sin(20.0f * Math::DegToRad)},
+                               8.0f * std::cos(20.0f * Math::DegToRad)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TunnelCase {

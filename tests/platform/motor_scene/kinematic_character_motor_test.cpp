@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 
@@ -86,7 +86,7 @@ class StepLogger : public Behaviour {
   Vector3 moveBy;
   void OnPhysicsStep() override {
     if (log) log->push_back("OnPhysicsStep");
-    GetTransform()->SetPosition(GetTransform()->position() + moveBy);
+    GetTransform()->SetPosition(GetTransform()->GetPosition() + moveBy);
   }
 };
 
@@ -94,7 +94,7 @@ class TriggerLogger : public Behaviour {
   ENGINE_OBJECT(TriggerLogger, "Tests.MotorScene.TriggerLogger", Behaviour)
  public:
   std::vector<std::string>* log = nullptr;
-  void OnTriggerEnter(Collider& other) override { log->push_back("OnTriggerEnter " + other.GetGameObject()->GetName()); }
+  void OnTriggerContactBegin(Collider& other) override { log->push_back("OnTriggerContactBegin " + other.GetSceneObject()->GetName()); }
 };
 
 class MotorSceneTest : public ::testing::Test {
@@ -102,8 +102,8 @@ class MotorSceneTest : public ::testing::Test {
   Runtime runtime;
   std::vector<std::string> log;
 
-  GameObject* Box(const char* name, Vector3 center, Vector3 size, bool trigger = false, int layer = 0) {
-    GameObject* object = GameObject::Create(name);
+  SceneObject* Box(const char* name, Vector3 center, Vector3 size, bool trigger = false, int layer = 0) {
+    SceneObject* object = SceneObject::Create(name);
     object->SetLayer(layer);
     object->GetTransform()->SetPosition(center);
     auto* box = object->AddComponent<BoxCollider>();
@@ -113,10 +113,10 @@ class MotorSceneTest : public ::testing::Test {
     return object;
   }
   // Top face at y = 0.
-  GameObject* Floor() { return Box("floor", {0.0f, -1.0f, 0.0f}, {400.0f, 2.0f, 400.0f}); }
+  SceneObject* Floor() { return Box("floor", {0.0f, -1.0f, 0.0f}, {400.0f, 2.0f, 400.0f}); }
 
   KinematicCharacterMotor* Racer(const char* name, Vector3 position) {
-    GameObject* object = GameObject::Create(name);
+    SceneObject* object = SceneObject::Create(name);
     object->SetLayer(kRacerLayer);
     object->GetTransform()->SetPosition(position);
     return object->AddComponent<KinematicCharacterMotor>();
@@ -136,13 +136,13 @@ class MotorSceneTest : public ::testing::Test {
 
 TEST_F(MotorSceneTest, OneStepRunsBehavioursThenMotorsInCreationOrderThenTheSimulation) {
   Floor();
-  GameObject* zone = Box("zone", {0.0f, 1.0f, 1.8f}, {4.0f, 2.0f, 2.4f}, true);  // near face z = 0.6
+  SceneObject* zone = Box("zone", {0.0f, 1.0f, 1.8f}, {4.0f, 2.0f, 2.4f}, true);  // near face z = 0.6
   KinematicCharacterMotor* first = Racer("first", {0.0f, kStart, 0.0f});
   KinematicCharacterMotor* second = Racer("second", {5.0f, kStart, 0.0f});
   LoggingController a(*first, log, "first");
   LoggingController b(*second, log, "second");
   a.target = {0.0f, 0.0f, 10.0f};  // 0.2 per step: the capsule (front at 0.5) enters the zone in step 1
-  first->GetGameObject()->AddComponent<TriggerLogger>()->log = &log;
+  first->GetSceneObject()->AddComponent<TriggerLogger>()->log = &log;
   zone->AddComponent<StepLogger>()->log = &log;
   // Enabled again after the second one: the order must still be the creation order.
   first->SetEnabled(false);
@@ -156,15 +156,15 @@ TEST_F(MotorSceneTest, OneStepRunsBehavioursThenMotorsInCreationOrderThenTheSimu
       expected.push_back(std::string(name) + ":" + callback);
     }
   }
-  expected.push_back("OnTriggerEnter zone");
+  expected.push_back("OnTriggerContactBegin zone");
   EXPECT_EQ(log, expected);
   // The transform took the pose of the step.
-  EXPECT_TRUE(Vector3::ExactlyEquals(first->GetTransform()->position(), first->Position()));
-  EXPECT_NEAR(first->GetTransform()->position().z, 0.2f, 1e-4f);
+  EXPECT_TRUE(Vector3::ExactlyEquals(first->GetTransform()->GetPosition(), first->Position()));
+  EXPECT_NEAR(first->GetTransform()->GetPosition().z, 0.2f, 1e-4f);
 }
 
 TEST_F(MotorSceneTest, CollidersMovedInAPhysicsStepAreWhereTheMotorsOfThatStepMeetThem) {
-  GameObject* floor = Floor();
+  SceneObject* floor = Floor();
   floor->AddComponent<StepLogger>()->moveBy = {0.0f, -0.02f, 0.0f};
   KinematicCharacterMotor* motor = Racer("racer", {0.0f, kStart, 0.0f});
   LoggingController controller(*motor, log, "racer");
@@ -177,18 +177,18 @@ TEST_F(MotorSceneTest, CollidersMovedInAPhysicsStepAreWhereTheMotorsOfThatStepMe
 }
 
 TEST_F(MotorSceneTest, TheCapsuleIsAKinematicComponentThatCallbacksAndTriggersSee) {
-  GameObject* floor = Floor();
+  SceneObject* floor = Floor();
   Box("zone", {0.0f, 1.0f, 6.0f}, {4.0f, 2.0f, 1.0f}, true);
   KinematicCharacterMotor* motor = Racer("racer", {0.0f, kStart, 0.0f});
   KinematicCharacterMotor* other = Racer("other", {0.0f, kStart, 12.0f});
   ASSERT_NE(motor->Capsule(), nullptr);
   EXPECT_EQ(motor->Capsule(), motor->GetComponent<CapsuleCollider>());
-  ASSERT_NE(motor->GetComponent<Rigidbody>(), nullptr);
-  EXPECT_TRUE(motor->GetComponent<Rigidbody>()->IsKinematic());
+  ASSERT_NE(motor->GetComponent<RigidBody>(), nullptr);
+  EXPECT_TRUE(motor->GetComponent<RigidBody>()->IsKinematic());
   motor->SetCollidableLayers(LayerMask{(1u << 0) | (1u << kRacerLayer)});
   LoggingController controller(*motor, log, "racer");
   controller.target = {0.0f, 0.0f, 8.0f};
-  motor->GetGameObject()->AddComponent<TriggerLogger>()->log = &log;
+  motor->GetSceneObject()->AddComponent<TriggerLogger>()->log = &log;
   Steps(120);
 
   ASSERT_FALSE(controller.grounding.empty());
@@ -197,11 +197,11 @@ TEST_F(MotorSceneTest, TheCapsuleIsAKinematicComponentThatCallbacksAndTriggersSe
   ASSERT_FALSE(controller.hitColliders.empty());
   for (Collider* hit : controller.hitColliders) EXPECT_EQ(hit, other->Capsule());
   EXPECT_LE(motor->Position().z, 12.0f - 1.0f + 1e-3f);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "OnTriggerEnter zone"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "OnTriggerContactBegin zone"), 1);
 }
 
 TEST_F(MotorSceneTest, LandsOnABoxColliderComponent) {
-  GameObject* block = Box("block", {0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});  // top at y = 1
+  SceneObject* block = Box("block", {0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});  // top at y = 1
   KinematicCharacterMotor* motor = Racer("racer", {0.0f, 4.0f, 0.0f});
   LoggingController controller(*motor, log, "racer");
   Steps(60);
@@ -216,8 +216,8 @@ TEST_F(MotorSceneTest, LandsOnABoxColliderComponent) {
   ASSERT_GT(landing, 5) << "a 3-unit fall takes a while";
   ASSERT_TRUE(motor->GroundingStatus().isStableOnGround);
   EXPECT_EQ(motor->ColliderOf(motor->GroundingStatus().groundCollider), block->GetComponent<BoxCollider>());
-  EXPECT_NEAR(motor->GetTransform()->position().y, 1.0f, 0.02f);
-  EXPECT_GE(motor->GetTransform()->position().y, 1.0f);
+  EXPECT_NEAR(motor->GetTransform()->GetPosition().y, 1.0f, 0.02f);
+  EXPECT_GE(motor->GetTransform()->GetPosition().y, 1.0f);
   EXPECT_NEAR(motor->BaseVelocity().y, 0.0f, 1e-3f);
 }
 
@@ -242,7 +242,7 @@ TEST_P(MotorTeleportTest, TheMotorTakesTheNewPlaceWithoutSweepingThere) {
 
   const Vector3 target{2.0f, kStart, 10.0f};
   const Quaternion turned = Quaternion::AngleAxis(90.0f, Vector3::Up);
-  GameObject* object = motor->GetGameObject();
+  SceneObject* object = motor->GetSceneObject();
   switch (c.how) {
     case Teleport::SetPosition:
       motor->SetPositionAndRotation(target, turned);
@@ -261,7 +261,7 @@ TEST_P(MotorTeleportTest, TheMotorTakesTheNewPlaceWithoutSweepingThere) {
     EXPECT_EQ(motor->Position(), target);
     EXPECT_EQ(motor->TransientPosition(), target);
     EXPECT_EQ(motor->CharacterForward(), Vector3::Right);
-    EXPECT_EQ(object->GetTransform()->position(), target);
+    EXPECT_EQ(object->GetTransform()->GetPosition(), target);
   }
   // Queries meet the capsule at its new place at once.
   EXPECT_NEAR(CapsuleLeftEdge(1.0f, 10.0f), 2.0f - motor->CapsuleRadius(), 5e-3f);
@@ -275,7 +275,7 @@ TEST_P(MotorTeleportTest, TheMotorTakesTheNewPlaceWithoutSweepingThere) {
   EXPECT_NEAR(motor->Position().y, 0.0f, kStart);
   EXPECT_EQ(motor->CharacterForward(), Vector3::Right);
   EXPECT_TRUE(motor->GroundingStatus().isStableOnGround);
-  EXPECT_EQ(object->GetTransform()->position(), motor->Position());
+  EXPECT_EQ(object->GetTransform()->GetPosition(), motor->Position());
 }
 
 INSTANTIATE_TEST_SUITE_P(Teleports, MotorTeleportTest,
@@ -300,17 +300,17 @@ TEST_P(MotorStopTest, CallsNothingAndMovesNothingUntilEnabledAgain) {
   LoggingController controller(*motor, log, "racer");
   controller.target = {0.0f, 0.0f, 10.0f};
   Steps(5);
-  GameObject* object = motor->GetGameObject();
+  SceneObject* object = motor->GetSceneObject();
   if (c.deactivateObject) {
     object->SetActive(false);
   } else {
     motor->SetEnabled(false);
   }
-  const Vector3 stopped = object->GetTransform()->position();
+  const Vector3 stopped = object->GetTransform()->GetPosition();
   log.clear();
   Steps(10);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(Vector3::ExactlyEquals(object->GetTransform()->position(), stopped));
+  EXPECT_TRUE(Vector3::ExactlyEquals(object->GetTransform()->GetPosition(), stopped));
   EXPECT_TRUE(Vector3::ExactlyEquals(motor->Position(), stopped));
 
   if (c.deactivateObject) {
@@ -320,7 +320,7 @@ TEST_P(MotorStopTest, CallsNothingAndMovesNothingUntilEnabledAgain) {
   }
   Steps(5);
   EXPECT_FALSE(log.empty());
-  EXPECT_NEAR(object->GetTransform()->position().z, stopped.z + 1.0f, 1e-3f);
+  EXPECT_NEAR(object->GetTransform()->GetPosition().z, stopped.z + 1.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, MotorStopTest,
@@ -338,8 +338,8 @@ TEST_F(MotorSceneTest, CapsuleDimensionsSetAtRunTimeHoldAcrossReactivation) {
   EXPECT_NEAR(CapsuleLeftEdge(0.6f, 0.0f), -0.3f, 5e-3f);
   EXPECT_EQ(CapsuleLeftEdge(1.5f, 0.0f), 99.0f) << "the capsule's top is at 1.2 now";
 
-  motor->GetGameObject()->SetActive(false);
-  motor->GetGameObject()->SetActive(true);
+  motor->GetSceneObject()->SetActive(false);
+  motor->GetSceneObject()->SetActive(true);
   EXPECT_NEAR(CapsuleLeftEdge(0.6f, 0.0f), -0.3f, 5e-3f);
   Steps(3);
   EXPECT_NEAR(CapsuleLeftEdge(0.6f, 0.0f), -0.3f, 5e-3f);
@@ -366,7 +366,7 @@ TEST_F(MotorSceneTest, ACapsuleResizedInAfterCharacterUpdateStaysWhereTheMotorIs
 TEST_F(MotorSceneTest, CharacterOverlapFillsCollidersOfTheCollidableLayersIgnoringTriggers) {
   Floor();
   constexpr int kObstacleLayer = 3;
-  GameObject* ceiling = Box("ceiling", {0.0f, 2.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, false, kObstacleLayer);  // bottom 1.5
+  SceneObject* ceiling = Box("ceiling", {0.0f, 2.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, false, kObstacleLayer);  // bottom 1.5
   Box("zone", {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, true);
   KinematicCharacterMotor* motor = Racer("racer", {0.0f, kStart, 0.0f});
   motor->SetCapsuleDimensions(0.5f, 1.0f, 0.5f);  // crouched: clear of the ceiling

@@ -219,7 +219,7 @@ TEST(PhysicsJoints, HingeStopsAtItsLimit) {
     ASSERT_TRUE(world.IsValid(world.CreateHingeJoint(hinge)));
     StepMany(world, 400);
     const Vector3 lever = world.GetPose(arm).position - Vector3(0, 10, 0);
-    EXPECT_NEAR(std::atan2(lever.y, lever.x) * Mathf::Rad2Deg, c.expectedAngle, 3.0f);
+    EXPECT_NEAR(std::atan2(lever.y, lever.x) * Math::RadToDeg, c.expectedAngle, 3.0f);
     EXPECT_NEAR(lever.Magnitude(), 1.0f, 0.02f);
   }
 }

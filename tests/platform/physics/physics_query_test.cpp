@@ -100,7 +100,7 @@ TEST(PhysicsQuery, CastsStartingInsideAColliderReportItEvenWhenMovingAway) {
   const std::array<QueryShape, 3> shapes{SphereShape{0.3f}, BoxShape{{0.2f, 0.2f, 0.2f}}, CapsuleShape{0.2f, 1.0f}};
   for (const QueryShape& shape : shapes) {
     SCOPED_TRACE(shape.index());
-    for (float distance : {0.0f, 5.0f, Mathf::Infinity}) {
+    for (float distance : {0.0f, 5.0f, Math::Infinity}) {
       RaycastHit hit;
       ASSERT_TRUE(world.ShapeCast(shape, {{0.8f, 0, 0}, Quaternion::Identity}, Vector3::Right, hit, distance));
       EXPECT_EQ(hit.collider, box);
@@ -156,13 +156,13 @@ TEST(PhysicsQuery, LayerMaskDecidesWhatIsHit) {
 TEST(PhysicsQuery, TriggerHandlingFollowsTheRequestOrTheWorldDefault) {
   struct Case {
     bool worldDefault;
-    QueryTriggerInteraction triggers;
+    TriggerQuery triggers;
     bool hitsTrigger;
   };
   const Case cases[] = {
-      {true, QueryTriggerInteraction::UseGlobal, true},   {false, QueryTriggerInteraction::UseGlobal, false},
-      {true, QueryTriggerInteraction::Ignore, false},     {false, QueryTriggerInteraction::Ignore, false},
-      {false, QueryTriggerInteraction::Collide, true},    {true, QueryTriggerInteraction::Collide, true},
+      {true, TriggerQuery::WorldDefault, true},   {false, TriggerQuery::WorldDefault, false},
+      {true, TriggerQuery::Ignore, false},     {false, TriggerQuery::Ignore, false},
+      {false, TriggerQuery::Include, true},    {true, TriggerQuery::Include, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.triggers) * 2 + c.worldDefault);
@@ -189,7 +189,7 @@ TEST(PhysicsQuery, IgnoredColliderIsNeverReported) {
   PhysicsWorld world;
   const ColliderHandle own = AddBox(world, {0, 0, 0}, {1, 1, 1});
   const ColliderHandle wall = AddBox(world, {0, 0, 5}, {1, 1, 0.5f});
-  const QueryFilter filter{kAllLayers, QueryTriggerInteraction::Ignore, own};
+  const QueryFilter filter{kAllLayers, TriggerQuery::Ignore, own};
   RaycastHit hit;
   ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, 10.0f, filter));
   EXPECT_EQ(hit.collider, wall);
@@ -230,11 +230,11 @@ TEST(PhysicsQuery, DistanceLimitsAndUnlimitedDistance) {
   const ColliderHandle far = AddBox(world, {0, 0, 2000}, {1, 1, 1});
   AddBox(world, {50, 0, 0}, {1, 1, 1});
   RaycastHit hit;
-  ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit, Mathf::Infinity));
+  ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit, Math::Infinity));
   EXPECT_EQ(hit.collider, far);
   EXPECT_NEAR(hit.distance, 1999.0f, 1e-2f);
   EXPECT_EQ(hit.fraction, 0.0f);
-  ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, Mathf::Infinity));
+  ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, Math::Infinity));
   EXPECT_NEAR(hit.distance, 1998.5f, 0.05f);
 
   EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::Forward, hit, 1998.0f));
@@ -305,11 +305,11 @@ TEST(PhysicsQuery, OverlapsAreSortedByIndexAndBounded) {
   const ColliderHandle side = AddBox(world, {2.2f, 0, 0}, {0.5f, 0.5f, 0.5f});
 
   std::array<ColliderHandle, 8> found;
-  HitCount n = world.OverlapSphere({0, 0, 0}, 1.0f, found, {kAllLayers, QueryTriggerInteraction::Ignore});
+  HitCount n = world.OverlapSphere({0, 0, 0}, 1.0f, found, {kAllLayers, TriggerQuery::Ignore});
   ASSERT_EQ(n.count, 2);
   EXPECT_EQ(found[0], c);
   EXPECT_EQ(found[1], a);
-  n = world.OverlapSphere({0, 0, 0}, 1.0f, found, {kAllLayers, QueryTriggerInteraction::Collide});
+  n = world.OverlapSphere({0, 0, 0}, 1.0f, found, {kAllLayers, TriggerQuery::Include});
   ASSERT_EQ(n.count, 3);
   EXPECT_EQ(found[2], trigger);
   n = world.OverlapSphere({0, 0, 0}, 1.0f, std::span(found).first(1));
@@ -319,7 +319,7 @@ TEST(PhysicsQuery, OverlapsAreSortedByIndexAndBounded) {
 
   // A capsule lying along x reaches the side box; standing up it does not.
   const CapsuleShape capsule{0.3f, 4.0f};
-  const QueryFilter solidOnly{kAllLayers, QueryTriggerInteraction::Ignore};
+  const QueryFilter solidOnly{kAllLayers, TriggerQuery::Ignore};
   n = world.OverlapCapsule(capsule, {{0, 0, 0}, Quaternion::AngleAxis(90.0f, Vector3::Forward)}, found, solidOnly);
   ASSERT_EQ(n.count, 2);
   EXPECT_EQ(found[0], a);
@@ -383,7 +383,7 @@ TEST(PhysicsQuery, CharacterCapsuleSweepIgnoresItselfAndTriggers) {
   const ColliderHandle self = world.CreateCollider(CharacterCapsuleDesc(capsule, {{0, 1, 0}, {}}, 8, 42));
   AddBox(world, {0, 1, 2}, {2, 2, 0.2f}, 0, true);
   const ColliderHandle wall = AddBox(world, {0, 1, 5}, {2, 2, 0.1f});
-  const QueryFilter filter{kAllLayers, QueryTriggerInteraction::Ignore, self};
+  const QueryFilter filter{kAllLayers, TriggerQuery::Ignore, self};
 
   RaycastHit hit;
   ASSERT_TRUE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 10}, hit, filter));
@@ -395,7 +395,7 @@ TEST(PhysicsQuery, CharacterCapsuleSweepIgnoresItselfAndTriggers) {
   EXPECT_EQ(world.CapsuleSweepAll(capsule, {{0, 1, 0}, {}}, {0, 1, 10}, hits, filter).count, 1);
   // Short of the wall: nothing; without the ignore the capsule finds itself at distance 0.
   EXPECT_FALSE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, filter));
-  ASSERT_TRUE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, {kAllLayers, QueryTriggerInteraction::Ignore}));
+  ASSERT_TRUE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, {kAllLayers, TriggerQuery::Ignore}));
   EXPECT_EQ(hit.collider, self);
   EXPECT_EQ(hit.userValue, 42u);
   EXPECT_EQ(hit.distance, 0.0f);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/collision.h"
 #include "platform/physics_scene/physics_scene.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
 namespace {
@@ -17,10 +17,10 @@ class ContactRecorder : public Behaviour {
   ENGINE_OBJECT(ContactRecorder, "Tests.ContactRecorder", Behaviour)
  public:
   std::vector<std::string> events;
-  void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.GetGameObject()->GetName()); }
-  void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.GetGameObject()->GetName()); }
-  void OnCollisionEnter(const Collision& c) override {
-    events.push_back("collide " + c.gameObject->GetName());
+  void OnTriggerContactBegin(Collider& other) override { events.push_back("enter " + other.GetSceneObject()->GetName()); }
+  void OnTriggerContactEnd(Collider& other) override { events.push_back("exit " + other.GetSceneObject()->GetName()); }
+  void OnCollisionContactBegin(const Collision& c) override {
+    events.push_back("collide " + c.sceneObject->GetName());
     lastNormal = c.normal;
   }
   Vector3 lastNormal;
@@ -28,8 +28,8 @@ class ContactRecorder : public Behaviour {
 
 class PhysicsSceneTest : public ::testing::Test {
  protected:
-  GameObject* Box(const char* name, Vector3 position, Vector3 size = {1, 1, 1}, int layer = 0) {
-    auto* go = GameObject::Create(name);
+  SceneObject* Box(const char* name, Vector3 position, Vector3 size = {1, 1, 1}, int layer = 0) {
+    auto* go = SceneObject::Create(name);
     go->SetLayer(layer);
     go->GetTransform()->SetPosition(position);
     go->AddComponent<BoxCollider>()->size = size;
@@ -69,27 +69,27 @@ TEST_F(PhysicsSceneTest, MaskSkipsLayers) {
   auto* far = Box("far", {0, 0, 10}, {1, 1, 1}, 4);
   PhysicsHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::Forward, hit, 100.0f, LayerMask::Of(4)));
-  EXPECT_EQ(far, hit.collider->GetGameObject());
+  EXPECT_EQ(far, hit.collider->GetSceneObject());
 }
 
 TEST_F(PhysicsSceneTest, SimulatedBodyFallsAndWritesItsPoseBack) {
   Box("ground", {0, -0.5f, 0}, {20, 1, 20});
-  auto* ball = GameObject::Create("ball");
+  auto* ball = SceneObject::Create("ball");
   ball->GetTransform()->SetPosition({0, 5, 0});
   ball->AddComponent<SphereCollider>();
-  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<RigidBody>();
   Step(150);
-  EXPECT_NEAR(0.5f, ball->GetTransform()->position().y, 0.05f);
+  EXPECT_NEAR(0.5f, ball->GetTransform()->GetPosition().y, 0.05f);
 }
 
 TEST_F(PhysicsSceneTest, TriggerEnterAndExitReachBothObjectsAndExitFollowsDeactivation) {
   auto* zone = Box("zone", {0, 0, 0}, {4, 4, 4});
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   auto* zoneRecorder = zone->AddComponent<ContactRecorder>();
-  auto* mover = GameObject::Create("mover");
+  auto* mover = SceneObject::Create("mover");
   mover->GetTransform()->SetPosition({0, 0, 10});
   mover->AddComponent<SphereCollider>();
-  mover->AddComponent<Rigidbody>()->SetKinematic(true);
+  mover->AddComponent<RigidBody>()->SetKinematic(true);
   auto* moverRecorder = mover->AddComponent<ContactRecorder>();
   Step();
   mover->GetTransform()->SetPosition({0, 0, 0});
@@ -103,10 +103,10 @@ TEST_F(PhysicsSceneTest, TriggerEnterAndExitReachBothObjectsAndExitFollowsDeacti
 
 TEST_F(PhysicsSceneTest, CollisionEnterNormalPushesReceiverAway) {
   Box("ground", {0, -0.5f, 0}, {20, 1, 20});
-  auto* ball = GameObject::Create("ball");
+  auto* ball = SceneObject::Create("ball");
   ball->GetTransform()->SetPosition({0, 2, 0});
   ball->AddComponent<SphereCollider>();
-  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<RigidBody>();
   auto* recorder = ball->AddComponent<ContactRecorder>();
   Step(100);
   ASSERT_FALSE(recorder->events.empty());

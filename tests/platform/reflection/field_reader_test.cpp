@@ -251,7 +251,7 @@ TEST_F(FieldReaderTest, WrittenFieldsReadBackToTheSameValues) {
   source.turn = Quaternion::Euler(10, 20, 30);
   source.tint = Color(0.2f, 0.4f, 0.6f, 0.8f);
   source.curve =
-      Engine::AnimationCurve({{0, 1, 0, 2.5f}, {1.5f, 3, std::numeric_limits<float>::infinity(), 0}});
+      Engine::KeyframedCurve({{0, 1, 0, 2.5f}, {1.5f, 3, std::numeric_limits<float>::infinity(), 0}});
   source.surface = Surface::Sand;
   source.slots = static_cast<Slots>(5);
   source.mask.value = 0x80000001u;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/reflection/layer_names.h"
@@ -17,7 +17,7 @@
 namespace ReflectionTests {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::LoadError;
 using Engine::Transform;
 using Engine::Vector3;
@@ -33,9 +33,9 @@ std::vector<LoadError> OnlyErrors(std::vector<LoadError> errors) {
   return errors;
 }
 
-GameObject* Child(GameObject* object, std::string_view path) {
+SceneObject* Child(SceneObject* object, std::string_view path) {
   Transform* found = object ? object->GetTransform()->Find(path) : nullptr;
-  return found ? found->GetGameObject() : nullptr;
+  return found ? found->GetSceneObject() : nullptr;
 }
 
 class ObjectTreeTest : public ::testing::Test {
@@ -85,8 +85,8 @@ TEST_F(ObjectTreeTest, ObjectsAreBuiltWithEveryFieldSetBeforeAnyHookRuns) {
   EXPECT_TRUE(errors.empty()) << Describe(errors);
   ASSERT_EQ(3u, built.roots.size());
   EXPECT_EQ((std::vector<bool>{true, true, false}), built.authoredActive);
-  GameObject* track = built.roots[0].Get();
-  GameObject* racer = built.roots[1].Get();
+  SceneObject* track = built.roots[0].Get();
+  SceneObject* racer = built.roots[1].Get();
   ASSERT_TRUE(track && racer);
   EXPECT_EQ("Track", track->GetName());
   EXPECT_EQ("Racer", racer->GetName());
@@ -99,9 +99,9 @@ TEST_F(ObjectTreeTest, ObjectsAreBuiltWithEveryFieldSetBeforeAnyHookRuns) {
   EXPECT_EQ("Untagged", racer->GetTag());
   Transform* start = track->GetTransform()->Find("Start");
   ASSERT_TRUE(start);
-  EXPECT_TRUE(Vector3(0, 0, 5) == start->localPosition());
+  EXPECT_TRUE(Vector3(0, 0, 5) == start->GetLocalPosition());
   // (0, 0, 5) scaled by 2 and turned 90 degrees about y lands at +x of the parent's position.
-  EXPECT_TRUE(Vector3(11, 2, 3) == start->position()) << start->position().x << " " << start->position().z;
+  EXPECT_TRUE(Vector3(11, 2, 3) == start->GetPosition()) << start->GetPosition().x << " " << start->GetPosition().z;
   EXPECT_FALSE(Child(track, "End")->IsActiveSelf());
 
   // References by path, to objects and components, in lists and in structs, forwards in the file.
@@ -112,7 +112,7 @@ TEST_F(ObjectTreeTest, ObjectsAreBuiltWithEveryFieldSetBeforeAnyHookRuns) {
   EXPECT_EQ(racerProbe, trackProbe->peer.Get());
   EXPECT_EQ(start, trackProbe->anchor.Get());
   ASSERT_EQ(3u, trackProbe->marks.size());
-  EXPECT_EQ(start->GetGameObject(), trackProbe->marks[0].Get());
+  EXPECT_EQ(start->GetSceneObject(), trackProbe->marks[0].Get());
   EXPECT_EQ(Child(track, "End"), trackProbe->marks[1].Get());
   EXPECT_FALSE(trackProbe->marks[2].WasAssigned());
   ASSERT_EQ(1u, trackProbe->lanes.size());
@@ -143,9 +143,9 @@ TEST_F(ObjectTreeTest, AWrittenTreeBuildsBackIntoTheSameTree) {
   std::vector<LoadError> errors;
   ASSERT_TRUE(Build(kScene, built, errors));
   built.Activate();
-  std::vector<const GameObject*> roots;
+  std::vector<const SceneObject*> roots;
   for (const auto& root : built.roots) roots.push_back(root.Get());
-  GameObject* outside = GameObject::Create("Outside");
+  SceneObject* outside = SceneObject::Create("Outside");
   built.roots[0]->GetComponent<Probe>()->marks.push_back(outside);
   std::string text = Engine::WriteObjectTree(roots);
 
@@ -153,7 +153,7 @@ TEST_F(ObjectTreeTest, AWrittenTreeBuildsBackIntoTheSameTree) {
   ASSERT_TRUE(Build(text, again, errors));
   EXPECT_TRUE(OnlyErrors(errors).empty()) << Describe(errors) << text;
   again.Activate();
-  std::vector<const GameObject*> copies;
+  std::vector<const SceneObject*> copies;
   for (const auto& root : again.roots) copies.push_back(root.Get());
   // The references point at the copies, and the one that left the written trees is dropped.
   auto* probe = again.roots[0]->GetComponent<Probe>();
@@ -225,7 +225,7 @@ TEST_F(ObjectTreeTest, ABadEntryIsReportedByPathAndTheRestIsBuilt) {
     EXPECT_EQ(c.path, bad[0].path);
     EXPECT_NE(std::string::npos, bad[0].message.find(c.mentions)) << bad[0].message;
     ASSERT_FALSE(built.roots.empty());
-    GameObject* a = built.roots[0].Get();
+    SceneObject* a = built.roots[0].Get();
     ASSERT_TRUE(a);
     EXPECT_EQ("A", a->GetName());
     built.Activate();
@@ -264,9 +264,9 @@ TEST_F(ObjectTreeTest, TextThatIsNotASceneFileBuildsNothing) {
 // A template file's root as the asset store keeps it: under an inactive holder, with its own flag.
 class TemplateTreeTest : public ObjectTreeTest {
  protected:
-  GameObject* MakeTemplate(std::string_view json) {
+  SceneObject* MakeTemplate(std::string_view json) {
     if (!_holder) {
-      _holder = GameObject::Create("holder");
+      _holder = SceneObject::Create("holder");
       _holder->SetActive(false);
     }
     Engine::BuiltObjects built;
@@ -281,7 +281,7 @@ class TemplateTreeTest : public ObjectTreeTest {
 
   Engine::ObjectTreeContext Loader() {
     Engine::ObjectTreeContext context;
-    context.loadTemplate = [this](std::string_view address, std::string& error) -> const GameObject* {
+    context.loadTemplate = [this](std::string_view address, std::string& error) -> const SceneObject* {
       auto it = _templates.find(std::string(address));
       if (it == _templates.end()) {
         error = "no such file";
@@ -292,8 +292,8 @@ class TemplateTreeTest : public ObjectTreeTest {
     return context;
   }
 
-  GameObject* _holder = nullptr;
-  std::map<std::string, GameObject*> _templates;
+  SceneObject* _holder = nullptr;
+  std::map<std::string, SceneObject*> _templates;
 };
 
 TEST_F(TemplateTreeTest, AnInstanceOverridesItsTemplateAndKeepsItsInsideReferences) {
@@ -314,15 +314,15 @@ TEST_F(TemplateTreeTest, AnInstanceOverridesItsTemplateAndKeepsItsInsideReferenc
                     built, errors, Loader()));
   EXPECT_TRUE(errors.empty()) << Describe(errors);
   built.Activate();
-  GameObject* player = built.roots[0].Get();
-  GameObject* second = built.roots[1].Get();
+  SceneObject* player = built.roots[0].Get();
+  SceneObject* second = built.roots[1].Get();
   ASSERT_TRUE(player && second);
   EXPECT_EQ("Player", player->GetName());
   EXPECT_EQ("Racer", second->GetName()) << "without a name the template's name is kept";
   EXPECT_TRUE(player->IsActiveSelf() && second->IsActiveSelf())
       << "an active template makes active instances";
   EXPECT_EQ("Player", player->GetTag());
-  EXPECT_TRUE(Vector3(0, 0, 10) == player->GetTransform()->position());
+  EXPECT_TRUE(Vector3(0, 0, 10) == player->GetTransform()->GetPosition());
 
   std::vector<Probe*> probes;
   player->GetComponents(probes);

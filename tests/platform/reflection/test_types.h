@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 
 namespace ReflectionTests {
@@ -19,7 +19,7 @@ enum class Slots : std::uint8_t { None = 0, Left = 1, Middle = 2, Right = 4 };
 struct Lane {
   float offset = 0.0f;
   int weight = 1;
-  Engine::Ref<Engine::GameObject> marker;
+  Engine::Ref<Engine::SceneObject> marker;
 
   static void DeclareFields(Engine::Fields<Lane>& f) {
     f.Add("offset", &Lane::offset);
@@ -44,14 +44,14 @@ class Tuning : public Engine::Object {
   Engine::Vector4 extra;
   Engine::Quaternion turn = Engine::Quaternion::Identity;
   Engine::Color tint;
-  Engine::AnimationCurve curve;
+  Engine::KeyframedCurve curve;
   Surface surface = Surface::Grass;
   Slots slots = Slots::None;
   Engine::LayerMask mask;
   std::vector<float> weights;
   std::vector<Lane> lanes;
   Lane main;
-  Engine::Ref<Engine::GameObject> target;
+  Engine::Ref<Engine::SceneObject> target;
   Engine::Ref<Engine::Object> data;
 
   static void DeclareFields(Engine::Fields<Tuning>& f) {
@@ -93,14 +93,14 @@ class Probe : public Engine::Behaviour {
  public:
   int count = 0;
   float speed = 0.0f;
-  Engine::Ref<Engine::GameObject> target;
+  Engine::Ref<Engine::SceneObject> target;
   Engine::Ref<Probe> peer;
   Engine::Ref<Engine::Transform> anchor;
-  std::vector<Engine::Ref<Engine::GameObject>> marks;
+  std::vector<Engine::Ref<Engine::SceneObject>> marks;
   std::vector<Lane> lanes;
   int creates = 0;
   int enables = 0;
-  Engine::GameObject* targetAtCreate = nullptr;  // what target held when the creation hook ran
+  Engine::SceneObject* targetAtCreate = nullptr;  // what target held when the creation hook ran
 
   static void DeclareFields(Engine::Fields<Probe>& f) {
     f.Add("count", &Probe::count);
@@ -114,12 +114,12 @@ class Probe : public Engine::Behaviour {
 
   void OnCreate() override {
     ++creates;
-    Engine::GameObject* t = target.Get();
+    Engine::SceneObject* t = target.Get();
     targetAtCreate = t;
     Probe* p = peer.Get();
-    Hooks().push_back({GetGameObject()->GetName(), t ? t->GetName() : "", p ? p->count : -100});
+    Hooks().push_back({GetSceneObject()->GetName(), t ? t->GetName() : "", p ? p->count : -100});
   }
-  void OnEnable() override { ++enables; }
+  void OnEnabled() override { ++enables; }
 };
 
 // A second component type, for references that name the component they want.

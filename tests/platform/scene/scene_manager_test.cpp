@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "scene_test_fixture.h"
 
@@ -14,7 +14,7 @@ namespace SceneTests {
 namespace {
 
 using Engine::AsyncOperation;
-using Engine::LoadSceneMode;
+using Engine::SceneLoadMode;
 using Engine::SceneHandle;
 using Engine::SceneManager;
 using Strings = std::vector<std::string>;
@@ -27,7 +27,7 @@ bool Logged(const Engine::CaptureLogSink& log, const std::string& text) {
 
 TEST_F(SceneManagerTest, ALoadReadsAtTheEndOfItsFrameAndComesAliveAtTheEndOfTheNext) {
   Listen();
-  auto op = SceneManager::LoadSceneAsync("LevelA", LoadSceneMode::Additive);
+  auto op = SceneManager::LoadSceneAsync("LevelA", SceneLoadMode::Additive);
   Track(op, "LevelA");
   EXPECT_EQ(AsyncOperation::Kind::Load, op->GetKind());
   EXPECT_EQ("LevelA", op->SceneName());
@@ -64,7 +64,7 @@ TEST_F(SceneManagerTest, AnUnallowedActivationHoldsAtNineTenthsUntilAllowed) {
   SceneManager::LoadScene("Boot");
   Events().clear();
   Listen();
-  auto op = SceneManager::LoadSceneAsync("LevelA", LoadSceneMode::Additive);
+  auto op = SceneManager::LoadSceneAsync("LevelA", SceneLoadMode::Additive);
   op->allowSceneActivation = false;
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FLOAT_EQ(0.9f, op->Progress());
@@ -87,7 +87,7 @@ TEST_F(SceneManagerTest, WaitingFinishesALoadAtOnce) {
   SceneManager::LoadScene("Boot");
   Events().clear();
   Listen();
-  auto op = SceneManager::LoadSceneAsync("LevelA", LoadSceneMode::Additive);
+  auto op = SceneManager::LoadSceneAsync("LevelA", SceneLoadMode::Additive);
   EXPECT_TRUE(op->WaitForCompletion());
   EXPECT_TRUE(op->GetScene().IsValid());
   EXPECT_EQ((Strings{"a.create", "a.enable", "loaded:LevelA"}), Events());
@@ -104,12 +104,12 @@ TEST_F(SceneManagerTest, SingleModeUnloadsEveryOtherSceneButNotTheSurvivors) {
   SceneHandle boot = SceneManager::LoadScene("Boot");
   ASSERT_TRUE(boot.IsValid());
   EXPECT_EQ(boot, SceneManager::GetActiveScene());
-  ASSERT_TRUE(SceneManager::LoadScene("LevelA", LoadSceneMode::Additive).IsValid());
+  ASSERT_TRUE(SceneManager::LoadScene("LevelA", SceneLoadMode::Additive).IsValid());
   EXPECT_EQ(boot, SceneManager::GetActiveScene()) << "an additive load leaves the active scene";
   Events().clear();
   Listen();
 
-  auto op = SceneManager::LoadSceneAsync("LevelB", LoadSceneMode::Single);
+  auto op = SceneManager::LoadSceneAsync("LevelB", SceneLoadMode::Single);
   Frame();
   Frame();
   ASSERT_TRUE(op->Succeeded());
@@ -120,14 +120,14 @@ TEST_F(SceneManagerTest, SingleModeUnloadsEveryOtherSceneButNotTheSurvivors) {
   EXPECT_EQ(1, SceneManager::SceneCount());
   EXPECT_FALSE(boot.IsValid());
   EXPECT_EQ("Boot", boot.Name()) << "a handle of an unloaded scene still knows its name";
-  Engine::GameObject* keeper = _runtime->FindGameObject("keeper");
+  Engine::SceneObject* keeper = _runtime->FindSceneObject("keeper");
   ASSERT_TRUE(keeper);
   EXPECT_TRUE(keeper->IsActiveInHierarchy());
 }
 
 TEST_F(SceneManagerTest, AnUnloadDestroysTheObjectsAtTheEndOfTheFrameThenAnnouncesIt) {
   SceneManager::LoadScene("Boot");
-  SceneHandle level = SceneManager::LoadScene("LevelA", LoadSceneMode::Additive);
+  SceneHandle level = SceneManager::LoadScene("LevelA", SceneLoadMode::Additive);
   Events().clear();
   Listen();
   auto op = SceneManager::UnloadSceneAsync(level);
@@ -148,7 +148,7 @@ TEST_F(SceneManagerTest, AnUnloadDestroysTheObjectsAtTheEndOfTheFrameThenAnnounc
 
 TEST_F(SceneManagerTest, UnloadingTheActiveSceneMakesAnotherOneActive) {
   SceneHandle boot = SceneManager::LoadScene("Boot");
-  SceneHandle level = SceneManager::LoadScene("LevelA", LoadSceneMode::Additive);
+  SceneHandle level = SceneManager::LoadScene("LevelA", SceneLoadMode::Additive);
   Events().clear();
   Listen();
   EXPECT_TRUE(SceneManager::SetActiveScene(level));
@@ -165,8 +165,8 @@ TEST_F(SceneManagerTest, UnloadingTheActiveSceneMakesAnotherOneActive) {
 
 TEST_F(SceneManagerTest, ScenesAreFoundByNameIndexPathAndPosition) {
   SceneManager::LoadScene("Boot");
-  SceneManager::LoadScene(2, LoadSceneMode::Additive);
-  Engine::DontDestroyOnLoad(Engine::GameObject::Create("survivor"));
+  SceneManager::LoadScene(2, SceneLoadMode::Additive);
+  Engine::SurviveSceneUnloads(Engine::SceneObject::Create("survivor"));
   EXPECT_EQ(2, SceneManager::SceneCount()) << "the survivors' scene is not counted";
   EXPECT_EQ("Boot", SceneManager::GetSceneAt(0).Name());
   EXPECT_EQ("LevelB", SceneManager::GetSceneAt(1).Name());
@@ -175,7 +175,7 @@ TEST_F(SceneManagerTest, ScenesAreFoundByNameIndexPathAndPosition) {
   EXPECT_EQ("LevelB", SceneManager::GetSceneByBuildIndex(2).Name());
   EXPECT_FALSE(SceneManager::GetSceneByBuildIndex(1).IsValid());
   EXPECT_EQ("LevelB", SceneManager::GetSceneByPath("scenes/level_b.json").Name());
-  EXPECT_FALSE(SceneManager::GetSceneByName("DontDestroyOnLoad").IsValid());
+  EXPECT_FALSE(SceneManager::GetSceneByName("Persistent").IsValid());
   EXPECT_FALSE(SceneManager::GetSceneByName("Nowhere").IsValid());
   EXPECT_EQ("", SceneHandle().Name());
   EXPECT_EQ(-1, SceneHandle().BuildIndex());
@@ -186,9 +186,9 @@ TEST_F(SceneManagerTest, ScenesAreFoundByNameIndexPathAndPosition) {
 
 TEST_F(SceneManagerTest, LoadsReadyInOneFrameActivateByPriorityThenByStart) {
   Listen();
-  auto a = SceneManager::LoadSceneAsync("LevelA", LoadSceneMode::Additive);
-  auto b = SceneManager::LoadSceneAsync("LevelB", LoadSceneMode::Additive);
-  auto boot = SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Additive);
+  auto a = SceneManager::LoadSceneAsync("LevelA", SceneLoadMode::Additive);
+  auto b = SceneManager::LoadSceneAsync("LevelB", SceneLoadMode::Additive);
+  auto boot = SceneManager::LoadSceneAsync("Boot", SceneLoadMode::Additive);
   b->priority = 5;
   Frame();
   Frame();
@@ -227,7 +227,7 @@ TEST_F(SceneManagerTest, AFailedLoadLogsWhyAndEndsWithoutAScene) {
       {"a listed file that is missing", [] { return SceneManager::LoadSceneAsync("Missing"); },
        "Scene \"Missing\" cannot be loaded from \"scenes/missing.json\""},
       {"a file that is not JSON",
-       [] { return SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Single); },
+       [] { return SceneManager::LoadSceneAsync("Broken", SceneLoadMode::Single); },
        "scenes/broken.json: invalid JSON"},
   };
   SceneHandle boot = SceneManager::LoadScene("Boot");
@@ -253,8 +253,8 @@ TEST_F(SceneManagerTest, AFailedLoadLogsWhyAndEndsWithoutAScene) {
 
 TEST_F(SceneManagerTest, AnUnloadOfNothingLoadedFailsWithAnError) {
   SceneHandle boot = SceneManager::LoadScene("Boot");
-  Engine::DontDestroyOnLoad(Engine::GameObject::Create("survivor"));
-  SceneHandle gone = SceneManager::LoadScene("LevelA", LoadSceneMode::Additive);
+  Engine::SurviveSceneUnloads(Engine::SceneObject::Create("survivor"));
+  SceneHandle gone = SceneManager::LoadScene("LevelA", SceneLoadMode::Additive);
   SceneManager::UnloadSceneAsync(gone)->WaitForCompletion();
   struct Case {
     std::function<std::shared_ptr<AsyncOperation>()> start;
@@ -278,15 +278,15 @@ TEST_F(SceneManagerTest, AnUnloadOfNothingLoadedFailsWithAnError) {
     EXPECT_TRUE(Logged(log, c.mentions)) << ::testing::PrintToString(log.Messages());
   }
   EXPECT_TRUE(boot.IsValid());
-  EXPECT_TRUE(_runtime->FindGameObject("survivor"));
+  EXPECT_TRUE(_runtime->FindSceneObject("survivor"));
 }
 
 TEST_F(SceneManagerTest, ALoadStartedByALoadedNotificationWaitsForTheNextFrame) {
-  SceneManager::SceneLoaded().Add([](SceneHandle scene, LoadSceneMode) {
+  SceneManager::SceneLoaded().Add([](SceneHandle scene, SceneLoadMode) {
     Events().push_back("loaded:" + scene.Name());
-    if (scene.Name() == "LevelA") SceneManager::LoadSceneAsync("LevelB", LoadSceneMode::Additive);
+    if (scene.Name() == "LevelA") SceneManager::LoadSceneAsync("LevelB", SceneLoadMode::Additive);
   });
-  SceneManager::LoadSceneAsync("LevelA", LoadSceneMode::Additive);
+  SceneManager::LoadSceneAsync("LevelA", SceneLoadMode::Additive);
   Frame();
   Frame();
   EXPECT_FALSE(SceneManager::GetSceneByName("LevelB").IsValid());

@@ -1,6 +1,6 @@
 #include "scene_test_fixture.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 
 namespace SceneTests {
 
@@ -11,7 +11,7 @@ std::vector<std::string>& Events() {
 
 void Recorder::OnCreate() {
   Events().push_back(label + ".create");
-  if (survive) Engine::DontDestroyOnLoad(GetGameObject());
+  if (survive) Engine::SurviveSceneUnloads(GetSceneObject());
 }
 
 void SceneManagerTest::SetUp() {
@@ -54,8 +54,8 @@ void SceneManagerTest::WriteScene(const std::string& path, const std::string& la
 }
 
 void SceneManagerTest::Listen() {
-  Engine::SceneManager::SceneLoaded().Add([](Engine::SceneHandle scene, Engine::LoadSceneMode mode) {
-    Events().push_back("loaded:" + scene.Name() + (mode == Engine::LoadSceneMode::Single ? " single" : ""));
+  Engine::SceneManager::SceneLoaded().Add([](Engine::SceneHandle scene, Engine::SceneLoadMode mode) {
+    Events().push_back("loaded:" + scene.Name() + (mode == Engine::SceneLoadMode::Single ? " single" : ""));
   });
   Engine::SceneManager::SceneUnloaded().Add(
       [](Engine::SceneHandle scene) { Events().push_back("unloaded:" + scene.Name()); });

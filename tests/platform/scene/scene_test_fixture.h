@@ -31,7 +31,7 @@ class Recorder : public Engine::Behaviour {
     f.Add("survive", &Recorder::survive);
   }
   void OnCreate() override;
-  void OnEnable() override { Events().push_back(label + ".enable"); }
+  void OnEnabled() override { Events().push_back(label + ".enable"); }
   void OnDestroyed() override { Events().push_back(label + ".destroyed"); }
 };
 

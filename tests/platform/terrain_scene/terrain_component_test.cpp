@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/physics_scene/physics_scene.h"
@@ -21,8 +21,8 @@ constexpr int kTerrainLayer = 7;
 class TerrainComponentTest : public ::testing::Test {
  protected:
   // A terrain object with its collider at `position`, 33 x 33 samples over 64 x 10 x 64 units.
-  GameObject* MakeTerrain(Vector3 position = {}, bool withCollider = true) {
-    GameObject* object = GameObject::Create("terrain");
+  SceneObject* MakeTerrain(Vector3 position = {}, bool withCollider = true) {
+    SceneObject* object = SceneObject::Create("terrain");
     object->SetLayer(kTerrainLayer);
     object->GetTransform()->SetPosition(position);
     Terrain* terrain = object->AddComponent<Terrain>();
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, TerrainSnapTest,
                          [](const auto& info) { return "Request" + std::to_string(info.index); });
 
 TEST_F(TerrainComponentTest, AuthoredLayoutSnapsWhenTheObjectFirstBecomesActive) {
-  GameObject* object = GameObject::Create("terrain");
+  SceneObject* object = SceneObject::Create("terrain");
   object->SetLayer(kTerrainLayer);
   object->SetActive(false);
   Terrain* terrain = object->AddComponent<Terrain>();
@@ -137,7 +137,7 @@ TEST_F(TerrainComponentTest, WrongHeightCountChangesNothing) {
 }
 
 TEST_F(TerrainComponentTest, ColliderFollowsHeightsSizeAndPlaceAtOnce) {
-  GameObject* object = MakeTerrain({100.0f, -3.0f, 50.0f});
+  SceneObject* object = MakeTerrain({100.0f, -3.0f, 50.0f});
   Terrain* terrain = object->GetComponent<Terrain>();
   ASSERT_TRUE(terrain->SetHeights(Ramp(33)));
   EXPECT_EQ(terrain->GetPosition(), Vector3(100.0f, -3.0f, 50.0f));
@@ -170,7 +170,7 @@ TEST_F(TerrainComponentTest, UnusableSizeRemovesTheColliderUntilTheNextUsableOne
 }
 
 TEST_F(TerrainComponentTest, DisabledColliderTakesTheChangesWhenEnabledAgain) {
-  GameObject* object = MakeTerrain();
+  SceneObject* object = MakeTerrain();
   Terrain* terrain = object->GetComponent<Terrain>();
   auto* collider = object->GetComponent<TerrainCollider>();
   collider->SetEnabled(false);
@@ -181,7 +181,7 @@ TEST_F(TerrainComponentTest, DisabledColliderTakesTheChangesWhenEnabledAgain) {
 }
 
 TEST_F(TerrainComponentTest, ColliderAddedBeforeTheTerrainGetsItsSurface) {
-  GameObject* object = GameObject::Create("terrain");
+  SceneObject* object = SceneObject::Create("terrain");
   object->SetLayer(kTerrainLayer);
   {
     CaptureLogSink log;  // the collider alone has nothing to build from yet

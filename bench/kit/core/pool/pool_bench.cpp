@@ -8,13 +8,13 @@
 #include "counting_allocator.h"
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/pool.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 constexpr std::int64_t kHandOutsPerFrame = 32;
 
@@ -23,8 +23,8 @@ class Payload : public Engine::Behaviour {
   ENGINE_OBJECT(Payload, "Bench.Kit.Payload", Engine::Behaviour)
  public:
   int enabled = 0;
-  void OnEnable() override {
-    Behaviour::OnEnable();
+  void OnEnabled() override {
+    Behaviour::OnEnabled();
     ++enabled;
   }
 };
@@ -32,12 +32,12 @@ class Payload : public Engine::Behaviour {
 template <class PoolT>
 void HandOutFreeClone(benchmark::State& state) {
   Engine::Runtime runtime;
-  GameObject* holder = GameObject::Create("templates");
+  SceneObject* holder = SceneObject::Create("templates");
   holder->SetActive(false);
-  GameObject* original = GameObject::Create("Effect", holder->GetTransform());
+  SceneObject* original = SceneObject::Create("Effect", holder->GetTransform());
   original->AddComponent<Payload>();
-  GameObject::Create("Sparks", original->GetTransform())->AddComponent<Payload>();
-  auto* pool = GameObject::Create("pools")->AddComponent<PoolT>();
+  SceneObject::Create("Sparks", original->GetTransform())->AddComponent<Payload>();
+  auto* pool = SceneObject::Create("pools")->AddComponent<PoolT>();
   const int size = static_cast<int>(state.range(0));
   pool->Initialize(original, size);
   // Every clone but the last stays in use, so the search walks the whole list.
@@ -48,7 +48,7 @@ void HandOutFreeClone(benchmark::State& state) {
   std::int64_t handOuts = 0;
   const std::uint64_t before = HeapAllocationCount();
   for (auto _ : state) {
-    GameObject* clone = pool->Get();
+    SceneObject* clone = pool->Get();
     benchmark::DoNotOptimize(clone);
     clone->SetActive(false);
     // Frames drain the enable bookkeeping hand-outs leave behind; they are not timed.
@@ -67,14 +67,14 @@ void HandOutFreeClone(benchmark::State& state) {
 template <class PoolT>
 void HousekeepingFrame(benchmark::State& state) {
   Engine::Runtime runtime;
-  GameObject* holder = GameObject::Create("templates");
+  SceneObject* holder = SceneObject::Create("templates");
   holder->SetActive(false);
-  GameObject* original = GameObject::Create("Effect", holder->GetTransform());
+  SceneObject* original = SceneObject::Create("Effect", holder->GetTransform());
   original->AddComponent<Payload>();
-  auto* pool = GameObject::Create("pools")->AddComponent<PoolT>();
+  auto* pool = SceneObject::Create("pools")->AddComponent<PoolT>();
   const int size = static_cast<int>(state.range(0));
   pool->Initialize(original, size);
-  GameObject* user = GameObject::Create("user");
+  SceneObject* user = SceneObject::Create("user");
   for (int i = 0; i < size / 2; ++i) pool->Get()->GetTransform()->SetParent(user->GetTransform(), false);
   runtime.RunFrames(8);
 

@@ -55,8 +55,8 @@ void InitializedBehaviour::OnCreate() {
   if (initOnAwake) Initialize(false);
 }
 
-void InitializedBehaviour::OnEnable() {
-  Behaviour::OnEnable();
+void InitializedBehaviour::OnEnabled() {
+  Behaviour::OnEnabled();
   if (initOnAwake && !_isInitialized) Initialize(false);
 }
 

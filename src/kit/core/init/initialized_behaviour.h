@@ -38,7 +38,7 @@ class InitializedBehaviour : public Engine::Behaviour {
   bool isInitialized() const { return _isInitialized; }
 
   void OnCreate() override;
-  void OnEnable() override;
+  void OnEnabled() override;
   void OnBeforeFirstFrame() override;
   void OnDestroyed() override {}
 

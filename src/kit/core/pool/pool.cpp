@@ -14,15 +14,15 @@ void Pool::Initialization() {
 }
 
 void Pool::LoadTemplateFromAddress() {
-  Engine::GameObjectTemplate* previous = _loadedTemplate.Get();
-  Engine::GameObjectTemplate* loaded = LoadTemplate(assetAddress);
+  Engine::SceneObjectTemplate* previous = _loadedTemplate.Get();
+  Engine::SceneObjectTemplate* loaded = LoadTemplate(assetAddress);
   _loadedTemplate = loaded;
   template_ = loaded ? loaded->Root() : nullptr;
   // Released after the new load, so reloading the same address never drops the asset in between.
   if (previous) ReleaseTemplate(previous);
 }
 
-Pool* Pool::Initialize(const Engine::GameObject* original, int initialCount, int maxCount) {
+Pool* Pool::Initialize(const Engine::SceneObject* original, int initialCount, int maxCount) {
   detail::EnsureInitialized(*this);
   template_.SetObject(original);
   this->maxCount = maxCount;
@@ -39,19 +39,19 @@ Pool* Pool::Initialize(std::string_view address, int initialCount, int maxCount)
   return this;
 }
 
-Engine::GameObject* Pool::Get(bool enableObject, bool recycle) {
+Engine::SceneObject* Pool::Get(bool enableObject, bool recycle) {
   detail::EnsureInitialized(*this);
   detail::DropMissing(*this);
   if (!template_ && !assetAddress.empty()) {
     LoadTemplateFromAddress();
     Engine::Log::Warning(this,
                          "Template of pool '{0}' was missing and has been loaded from its asset address {1}",
-                         GetGameObject()->GetName(), assetAddress);
+                         GetSceneObject()->GetName(), assetAddress);
   }
   return detail::HandOut(detail::Choose<PoolElement>(*this, recycle), enableObject);
 }
 
-std::vector<Engine::GameObject*> Pool::Get(int amount, bool enableObject, bool recycle) {
+std::vector<Engine::SceneObject*> Pool::Get(int amount, bool enableObject, bool recycle) {
   return detail::GetMany(*this, amount, enableObject, recycle);
 }
 
@@ -60,7 +60,7 @@ Pool* Pool::Fill(int amount) {
   return this;
 }
 
-void Pool::Return(Engine::GameObject* object) { detail::Return<PoolElement>(*this, object); }
+void Pool::Return(Engine::SceneObject* object) { detail::Return<PoolElement>(*this, object); }
 
 void Pool::SetAllActive(bool active) { detail::SetAllActive(*this, active); }
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 
 namespace Tellwick::Kit::Core::detail {
 
@@ -23,9 +23,9 @@ inline constexpr std::string_view kPoolManagerName = "POOL MANAGER";
 inline constexpr std::string_view kPoolManagerKey = "main";
 
 template <class ElementT>
-Engine::GameObject* ObjectOf(const Engine::Ref<ElementT>& element) {
+Engine::SceneObject* ObjectOf(const Engine::Ref<ElementT>& element) {
   ElementT* e = element.Get();
-  Engine::GameObject* object = e ? e->GetGameObject() : nullptr;
+  Engine::SceneObject* object = e ? e->GetSceneObject() : nullptr;
   return Engine::IsAlive(object) ? object : nullptr;
 }
 
@@ -37,7 +37,7 @@ void EnsureInitialized(PoolT& pool) {
 // An inactive holder under the pool: clones made inside it do not come alive while being set up.
 template <class PoolT>
 Engine::Transform* CreateInactiveStart(PoolT& pool) {
-  Engine::GameObject* holder = Engine::GameObject::Create(kInactiveStartName, pool.GetTransform());
+  Engine::SceneObject* holder = Engine::SceneObject::Create(kInactiveStartName, pool.GetTransform());
   holder->SetActive(false);
   pool.inactiveStart = holder->GetTransform();
   return holder->GetTransform();
@@ -52,11 +52,11 @@ void DropMissing(PoolT& pool) {
 template <class ElementT, class PoolT>
 ElementT* AddClone(PoolT& pool) {
   EnsureInitialized(pool);
-  const Engine::GameObject* original = pool.template_.Get();
+  const Engine::SceneObject* original = pool.template_.Get();
   if (!original) return nullptr;
   Engine::Transform* holder = pool.inactiveStart.Get();
   if (!holder) holder = CreateInactiveStart(pool);
-  Engine::GameObject* clone = Engine::Instantiate(original, holder, false);
+  Engine::SceneObject* clone = Engine::Clone(original, holder, false);
   if (!clone) return nullptr;
   ElementT* element = clone->GetComponent<ElementT>();
   if (!element) element = clone->AddComponent<ElementT>();
@@ -85,7 +85,7 @@ ElementT* Choose(PoolT& pool, bool recycle) {
   if (pool.poolElements.empty()) AddClone<ElementT>(pool);
   for (const auto& entry : pool.poolElements) {
     ElementT* element = entry.Get();
-    if (!element->reserved && !element->GetGameObject()->IsActiveSelf()) return element;
+    if (!element->reserved && !element->GetSceneObject()->IsActiveSelf()) return element;
   }
   const int count = static_cast<int>(pool.poolElements.size());
   if (recycle && pool.maxCount > 0 && count >= pool.maxCount) {
@@ -100,9 +100,9 @@ ElementT* Choose(PoolT& pool, bool recycle) {
 }
 
 template <class ElementT>
-Engine::GameObject* HandOut(ElementT* element, bool enableObject) {
+Engine::SceneObject* HandOut(ElementT* element, bool enableObject) {
   if (!element) return nullptr;
-  Engine::GameObject* object = element->GetGameObject();
+  Engine::SceneObject* object = element->GetSceneObject();
   object->SetActive(enableObject);
   element->lastRequestTime = Engine::Time::GameTime();
   element->reserved = true;
@@ -110,7 +110,7 @@ Engine::GameObject* HandOut(ElementT* element, bool enableObject) {
 }
 
 template <class ElementT, class PoolT>
-void Return(PoolT& pool, Engine::GameObject* object) {
+void Return(PoolT& pool, Engine::SceneObject* object) {
   if (!Engine::IsAlive(object)) return;
   ElementT* element = object->GetComponent<ElementT>();
   if (!element) return;
@@ -126,17 +126,17 @@ void Return(PoolT& pool, Engine::GameObject* object) {
 template <class PoolT>
 void SetAllActive(PoolT& pool, bool active) {
   for (const auto& entry : pool.poolElements)
-    if (Engine::GameObject* object = ObjectOf(entry)) object->SetActive(active);
+    if (Engine::SceneObject* object = ObjectOf(entry)) object->SetActive(active);
 }
 
 // Pulls every clone that is no longer alive in the hierarchy back under the pool.
 template <class PoolT>
 void Housekeeping(PoolT& pool) {
-  const Engine::GameObject* original = pool.template_.Get();
+  const Engine::SceneObject* original = pool.template_.Get();
   if (!original) return;
   Engine::Transform* home = pool.GetTransform();
   for (std::size_t i = 0; i < pool.poolElements.size();) {
-    Engine::GameObject* object = ObjectOf(pool.poolElements[i]);
+    Engine::SceneObject* object = ObjectOf(pool.poolElements[i]);
     if (!object) {
       Engine::Log::Warning(&pool, "Missing object in pool {0}!", original->GetName());
       pool.poolElements.erase(pool.poolElements.begin() + static_cast<std::ptrdiff_t>(i));
@@ -153,13 +153,13 @@ void Housekeeping(PoolT& pool) {
 template <class PoolT>
 void Clear(PoolT& pool) {
   for (const auto& entry : pool.poolElements)
-    if (Engine::GameObject* object = ObjectOf(entry)) Engine::Destroy(object);
+    if (Engine::SceneObject* object = ObjectOf(entry)) Engine::Destroy(object);
   pool.poolElements.clear();
 }
 
 template <class PoolT>
-std::vector<Engine::GameObject*> GetMany(PoolT& pool, int amount, bool enableObject, bool recycle) {
-  std::vector<Engine::GameObject*> objects;
+std::vector<Engine::SceneObject*> GetMany(PoolT& pool, int amount, bool enableObject, bool recycle) {
+  std::vector<Engine::SceneObject*> objects;
   objects.reserve(static_cast<std::size_t>(std::max(amount, 0)));
   for (int i = 0; i < amount; ++i) objects.push_back(pool.Get(enableObject, recycle));
   return objects;
@@ -174,7 +174,7 @@ ManagerT* ManagerInstance(Engine::Ref<ManagerT>& instance) {
     instance = found;
     return found;
   }
-  Engine::GameObject* object = Engine::GameObject::Create(kPoolManagerName);
+  Engine::SceneObject* object = Engine::SceneObject::Create(kPoolManagerName);
   ManagerT* created = object->template AddComponent<ManagerT>();
   instance = created;
   created->key = std::string(kPoolManagerKey);
@@ -184,40 +184,40 @@ ManagerT* ManagerInstance(Engine::Ref<ManagerT>& instance) {
 // Whether every object from object up to (not including) top is active itself. The engine updates
 // the hierarchy state of descendants only after their parent's hooks, so a manager initializing
 // in its creation hook cannot ask its descendants directly.
-inline bool ActiveBelow(const Engine::GameObject* object, const Engine::GameObject* top) {
-  for (const Engine::Transform* t = object->GetTransform(); t && t->GetGameObject() != top;
+inline bool ActiveBelow(const Engine::SceneObject* object, const Engine::SceneObject* top) {
+  for (const Engine::Transform* t = object->GetTransform(); t && t->GetSceneObject() != top;
        t = t->GetParent())
-    if (!t->GetGameObject()->IsActiveSelf()) return false;
+    if (!t->GetSceneObject()->IsActiveSelf()) return false;
   return true;
 }
 
 template <class PoolT, class ManagerT>
 void InitializeManager(ManagerT& manager, Engine::Ref<ManagerT>& instance) {
   std::vector<PoolT*> found;
-  Engine::GameObject* own = manager.GetGameObject();
+  Engine::SceneObject* own = manager.GetSceneObject();
   own->GetComponentsInChildren(found, true);
-  std::erase_if(found, [own](PoolT* pool) { return !ActiveBelow(pool->GetGameObject(), own); });
+  std::erase_if(found, [own](PoolT* pool) { return !ActiveBelow(pool->GetSceneObject(), own); });
   manager.pools.assign(found.begin(), found.end());
   for (PoolT* pool : found) pool->Fill();
   if (manager.initializeAsActive) instance = &manager;
 }
 
 template <class PoolT, class ManagerT>
-PoolT* FindPool(const ManagerT& manager, const Engine::GameObject* original) {
+PoolT* FindPool(const ManagerT& manager, const Engine::SceneObject* original) {
   for (const auto& entry : manager.pools)
     if (PoolT* pool = entry.Get(); pool && pool->template_.Get() == original) return pool;
   return nullptr;
 }
 
 template <class PoolT, class ManagerT>
-PoolT* AddPool(ManagerT& manager, const Engine::GameObject* original, int maxCount, int initialAmount) {
+PoolT* AddPool(ManagerT& manager, const Engine::SceneObject* original, int maxCount, int initialAmount) {
   if (!Engine::IsAlive(original)) return nullptr;
   if (PoolT* existing = FindPool<PoolT>(manager, original)) {
     existing->maxCount = maxCount;
     existing->Fill(initialAmount);
     return existing;
   }
-  PoolT* pool = manager.GetGameObject()->template AddComponent<PoolT>();
+  PoolT* pool = manager.GetSceneObject()->template AddComponent<PoolT>();
   if (!pool) return nullptr;
   pool->Initialize(original, initialAmount, maxCount);
   manager.pools.emplace_back(pool);
@@ -234,7 +234,7 @@ PoolT* AddExisting(ManagerT& manager, PoolT* pool) {
 }
 
 template <class PoolT, class ManagerT>
-PoolT* GetPool(ManagerT& manager, const Engine::GameObject* original) {
+PoolT* GetPool(ManagerT& manager, const Engine::SceneObject* original) {
   if (!Engine::IsAlive(original)) return nullptr;
   if (PoolT* pool = FindPool<PoolT>(manager, original)) return pool;
   Engine::Log::Info(&manager, "Created pool for object {0}", original->GetName());

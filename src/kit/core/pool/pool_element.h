@@ -20,7 +20,7 @@ class PoolElement : public Engine::Behaviour {
 
   static void DeclareFields(Engine::Fields<PoolElement>& f);
 
-  void OnDisable() override;
+  void OnDisabled() override;
 };
 
 }  // namespace Tellwick::Kit::Core

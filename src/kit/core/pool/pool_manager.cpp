@@ -14,7 +14,7 @@ PoolManager* PoolManager::Instance() { return detail::ManagerInstance(instance);
 
 void PoolManager::Initialization() { detail::InitializeManager<Pool>(*this, instance); }
 
-Pool* PoolManager::GetPool(const Engine::GameObject* original) {
+Pool* PoolManager::GetPool(const Engine::SceneObject* original) {
   return detail::GetPool<Pool>(*this, original);
 }
 
@@ -27,12 +27,12 @@ Pool* PoolManager::GetPool(std::string_view address) {
   return Add(address, 0, 0);
 }
 
-Pool* PoolManager::Add(const Engine::GameObject* original, int maxCount, int initialAmount) {
+Pool* PoolManager::Add(const Engine::SceneObject* original, int maxCount, int initialAmount) {
   return detail::AddPool<Pool>(*this, original, maxCount, initialAmount);
 }
 
 Pool* PoolManager::Add(std::string_view address, int maxCount, int initialAmount) {
-  Pool* pool = GetGameObject()->AddComponent<Pool>();
+  Pool* pool = GetSceneObject()->AddComponent<Pool>();
   if (!pool) return nullptr;
   pool->Initialize(address, initialAmount, maxCount);
   pools.emplace_back(pool);
@@ -41,12 +41,12 @@ Pool* PoolManager::Add(std::string_view address, int maxCount, int initialAmount
 
 Pool* PoolManager::Add(Pool* pool) { return detail::AddExisting(*this, pool); }
 
-Engine::GameObject* PoolManager::Get(const Engine::GameObject* original, bool setActive) {
+Engine::SceneObject* PoolManager::Get(const Engine::SceneObject* original, bool setActive) {
   Pool* pool = GetPool(original);
   return pool ? pool->Get(setActive, false) : nullptr;
 }
 
-Engine::GameObject* PoolManager::Get(std::string_view address, bool setActive) {
+Engine::SceneObject* PoolManager::Get(std::string_view address, bool setActive) {
   Pool* pool = GetPool(address);
   return pool ? pool->Get(setActive, false) : nullptr;
 }

@@ -15,12 +15,12 @@ bool SameAddress(std::string_view a, std::string_view b) {
   return AddressIdentifier(a) == AddressIdentifier(b);
 }
 
-Engine::GameObjectTemplate* LoadTemplate(std::string_view address) {
+Engine::SceneObjectTemplate* LoadTemplate(std::string_view address) {
   if (address.empty()) return nullptr;
-  return Engine::AssetStore::Current().Load<Engine::GameObjectTemplate>(address);
+  return Engine::AssetStore::Current().Load<Engine::SceneObjectTemplate>(address);
 }
 
-void ReleaseTemplate(Engine::GameObjectTemplate* loaded) {
+void ReleaseTemplate(Engine::SceneObjectTemplate* loaded) {
   if (Engine::IsAlive(loaded)) Engine::AssetStore::Current().Release(loaded);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/assets/game_object_template.h"
+#include "platform/assets/scene_object_template.h"
 
 namespace Tellwick::Kit::Core {
 
@@ -16,7 +16,7 @@ bool SameAddress(std::string_view a, std::string_view b);
 
 // Loads the template and waits for it; the caller owns one count (give it back with
 // ReleaseTemplate). Null, with the store's error logged, when it cannot be loaded.
-Engine::GameObjectTemplate* LoadTemplate(std::string_view address);
-void ReleaseTemplate(Engine::GameObjectTemplate* loaded);
+Engine::SceneObjectTemplate* LoadTemplate(std::string_view address);
+void ReleaseTemplate(Engine::SceneObjectTemplate* loaded);
 
 }  // namespace Tellwick::Kit::Core

@@ -15,13 +15,13 @@ constexpr float kLimbSpeedMin = 0.8f;
 constexpr float kLimbSpeedMax = 1.21f;
 }  // namespace
 
-Engine::Rigidbody* RagdollController::RootBody() const {
+Engine::RigidBody* RagdollController::RootBody() const {
   return rigidbodies.empty() ? nullptr : rigidbodies.front().Get();
 }
 
 void RagdollController::OnBeforeFirstFrame() {
   Behaviour::OnBeforeFirstFrame();
-  if (Engine::Rigidbody* root = RootBody()) parent = root->GetTransform()->GetParent();
+  if (Engine::RigidBody* root = RootBody()) parent = root->GetTransform()->GetParent();
   IsRagdoll(isRagdoll);
 }
 
@@ -29,7 +29,7 @@ void RagdollController::IsRagdoll(bool value) {
   isRagdoll = value;
   SetEnabled(value);
 
-  if (Engine::Rigidbody* root = RootBody()) {
+  if (Engine::RigidBody* root = RootBody()) {
     Engine::Transform* rootTransform = root->GetTransform();
     if (value) {
       rootTransform->SetParent(nullptr, true);
@@ -38,8 +38,8 @@ void RagdollController::IsRagdoll(bool value) {
       // its parent would drag the character by the body's own offset.
       Engine::Transform* base = baseTransform.Get();
       if (base && rootTransform->GetParent() != parent.Get()) {
-        base->SetPosition(rootTransform->position());
-        rootTransform->SetRotation(base->rotation());
+        base->SetPosition(rootTransform->GetPosition());
+        rootTransform->SetRotation(base->GetRotation());
       }
       rootTransform->SetParent(parent.Get(), true);
     }
@@ -62,18 +62,18 @@ void RagdollController::IsRagdoll(bool value) {
 
 void RagdollController::SetRagdollWithForce(Engine::Vector3 force) {
   IsRagdoll(true);
-  if (Engine::Rigidbody* root = RootBody()) root->AddForce(force, Engine::ForceMode::Impulse);
+  if (Engine::RigidBody* root = RootBody()) root->AddForce(force, Engine::ForceKind::Impulse);
 }
 
 void RagdollController::SetRagdollWithTarget(Engine::Vector3 target) {
   IsRagdoll(true);
-  Engine::Rigidbody* root = RootBody();
+  Engine::RigidBody* root = RootBody();
   if (!root) return;
-  const LaunchData launch = Utils::CalculateLaunchData(root->GetTransform()->position(), target,
+  const LaunchData launch = Utils::CalculateLaunchData(root->GetTransform()->GetPosition(), target,
                                                        kLaunchHeight, Engine::Physics::Gravity().y);
   root->SetVelocity(launch.initialVelocity);
   for (std::size_t i = 1; i < rigidbodies.size(); ++i) {
-    Engine::Rigidbody* body = rigidbodies[i].Get();
+    Engine::RigidBody* body = rigidbodies[i].Get();
     if (!body) continue;
     body->mass = 0.0f;
     body->Apply();

@@ -12,7 +12,7 @@
 #include "platform/math/vector3.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/joints.h"
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
 namespace Mossbank::Kit::Core {
 
@@ -37,7 +37,7 @@ class RagdollController : public Engine::Behaviour {
   // The animation driver; any behaviour that poses the bones.
   Engine::Ref<Engine::Behaviour> animator;
   // The ragdoll's bodies; the first is the root body.
-  std::vector<Engine::Ref<Engine::Rigidbody>> rigidbodies;
+  std::vector<Engine::Ref<Engine::RigidBody>> rigidbodies;
   std::vector<Engine::Ref<Engine::Collider>> colliders;
   std::vector<Engine::Ref<Engine::ConeTwistJoint>> joints;
   // The root body's parent before the first frame.
@@ -57,7 +57,7 @@ class RagdollController : public Engine::Behaviour {
 
   void OnBeforeFirstFrame() override;
 
-  Engine::Rigidbody* RootBody() const;
+  Engine::RigidBody* RootBody() const;
 };
 
 }  // namespace Mossbank::Kit::Core

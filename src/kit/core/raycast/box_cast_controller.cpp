@@ -7,11 +7,11 @@ namespace Tellwick::Kit::Core {
 void BoxCastController::Raycast(RaycastTask& task) {
   const Engine::Transform* caster = Caster();
   const auto triggers =
-      task.hitTriggers ? Engine::QueryTriggerInteraction::Collide : Engine::QueryTriggerInteraction::Ignore;
+      task.hitTriggers ? Engine::TriggerQuery::Include : Engine::TriggerQuery::Ignore;
   task.hitCount = task.hits.empty() ? 0
                                     : Engine::Physics::BoxCastNonAlloc(
-                                          caster->position(), extends, caster->forward(), task.hits,
-                                          caster->rotation(), distance, task.mask, triggers);
+                                          caster->GetPosition(), extends, caster->GetForward(), task.hits,
+                                          caster->GetRotation(), distance, task.mask, triggers);
 }
 
 }  // namespace Tellwick::Kit::Core

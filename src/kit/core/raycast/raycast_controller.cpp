@@ -8,8 +8,8 @@ void RaycastController::Raycast(RaycastTask& task) {
   const Engine::Transform* caster = Caster();
   task.hitCount = task.hits.empty() ? 0
                                     : Engine::Physics::RaycastNonAlloc(
-                                          caster->position(), caster->forward(), task.hits, maxDistance,
-                                          task.mask, Engine::QueryTriggerInteraction::UseGlobal);
+                                          caster->GetPosition(), caster->GetForward(), task.hits, maxDistance,
+                                          task.mask, Engine::TriggerQuery::WorldDefault);
 }
 
 }  // namespace Tellwick::Kit::Core

@@ -67,8 +67,8 @@ class State : public Engine::Behaviour, public IState {
   Engine::Routine ClearState();
 
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
   virtual bool CanEnter() { return false; }
   virtual bool CanExit() { return false; }

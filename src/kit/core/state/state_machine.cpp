@@ -1,6 +1,6 @@
 #include "kit/core/state/state_machine.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -38,8 +38,8 @@ class StateMachine::PendingMark {
 
 void StateMachine::Initialization() {
   states.clear();
-  for (Engine::Transform* child : GetTransform()->Children()) {
-    auto* state = child->GetGameObject()->GetComponent<Core::State>();
+  for (Engine::Transform* child : GetTransform()->GetChildren()) {
+    auto* state = child->GetSceneObject()->GetComponent<Core::State>();
     if (!state) continue;
     states.emplace_back(state);
     state->SetStateMachine(this);
@@ -52,27 +52,27 @@ void StateMachine::Initialization() {
   for (const auto& entry : collected) {
     Core::State* state = entry.Get();
     if (!state) continue;
-    if (IsAlive() && GetGameObject()->IsActiveInHierarchy()) {
+    if (IsAlive() && GetSceneObject()->IsActiveInHierarchy()) {
       state->_initializeStarted = true;
       state->initializeHandle = StartRoutine(state->InitializeState());
     }
-    if (entry) entry->GetGameObject()->SetActive(false);
+    if (entry) entry->GetSceneObject()->SetActive(false);
   }
 }
 
-void StateMachine::OnEnable() {
-  InitializedBehaviour::OnEnable();
+void StateMachine::OnEnabled() {
+  InitializedBehaviour::OnEnabled();
   settingState = false;
   if (Core::State* start = startState.Get()) SetState(start);
 }
 
-void StateMachine::OnDisable() {
-  InitializedBehaviour::OnDisable();
+void StateMachine::OnDisabled() {
+  InitializedBehaviour::OnDisabled();
   for (const auto& entry : states)
-    if (Core::State* state = entry.Get(); state && state->GetGameObject()->IsActiveSelf())
-      state->GetGameObject()->SetActive(false);
+    if (Core::State* state = entry.Get(); state && state->GetSceneObject()->IsActiveSelf())
+      state->GetSceneObject()->SetActive(false);
   // On an object that is being switched off or destroyed no routine can run: no transition then.
-  if (GetGameObject()->IsActiveInHierarchy()) SetState(nullptr);
+  if (GetSceneObject()->IsActiveInHierarchy()) SetState(nullptr);
 }
 
 void StateMachine::SetState(Core::State* state) { StartRoutine(Transition(Engine::Ref<Core::State>(state))); }
@@ -109,13 +109,13 @@ Engine::Routine StateMachine::Transition(Engine::Ref<Core::State> requested) {
   _pendingState = nullptr;
   mark.Entered();
   State(target.Get());
-  if (target->GetGameObject() == GetGameObject()) {
+  if (target->GetSceneObject() == GetSceneObject()) {
     target->SetEnabled(true);
   } else {
-    target->GetGameObject()->SetActive(true);
+    target->GetSceneObject()->SetActive(true);
   }
-  if (target && !target->GetGameObject()->IsActiveSelf())
-    co_await Engine::WaitUntil([target] { return !target || target->GetGameObject()->IsActiveSelf(); });
+  if (target && !target->GetSceneObject()->IsActiveSelf())
+    co_await Engine::WaitUntil([target] { return !target || target->GetSceneObject()->IsActiveSelf(); });
   if (!target) {
     settingState = false;
     co_return;

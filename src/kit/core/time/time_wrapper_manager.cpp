@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::TimeWrapperManager)
@@ -21,7 +21,7 @@ void TimeWrapperManager::OnCreate() {
   _instance = this;
   timeWrappers.clear();
   std::vector<TimeWrapperController*> wrappers;
-  GetGameObject()->GetComponents(wrappers);
+  GetSceneObject()->GetComponents(wrappers);
   for (TimeWrapperController* wrapper : wrappers) {
     if (!timeWrappers.try_emplace(wrapper->name, wrapper).second)
       Engine::Log::Warning(this, "Time Wrapper name '{0}' is registered already; the later wrapper is not",

@@ -27,14 +27,14 @@
 
 #include "kit/core/utils/launch_data.h"
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
 #include "platform/events/event.h"
 #include "platform/log/log.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/bounds.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/random.h"
@@ -46,9 +46,9 @@ namespace Tellwick::Kit::Core {
 namespace detail {
 inline Engine::Vector3 PositionOf(const Engine::Vector3& position) { return position; }
 inline Engine::Vector3 PositionOf(const Engine::Component* component) {
-  return component->GetTransform()->position();
+  return component->GetTransform()->GetPosition();
 }
-inline Engine::Vector3 PositionOf(const Engine::GameObject* object) { return object->GetTransform()->position(); }
+inline Engine::Vector3 PositionOf(const Engine::SceneObject* object) { return object->GetTransform()->GetPosition(); }
 template <class T>
 Engine::Vector3 PositionOf(const Engine::Ref<T>& ref) {
   return PositionOf(ref.Get());
@@ -163,7 +163,7 @@ class Utils {
   static Engine::Vector3 GetAngularVelocity(Engine::Quaternion a, Engine::Quaternion b);
   static Engine::Vector3 GetVelocity(Engine::Vector3 posDelta, float deltaTime) { return posDelta / deltaTime; }
   // Between world positions; 0 when either object is missing.
-  static float GetDistance(const Engine::GameObject* a, const Engine::GameObject* b);
+  static float GetDistance(const Engine::SceneObject* a, const Engine::SceneObject* b);
 
   // 5. Launch data: the velocity that throws a body from start over an apex h above it onto target
   // under the vertical acceleration gravity (negative is down).
@@ -184,10 +184,10 @@ class Utils {
   static float Lerp(float& current, float value, float t);
   static Engine::Vector3 FindNearestPointOnLine(Engine::Vector3 origin, Engine::Vector3 end, Engine::Vector3 point);
   // Time of the last key; 0 without keys.
-  static float GetMaxTime(const Engine::AnimationCurve& curve) { return curve.LastKeyTime(); }
+  static float GetMaxTime(const Engine::KeyframedCurve& curve) { return curve.LastKeyTime(); }
   // Largest last-key time of the curves that have keys; 0 when none has. Null entries are skipped.
-  static float GetMaxTimeFromCurves(std::span<const Engine::AnimationCurve> curves);
-  static float GetMaxTimeFromCurves(std::span<const Engine::AnimationCurve* const> curves);
+  static float GetMaxTimeFromCurves(std::span<const Engine::KeyframedCurve> curves);
+  static float GetMaxTimeFromCurves(std::span<const Engine::KeyframedCurve* const> curves);
 
   // 7. Listener cleanup: drops the listeners whose object was destroyed; the one-argument form logs
   // how many.
@@ -217,16 +217,16 @@ class Utils {
   // 9. Components and objects. The object's component of that type, added when missing; null for a
   // missing object, or (with an error logged) for a name that names no component type.
   template <class T>
-  static T* RequireComponent(Engine::GameObject* object) {
+  static T* RequireComponent(Engine::SceneObject* object) {
     if (!Engine::IsAlive(object)) return nullptr;
     if (T* found = object->GetComponent<T>()) return found;
     return object->AddComponent<T>();
   }
   template <class T>
   static T* RequireComponent(Engine::Component* component) {
-    return Engine::IsAlive(component) ? RequireComponent<T>(component->GetGameObject()) : nullptr;
+    return Engine::IsAlive(component) ? RequireComponent<T>(component->GetSceneObject()) : nullptr;
   }
-  static Engine::Component* RequireComponent(Engine::GameObject* object, std::string_view typeName);
+  static Engine::Component* RequireComponent(Engine::SceneObject* object, std::string_view typeName);
   static Engine::Component* RequireComponent(Engine::Component* component, std::string_view typeName);
   static void SetActive(Engine::Component* component, bool setActive);
   // First descendant named exactly name, depth first, children in order.
@@ -256,15 +256,15 @@ class Utils {
   // 11. Timed routines; start them on the runner (runner->StartRoutine(...)). Movement and scaling
   // follow curve(t) with t advancing by the scaled frame delta times speed, one step a frame; they
   // end early when the object is destroyed.
-  static Engine::Routine MoveTo(Engine::Behaviour* runner, Engine::GameObject* object, Engine::Vector3 from,
-                                Engine::Vector3 to, Engine::AnimationCurve curve, float speed = 1.0f);
-  static Engine::Routine ScaleTo(Engine::Behaviour* runner, Engine::GameObject* object, Engine::Vector3 from,
-                                 Engine::Vector3 to, Engine::AnimationCurve curve, float speed = 1.0f);
+  static Engine::Routine MoveTo(Engine::Behaviour* runner, Engine::SceneObject* object, Engine::Vector3 from,
+                                Engine::Vector3 to, Engine::KeyframedCurve curve, float speed = 1.0f);
+  static Engine::Routine ScaleTo(Engine::Behaviour* runner, Engine::SceneObject* object, Engine::Vector3 from,
+                                 Engine::Vector3 to, Engine::KeyframedCurve curve, float speed = 1.0f);
   // Run the forms above on the runner's own object and wait for them.
   static Engine::Routine MoveTo(Engine::Behaviour* runner, Engine::Vector3 from, Engine::Vector3 to,
-                                Engine::AnimationCurve curve, float speed = 1.0f);
+                                Engine::KeyframedCurve curve, float speed = 1.0f);
   static Engine::Routine ScaleTo(Engine::Behaviour* runner, Engine::Vector3 from, Engine::Vector3 to,
-                                 Engine::AnimationCurve curve, float speed = 1.0f);
+                                 Engine::KeyframedCurve curve, float speed = 1.0f);
   // Calls action once after t seconds of scaled game time.
   static Engine::Routine ExecuteAfter(Engine::Behaviour* runner, float t, std::function<void()> action);
   // Starts ExecuteAfter on the runner and returns at once; null handle without a runner.

@@ -2,7 +2,7 @@
 
 #include "kit/core/utils/utils.h"
 #include "platform/core/time.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Tellwick::Kit::Core {
 
@@ -21,7 +21,7 @@ float WrapDegrees(float angle) {
 }
 
 Vector3 WrappedEuler(const Engine::Transform& transform) {
-  const Vector3 e = transform.eulerAngles();
+  const Vector3 e = transform.GetEulerAngles();
   return {WrapDegrees(e.x), WrapDegrees(e.y), WrapDegrees(e.z)};
 }
 
@@ -66,7 +66,7 @@ Vector3 Utils::GetCirclePositionRad(float radius, float angle) {
 }
 
 Vector3 Utils::RotateY(Vector3 vector, float angleDeg) {
-  const float radians = angleDeg * Engine::Mathf::Deg2Rad;
+  const float radians = angleDeg * Engine::Math::DegToRad;
   const float c = std::cos(radians);
   const float s = std::sin(radians);
   return Vector3{vector.x * c - vector.z * s, 0.0f, vector.x * s + vector.z * c}.Normalized();
@@ -93,7 +93,7 @@ void Utils::SetRotationZ(Engine::Transform* transform, float value) {
 }
 
 float Utils::GetRotationTowards(Engine::Vector2 bodyPosition, Engine::Vector2 target) {
-  return std::atan2(bodyPosition.y - target.y, bodyPosition.x - target.x) * Engine::Mathf::Rad2Deg + 90.0f;
+  return std::atan2(bodyPosition.y - target.y, bodyPosition.x - target.x) * Engine::Math::RadToDeg + 90.0f;
 }
 
 void Utils::SetScale2D(Engine::Transform* transform, float value) {
@@ -113,9 +113,9 @@ Vector3 Utils::GetAngularVelocity(Quaternion delta) {
 
 Vector3 Utils::GetAngularVelocity(Quaternion a, Quaternion b) { return GetAngularVelocity(GetQuaternionDelta(a, b)); }
 
-float Utils::GetDistance(const Engine::GameObject* a, const Engine::GameObject* b) {
+float Utils::GetDistance(const Engine::SceneObject* a, const Engine::SceneObject* b) {
   if (!Engine::IsAlive(a) || !Engine::IsAlive(b)) return 0.0f;
-  return Vector3::Distance(a->GetTransform()->position(), b->GetTransform()->position());
+  return Vector3::Distance(a->GetTransform()->GetPosition(), b->GetTransform()->GetPosition());
 }
 
 // --- Launch data ---
@@ -154,16 +154,16 @@ float Utils::InOutCubic(float t) {
 Vector3 Utils::Lerp(std::span<const Vector3> positions, float t) {
   if (positions.empty()) return Vector3::Zero;
   const int last = static_cast<int>(positions.size()) - 1;
-  t = Engine::Mathf::Clamp(t, 0.0f, static_cast<float>(last));
+  t = Engine::Math::Clamp(t, 0.0f, static_cast<float>(last));
   const int i = std::min(static_cast<int>(std::floor(t)), last);
   const int j = std::min(static_cast<int>(std::ceil(t)), last);
   if (i == j) return positions[static_cast<std::size_t>(i)];
   return Vector3::Lerp(positions[static_cast<std::size_t>(i)], positions[static_cast<std::size_t>(j)],
-                       Engine::Mathf::Clamp01(t - static_cast<float>(i)));
+                       Engine::Math::Clamp01(t - static_cast<float>(i)));
 }
 
 float Utils::Lerp(float& current, float value, float t) {
-  current += Engine::Mathf::Clamp01(t) * (value - current);
+  current += Engine::Math::Clamp01(t) * (value - current);
   return current;
 }
 
@@ -171,11 +171,11 @@ Vector3 Utils::FindNearestPointOnLine(Vector3 origin, Vector3 end, Vector3 point
   const Vector3 segment = end - origin;
   const float length = segment.Magnitude();
   const Vector3 direction = segment.Normalized();
-  const float along = Engine::Mathf::Clamp(Vector3::Dot(point - origin, direction), 0.0f, length);
+  const float along = Engine::Math::Clamp(Vector3::Dot(point - origin, direction), 0.0f, length);
   return origin + direction * along;
 }
 
-float Utils::GetMaxTimeFromCurves(std::span<const Engine::AnimationCurve> curves) {
+float Utils::GetMaxTimeFromCurves(std::span<const Engine::KeyframedCurve> curves) {
   bool any = false;
   float best = 0.0f;
   for (const auto& curve : curves) {
@@ -186,7 +186,7 @@ float Utils::GetMaxTimeFromCurves(std::span<const Engine::AnimationCurve> curves
   return best;
 }
 
-float Utils::GetMaxTimeFromCurves(std::span<const Engine::AnimationCurve* const> curves) {
+float Utils::GetMaxTimeFromCurves(std::span<const Engine::KeyframedCurve* const> curves) {
   bool any = false;
   float best = 0.0f;
   for (const auto* curve : curves) {

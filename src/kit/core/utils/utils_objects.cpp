@@ -4,7 +4,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/core/type_info.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Tellwick::Kit::Core {
 
@@ -12,7 +12,7 @@ using Engine::Vector3;
 
 // --- Components and objects ---
 
-Engine::Component* Utils::RequireComponent(Engine::GameObject* object, std::string_view typeName) {
+Engine::Component* Utils::RequireComponent(Engine::SceneObject* object, std::string_view typeName) {
   if (!Engine::IsAlive(object)) return nullptr;
   if (const Engine::TypeInfo* type = Engine::TypeRegistry::Find(typeName))
     if (Engine::Component* found = object->GetComponent(*type)) return found;
@@ -21,11 +21,11 @@ Engine::Component* Utils::RequireComponent(Engine::GameObject* object, std::stri
 }
 
 Engine::Component* Utils::RequireComponent(Engine::Component* component, std::string_view typeName) {
-  return Engine::IsAlive(component) ? RequireComponent(component->GetGameObject(), typeName) : nullptr;
+  return Engine::IsAlive(component) ? RequireComponent(component->GetSceneObject(), typeName) : nullptr;
 }
 
 void Utils::SetActive(Engine::Component* component, bool setActive) {
-  if (Engine::IsAlive(component)) component->GetGameObject()->SetActive(setActive);
+  if (Engine::IsAlive(component)) component->GetSceneObject()->SetActive(setActive);
 }
 
 Engine::Transform* Utils::FindRec(Engine::Transform* transform, std::string_view name) {
@@ -45,8 +45,8 @@ namespace {
 
 enum class Channel { Position, Scale };
 
-Engine::Routine Animate(Engine::Ref<Engine::GameObject> object, Channel channel, Vector3 from, Vector3 to,
-                        Engine::AnimationCurve curve, float speed) {
+Engine::Routine Animate(Engine::Ref<Engine::SceneObject> object, Channel channel, Vector3 from, Vector3 to,
+                        Engine::KeyframedCurve curve, float speed) {
   auto apply = [&](Vector3 value) {
     Engine::Transform* transform = object->GetTransform();
     if (channel == Channel::Position)
@@ -58,7 +58,7 @@ Engine::Routine Animate(Engine::Ref<Engine::GameObject> object, Channel channel,
   apply(from);
   float t = 0.0f;
   while (t < 1.0f) {
-    t = Engine::Mathf::Clamp(t + Engine::Time::DeltaTime() * speed, 0.0f, 1.0f);
+    t = Engine::Math::Clamp(t + Engine::Time::DeltaTime() * speed, 0.0f, 1.0f);
     apply(from + (to - from) * curve.Evaluate(t));
     co_await Engine::NextFrame();
     if (!object) co_return;
@@ -78,26 +78,26 @@ Engine::Routine RunOnRunner(Engine::Ref<Engine::Behaviour> runner, Engine::Routi
 
 }  // namespace
 
-Engine::Routine Utils::MoveTo(Engine::Behaviour*, Engine::GameObject* object, Vector3 from, Vector3 to,
-                              Engine::AnimationCurve curve, float speed) {
-  return Animate(Engine::Ref<Engine::GameObject>(object), Channel::Position, from, to, std::move(curve), speed);
+Engine::Routine Utils::MoveTo(Engine::Behaviour*, Engine::SceneObject* object, Vector3 from, Vector3 to,
+                              Engine::KeyframedCurve curve, float speed) {
+  return Animate(Engine::Ref<Engine::SceneObject>(object), Channel::Position, from, to, std::move(curve), speed);
 }
 
-Engine::Routine Utils::ScaleTo(Engine::Behaviour*, Engine::GameObject* object, Vector3 from, Vector3 to,
-                               Engine::AnimationCurve curve, float speed) {
-  return Animate(Engine::Ref<Engine::GameObject>(object), Channel::Scale, from, to, std::move(curve), speed);
+Engine::Routine Utils::ScaleTo(Engine::Behaviour*, Engine::SceneObject* object, Vector3 from, Vector3 to,
+                               Engine::KeyframedCurve curve, float speed) {
+  return Animate(Engine::Ref<Engine::SceneObject>(object), Channel::Scale, from, to, std::move(curve), speed);
 }
 
-Engine::Routine Utils::MoveTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::AnimationCurve curve,
+Engine::Routine Utils::MoveTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::KeyframedCurve curve,
                               float speed) {
-  Engine::GameObject* object = Engine::IsAlive(runner) ? runner->GetGameObject() : nullptr;
+  Engine::SceneObject* object = Engine::IsAlive(runner) ? runner->GetSceneObject() : nullptr;
   return RunOnRunner(Engine::Ref<Engine::Behaviour>(runner),
                      MoveTo(runner, object, from, to, std::move(curve), speed));
 }
 
-Engine::Routine Utils::ScaleTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::AnimationCurve curve,
+Engine::Routine Utils::ScaleTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::KeyframedCurve curve,
                                float speed) {
-  Engine::GameObject* object = Engine::IsAlive(runner) ? runner->GetGameObject() : nullptr;
+  Engine::SceneObject* object = Engine::IsAlive(runner) ? runner->GetSceneObject() : nullptr;
   return RunOnRunner(Engine::Ref<Engine::Behaviour>(runner),
                      ScaleTo(runner, object, from, to, std::move(curve), speed));
 }

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "kit/core/utils/utils.h"
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
 namespace Tellwick::Kit::Core {
 
@@ -22,9 +22,9 @@ int ToInt(double value) {
 }  // namespace
 
 float Utils::Round(float value, int count) {
-  if (count <= 0) return Engine::Mathf::Round(value);
+  if (count <= 0) return Engine::Math::Round(value);
   const float s = Scale(count);
-  return Engine::Mathf::Round(value * s) / s;
+  return Engine::Math::Round(value * s) / s;
 }
 
 int Utils::RoundToInt(float value, int count) {
@@ -33,29 +33,29 @@ int Utils::RoundToInt(float value, int count) {
 }
 
 int Utils::FloorToInt(float value, int count) {
-  if (count <= 0) return Engine::Mathf::FloorToInt(value);
-  return Engine::Mathf::FloorToInt(Round(value, count));
+  if (count <= 0) return Engine::Math::FloorToInt(value);
+  return Engine::Math::FloorToInt(Round(value, count));
 }
 
 float Utils::Floor(float value, int count) {
-  if (count <= 0) return Engine::Mathf::Floor(value);
+  if (count <= 0) return Engine::Math::Floor(value);
   const float s = Scale(count);
-  return Engine::Mathf::Floor(value * s) / s;
+  return Engine::Math::Floor(value * s) / s;
 }
 
 float Utils::Ceil(float value, int count) {
-  if (count <= 0) return Engine::Mathf::Ceil(value);
+  if (count <= 0) return Engine::Math::Ceil(value);
   const float s = Scale(count);
-  return Engine::Mathf::Ceil(value * s) / s;
+  return Engine::Math::Ceil(value * s) / s;
 }
 
 int Utils::CeilToInt(float value, int count) {
-  if (count <= 0) return Engine::Mathf::CeilToInt(value);
-  return Engine::Mathf::CeilToInt(Ceil(value, count));
+  if (count <= 0) return Engine::Math::CeilToInt(value);
+  return Engine::Math::CeilToInt(Ceil(value, count));
 }
 
-double Utils::Round(double value, int) { return Engine::Mathf::Round(static_cast<float>(value)); }
-double Utils::Floor(double value, int) { return Engine::Mathf::Floor(static_cast<float>(value)); }
-double Utils::Ceil(double value, int) { return Engine::Mathf::Ceil(static_cast<float>(value)); }
+double Utils::Round(double value, int) { return Engine::Math::Round(static_cast<float>(value)); }
+double Utils::Floor(double value, int) { return Engine::Math::Floor(static_cast<float>(value)); }
+double Utils::Ceil(double value, int) { return Engine::Math::Ceil(static_cast<float>(value)); }
 
 }  // namespace Tellwick::Kit::Core

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Ref;
 
 std::vector<std::string> g_order;
@@ -38,12 +38,12 @@ class InitializedBehaviourTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_order.clear();
-    holder = GameObject::Create("holder");
+    holder = SceneObject::Create("holder");
     holder->SetActive(false);
   }
   // Added while the holder is inactive, so fields can be set before the creation hooks run.
   Probe* Add(std::string label) {
-    auto* object = GameObject::Create(label, holder->GetTransform());
+    auto* object = SceneObject::Create(label, holder->GetTransform());
     auto* probe = object->AddComponent<Probe>();
     probe->label = std::move(label);
     return probe;
@@ -52,15 +52,15 @@ class InitializedBehaviourTest : public ::testing::Test {
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  GameObject* holder = nullptr;
+  SceneObject* holder = nullptr;
 };
 
 TEST_F(InitializedBehaviourTest, DefaultsInitializeAtCreationOnceAndLogTheFullTypeName) {
   Probe* a = Add("a");
   Activate();
   EXPECT_TRUE(a->isInitialized());
-  a->GetGameObject()->SetActive(false);
-  a->GetGameObject()->SetActive(true);
+  a->GetSceneObject()->SetActive(false);
+  a->GetSceneObject()->SetActive(true);
   runtime.RunFrames(2);
   EXPECT_EQ(1, a->runs);
   EXPECT_EQ((std::vector<std::string>{"Probes.Kit.Probe initialized."}), log.Messages());
@@ -110,7 +110,7 @@ TEST_F(InitializedBehaviourTest, SelfAndDestroyedPrerequisitesDoNotHoldItBack) {
   Probe* gone = Add("gone");
   gone->initOnAwake = false;
   a->requireInitialized = {a, gone};
-  Engine::DestroyImmediate(gone->GetGameObject());
+  Engine::DestroyImmediate(gone->GetSceneObject());
   Activate();
   EXPECT_TRUE(a->isInitialized());
   ASSERT_EQ(1u, a->requireInitialized.size());  // only the self entry is removed
@@ -123,7 +123,7 @@ TEST_F(InitializedBehaviourTest, DestroyedWaiterIgnoresItsPrerequisite) {
   b->initOnAwake = false;
   a->requireInitialized = {b};
   Activate();
-  Engine::DestroyImmediate(a->GetGameObject());
+  Engine::DestroyImmediate(a->GetSceneObject());
   b->Initialize();
   EXPECT_EQ((std::vector<std::string>{"b"}), g_order);
 }
@@ -182,7 +182,7 @@ class NewProbe : public InitializedBehaviour {
 TEST(MossbankInitializedBehaviourTest, LogsTheSceneObjectNameAndInitializesOnce) {
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  auto* object = Engine::GameObject::Create("Level Manager");
+  auto* object = Engine::SceneObject::Create("Level Manager");
   auto* probe = object->AddComponent<NewProbe>();
   object->SetActive(false);
   object->SetActive(true);
@@ -204,7 +204,7 @@ template <class P>
 class InitializationTimingTest : public ::testing::Test {
  protected:
   P* Add(const char* name, bool initOnAwake, bool initOnStart) {
-    auto* probe = Engine::GameObject::Create(name, holder->GetTransform())->AddComponent<P>();
+    auto* probe = Engine::SceneObject::Create(name, holder->GetTransform())->AddComponent<P>();
     probe->initOnAwake = initOnAwake;
     probe->initOnStart = initOnStart;
     return probe;
@@ -212,8 +212,8 @@ class InitializationTimingTest : public ::testing::Test {
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  Engine::GameObject* holder = [] {
-    auto* object = Engine::GameObject::Create("holder");
+  Engine::SceneObject* holder = [] {
+    auto* object = Engine::SceneObject::Create("holder");
     object->SetActive(false);
     return object;
   }();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
@@ -54,7 +54,7 @@ struct Kit {
   using Other = Newer::Other;
   using OtherKitBase = Tellwick::Kit::Core::SingletonMb<>;
   static std::string InitializedLine(const Engine::Component& c) {
-    return c.GetGameObject()->GetName() + " initialized.";
+    return c.GetSceneObject()->GetName() + " initialized.";
   }
 };
 }  // namespace Newer
@@ -63,7 +63,7 @@ struct Kit {
 
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 template <class K>
 class SingletonMbTest : public ::testing::Test {
@@ -81,7 +81,7 @@ TYPED_TEST_SUITE(SingletonMbTest, Kits);
 
 TYPED_TEST(SingletonMbTest, InitializePublishesRegistersAndLogsOnEveryCall) {
   using Manager = typename TestFixture::Manager;
-  auto* m = GameObject::Create("m")->AddComponent<Manager>();
+  auto* m = SceneObject::Create("m")->AddComponent<Manager>();
   m->Initialize();
   EXPECT_EQ(m, Manager::Instance());
   EXPECT_EQ(1u, TestFixture::Base::Singletons().size());
@@ -95,17 +95,17 @@ TYPED_TEST(SingletonMbTest, InitializePublishesRegistersAndLogsOnEveryCall) {
 TYPED_TEST(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextLookup) {
   using Manager = typename TestFixture::Manager;
   using Base = typename TestFixture::Base;
-  auto* first = GameObject::Create("first")->AddComponent<Manager>();
-  auto* second = GameObject::Create("second")->AddComponent<Manager>();
+  auto* first = SceneObject::Create("first")->AddComponent<Manager>();
+  auto* second = SceneObject::Create("second")->AddComponent<Manager>();
   EXPECT_EQ(second, Manager::Instance());
   first->Initialize();
   EXPECT_EQ(first, Manager::Instance());
 
-  Engine::DestroyImmediate(second->GetGameObject());  // not the published one, still clears it
+  Engine::DestroyImmediate(second->GetSceneObject());  // not the published one, still clears it
   EXPECT_EQ(first, Manager::Instance());              // found again through the engine
   EXPECT_EQ(1u, Base::Singletons().size());
 
-  Engine::DestroyImmediate(first->GetGameObject());
+  Engine::DestroyImmediate(first->GetSceneObject());
   EXPECT_EQ(nullptr, Manager::Instance());
   EXPECT_EQ(nullptr, Base::template GetInstance<Manager>());
   EXPECT_TRUE(Base::Singletons().empty());
@@ -114,9 +114,9 @@ TYPED_TEST(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextL
 TYPED_TEST(SingletonMbTest, ReRegistersAfterDestruction) {
   using Manager = typename TestFixture::Manager;
   using Base = typename TestFixture::Base;
-  auto* first = GameObject::Create("first")->AddComponent<Manager>();
-  Engine::DestroyImmediate(first->GetGameObject());
-  auto* again = GameObject::Create("again")->AddComponent<Manager>();
+  auto* first = SceneObject::Create("first")->AddComponent<Manager>();
+  Engine::DestroyImmediate(first->GetSceneObject());
+  auto* again = SceneObject::Create("again")->AddComponent<Manager>();
   EXPECT_EQ(again, Base::template GetInstance<Manager>());
   EXPECT_EQ(again, Manager::Instance());
   EXPECT_EQ(1u, Base::Singletons().size());
@@ -124,7 +124,7 @@ TYPED_TEST(SingletonMbTest, ReRegistersAfterDestruction) {
 
 TYPED_TEST(SingletonMbTest, InstanceLooksOnlyAtActiveObjects) {
   using Manager = typename TestFixture::Manager;
-  auto* object = GameObject::Create("m");
+  auto* object = SceneObject::Create("m");
   object->SetActive(false);
   auto* manager = object->AddComponent<Manager>();  // not created yet, so not published
   EXPECT_EQ(nullptr, Manager::Instance());
@@ -136,7 +136,7 @@ TYPED_TEST(SingletonMbTest, LazyInstanceCreatesOneObjectNamedWithTheFullTypeName
   using Manager = typename TestFixture::Manager;
   Manager* lazy = Manager::LazyInstance();
   ASSERT_NE(nullptr, lazy);
-  EXPECT_EQ(Manager::StaticType().FullName(), lazy->GetGameObject()->GetName());
+  EXPECT_EQ(Manager::StaticType().FullName(), lazy->GetSceneObject()->GetName());
   EXPECT_TRUE(lazy->isInitialized());
   EXPECT_EQ(1, lazy->runs);
   EXPECT_EQ(lazy, Manager::LazyInstance());
@@ -149,7 +149,7 @@ TYPED_TEST(SingletonMbTest, NewCreatesAnObjectWithTheShortNameEvenWhenOneExists)
   Manager* existing = Manager::LazyInstance();
   Manager* fresh = Manager::New();
   EXPECT_NE(existing, fresh);
-  EXPECT_EQ("Manager", fresh->GetGameObject()->GetName());
+  EXPECT_EQ("Manager", fresh->GetSceneObject()->GetName());
   EXPECT_EQ(fresh, Manager::Instance());
   EXPECT_EQ(1, fresh->runs);
   EXPECT_EQ(2u, TestFixture::Base::Singletons().size());
@@ -158,7 +158,7 @@ TYPED_TEST(SingletonMbTest, NewCreatesAnObjectWithTheShortNameEvenWhenOneExists)
 TYPED_TEST(SingletonMbTest, GetInstanceCreatesOnlyWhenNoneIsLoaded) {
   using Manager = typename TestFixture::Manager;
   Manager* created = Manager::GetInstance();
-  EXPECT_EQ("Manager", created->GetGameObject()->GetName());
+  EXPECT_EQ("Manager", created->GetSceneObject()->GetName());
   EXPECT_EQ(created, Manager::GetInstance());
   EXPECT_EQ(1u, this->runtime.ActiveScene()->Roots().size());
 }
@@ -167,8 +167,8 @@ TYPED_TEST(SingletonMbTest, RegistryIsSearchedByTypeInRegistrationOrder) {
   using Manager = typename TestFixture::Manager;
   using Other = typename TestFixture::Other;
   using Base = typename TestFixture::Base;
-  auto* other = GameObject::Create("o")->AddComponent<Other>();
-  auto* manager = GameObject::Create("m")->AddComponent<Manager>();
+  auto* other = SceneObject::Create("o")->AddComponent<Other>();
+  auto* manager = SceneObject::Create("m")->AddComponent<Manager>();
   EXPECT_EQ(manager, Base::template GetInstance<Manager>());
   EXPECT_EQ(other, Base::template GetInstance<Other>());
   EXPECT_EQ(other, Base::template GetInstance<Base>());

@@ -7,14 +7,14 @@
 
 #include "kit/core/pool/pool_manager.h"
 #include "platform/assets/asset_store.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 class PoolByAddressTest : public ::testing::Test {
  protected:
@@ -52,7 +52,7 @@ TEST_F(PoolByAddressTest, AddressesNamingTheSameAssetShareOnePool) {
   EXPECT_EQ(1u, log.Count("Created pool for object templates/crown.json"));
   EXPECT_EQ(1, CrownCount());
 
-  GameObject* clone = manager->Get("Leader Crown");
+  SceneObject* clone = manager->Get("Leader Crown");
   ASSERT_NE(nullptr, clone);
   EXPECT_EQ("Crown(Clone) 0", clone->GetName());
   EXPECT_TRUE(clone->IsActiveSelf());
@@ -70,7 +70,7 @@ TEST_F(PoolByAddressTest, AddByAddressAlwaysMakesANewPool) {
 }
 
 TEST_F(PoolByAddressTest, DisposingThePoolReleasesItsTemplate) {
-  Pool* pool = GameObject::Create("pools")->AddComponent<Pool>()->Initialize(kCrown, 2);
+  Pool* pool = SceneObject::Create("pools")->AddComponent<Pool>()->Initialize(kCrown, 2);
   ASSERT_EQ(2u, pool->poolElements.size());
   EXPECT_EQ(1, CrownCount());
   pool->Dispose();
@@ -80,7 +80,7 @@ TEST_F(PoolByAddressTest, DisposingThePoolReleasesItsTemplate) {
 }
 
 TEST_F(PoolByAddressTest, DestroyingThePoolObjectReleasesItsTemplateOnce) {
-  GameObject* holder = GameObject::Create("pools");
+  SceneObject* holder = SceneObject::Create("pools");
   holder->AddComponent<Pool>()->Initialize(kCrown);
   Engine::Destroy(holder);
   runtime.RunFrame(1.0f / 60.0f);
@@ -89,7 +89,7 @@ TEST_F(PoolByAddressTest, DestroyingThePoolObjectReleasesItsTemplateOnce) {
 }
 
 TEST_F(PoolByAddressTest, PlacedPoolLoadsItsTemplateAtCreation) {
-  GameObject* holder = GameObject::Create("pools");
+  SceneObject* holder = SceneObject::Create("pools");
   holder->SetActive(false);
   auto* pool = holder->AddComponent<Pool>();
   pool->assetAddress = "Leader Crown";
@@ -101,13 +101,13 @@ TEST_F(PoolByAddressTest, PlacedPoolLoadsItsTemplateAtCreation) {
 }
 
 TEST_F(PoolByAddressTest, MissingTemplateIsReloadedAtGetWithAWarning) {
-  Pool* pool = GameObject::Create("pools")->AddComponent<Pool>()->Initialize(kCrown);
+  Pool* pool = SceneObject::Create("pools")->AddComponent<Pool>()->Initialize(kCrown);
   store.ReleaseAll();
   ASSERT_EQ(nullptr, pool->Template());
   runtime.RunFrame(1.0f / 60.0f);  // housekeeping without a template does nothing
   EXPECT_EQ(0u, log.Messages(Engine::LogLevel::Warning).size());
 
-  GameObject* clone = pool->Get();
+  SceneObject* clone = pool->Get();
   ASSERT_NE(nullptr, clone);
   ASSERT_NE(nullptr, pool->Template());
   EXPECT_EQ(1u, log.Messages(Engine::LogLevel::Warning).size());

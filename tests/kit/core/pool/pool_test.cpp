@@ -6,14 +6,14 @@
 
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/pool/pool_manager.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 struct OlderKit {
   using Pool = Tellwick::Kit::Core::Pool;
@@ -52,31 +52,31 @@ class PoolTest : public ::testing::Test {
   void SetUp() override {
     g_created = 0;
     // Templates sit under an inactive holder so their own hooks never run.
-    templates = GameObject::Create("templates");
+    templates = SceneObject::Create("templates");
     templates->SetActive(false);
-    crown = GameObject::Create("Crown", templates->GetTransform());
+    crown = SceneObject::Create("Crown", templates->GetTransform());
     crown->AddComponent<CloneProbe>();
-    GameObject::Create("Jewel", crown->GetTransform())->AddComponent<ChildMarker>();
-    pool = GameObject::Create("pools")->AddComponent<Pool>();
+    SceneObject::Create("Jewel", crown->GetTransform())->AddComponent<ChildMarker>();
+    pool = SceneObject::Create("pools")->AddComponent<Pool>();
     pool->Initialize(crown);
   }
 
   void Frame() { runtime.RunFrame(1.0f / 60.0f); }
-  Element* ElementOf(GameObject* object) { return object->GetComponent<Element>(); }
-  bool IsFree(GameObject* object) { return !ElementOf(object)->reserved && !object->IsActiveSelf(); }
-  bool UnderPool(GameObject* object) { return object->GetTransform()->GetParent() == pool->GetTransform(); }
+  Element* ElementOf(SceneObject* object) { return object->GetComponent<Element>(); }
+  bool IsFree(SceneObject* object) { return !ElementOf(object)->reserved && !object->IsActiveSelf(); }
+  bool UnderPool(SceneObject* object) { return object->GetTransform()->GetParent() == pool->GetTransform(); }
   int CountRootsNamed(const std::string& name) {
     int count = 0;
     for (const auto& scene : runtime.Scenes())
-      for (GameObject* root : scene->Roots())
+      for (SceneObject* root : scene->Roots())
         if (root->GetName() == name) ++count;
     return count;
   }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  GameObject* templates = nullptr;
-  GameObject* crown = nullptr;
+  SceneObject* templates = nullptr;
+  SceneObject* crown = nullptr;
   Pool* pool = nullptr;
 };
 
@@ -84,7 +84,7 @@ using Kits = ::testing::Types<OlderKit, NewerKit>;
 TYPED_TEST_SUITE(PoolTest, Kits);
 
 TYPED_TEST(PoolTest, ClonesAreNumberedAfterTheEngineCloneNameAndHandedOutActive) {
-  GameObject* first = this->pool->Get();
+  SceneObject* first = this->pool->Get();
   ASSERT_NE(nullptr, first);
   EXPECT_EQ("Crown(Clone) 0", first->GetName());
   EXPECT_TRUE(first->IsActiveSelf());
@@ -92,14 +92,14 @@ TYPED_TEST(PoolTest, ClonesAreNumberedAfterTheEngineCloneNameAndHandedOutActive)
   EXPECT_EQ(this->pool, this->ElementOf(first)->pool.Get());
   EXPECT_TRUE(this->UnderPool(first));
 
-  GameObject* second = this->pool->Get();
+  SceneObject* second = this->pool->Get();
   EXPECT_EQ("Crown(Clone) 1", second->GetName());
   EXPECT_EQ(2u, this->pool->poolElements.size());
   EXPECT_EQ(2, this->pool->idCounter);
 }
 
 TYPED_TEST(PoolTest, DeactivatedCloneIsHandedOutAgain) {
-  GameObject* first = this->pool->Get();
+  SceneObject* first = this->pool->Get();
   this->pool->Get();
   first->SetActive(false);
   EXPECT_TRUE(this->IsFree(first));
@@ -112,8 +112,8 @@ TYPED_TEST(PoolTest, ClonesComeAliveOnlyWhenFirstHandedOutActive) {
   EXPECT_EQ(0, g_created);
   ASSERT_EQ(3u, this->pool->poolElements.size());
   for (const auto& element : this->pool->poolElements) {
-    EXPECT_TRUE(this->IsFree(element->GetGameObject()));
-    EXPECT_TRUE(this->UnderPool(element->GetGameObject()));
+    EXPECT_TRUE(this->IsFree(element->GetSceneObject()));
+    EXPECT_TRUE(this->UnderPool(element->GetSceneObject()));
   }
   this->pool->Get(false);
   EXPECT_EQ(0, g_created);
@@ -126,7 +126,7 @@ TYPED_TEST(PoolTest, FillIgnoresMaxCountAndFillWithoutAmountFillsToIt) {
   this->pool->Fill(4);
   EXPECT_EQ(4u, this->pool->poolElements.size());
 
-  auto* other = GameObject::Create("other")->AddComponent<typename TestFixture::Pool>();
+  auto* other = SceneObject::Create("other")->AddComponent<typename TestFixture::Pool>();
   other->Initialize(this->crown, 0, 3);
   other->Fill();
   EXPECT_EQ(3u, other->poolElements.size());
@@ -147,21 +147,21 @@ class RecycleCases : public ::testing::TestWithParam<RecycleCase> {};
 template <class Kit>
 void CheckRecycle(const RecycleCase& c) {
   Engine::Runtime runtime;
-  GameObject* holder = GameObject::Create("templates");
+  SceneObject* holder = SceneObject::Create("templates");
   holder->SetActive(false);
-  GameObject* crown = GameObject::Create("Crown", holder->GetTransform());
-  auto* pool = GameObject::Create("pools")->AddComponent<typename Kit::Pool>();
+  SceneObject* crown = SceneObject::Create("Crown", holder->GetTransform());
+  auto* pool = SceneObject::Create("pools")->AddComponent<typename Kit::Pool>();
   pool->Initialize(crown, 0, c.maxCount);
 
-  GameObject* a = pool->Get();
+  SceneObject* a = pool->Get();
   runtime.RunFrame(0.1f);
-  GameObject* b = pool->Get();
+  SceneObject* b = pool->Get();
   runtime.RunFrame(0.1f);
   a->SetActive(false);
   ASSERT_EQ(a, pool->Get());
   runtime.RunFrame(0.1f);
 
-  GameObject* chosen = pool->Get(true, c.recycle);
+  SceneObject* chosen = pool->Get(true, c.recycle);
   if (c.expectOldest) {
     EXPECT_EQ(b, chosen);
     EXPECT_EQ(2u, pool->poolElements.size());
@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(PoolRecycling, RecycleCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TYPED_TEST(PoolTest, CloneLeftUnderADeactivatedParentIsBackAndFreeAfterTheFrame) {
-  GameObject* user = GameObject::Create("user");
-  GameObject* clone = this->pool->Get();
+  SceneObject* user = SceneObject::Create("user");
+  SceneObject* clone = this->pool->Get();
   clone->GetTransform()->SetParent(user->GetTransform(), false);
   this->Frame();
   EXPECT_EQ(user->GetTransform(), clone->GetTransform()->GetParent());  // in use: left alone
@@ -202,8 +202,8 @@ TYPED_TEST(PoolTest, CloneLeftUnderADeactivatedParentIsBackAndFreeAfterTheFrame)
 }
 
 TYPED_TEST(PoolTest, CloneHandedOutInactiveStaysReservedUntilItHasBeenActive) {
-  GameObject* user = GameObject::Create("user");
-  GameObject* clone = this->pool->Get(false);
+  SceneObject* user = SceneObject::Create("user");
+  SceneObject* clone = this->pool->Get(false);
   EXPECT_FALSE(clone->IsActiveSelf());
   clone->GetTransform()->SetParent(user->GetTransform(), false);
   this->Frame();
@@ -217,35 +217,35 @@ TYPED_TEST(PoolTest, CloneHandedOutInactiveStaysReservedUntilItHasBeenActive) {
 }
 
 TYPED_TEST(PoolTest, CloneDestroyedFromOutsideIsReportedOnceAndDropped) {
-  GameObject* kept = this->pool->Get();
-  GameObject* doomed = this->pool->Get();
+  SceneObject* kept = this->pool->Get();
+  SceneObject* doomed = this->pool->Get();
   Engine::Destroy(doomed);
   this->Frame();  // destroyed at the end of this frame
   this->Frame();
   this->Frame();
   EXPECT_EQ(1u, this->log.Count("Missing object in pool Crown!"));
   ASSERT_EQ(1u, this->pool->poolElements.size());
-  EXPECT_EQ(kept, this->pool->poolElements[0]->GetGameObject());
+  EXPECT_EQ(kept, this->pool->poolElements[0]->GetSceneObject());
 }
 
 TYPED_TEST(PoolTest, GetDropsDestroyedClonesSilently) {
-  GameObject* doomed = this->pool->Get();
+  SceneObject* doomed = this->pool->Get();
   this->pool->Get();
   Engine::DestroyImmediate(doomed);
-  GameObject* next = this->pool->Get();
+  SceneObject* next = this->pool->Get();
   EXPECT_EQ("Crown(Clone) 2", next->GetName());
   EXPECT_EQ(2u, this->pool->poolElements.size());
   EXPECT_EQ(0u, this->log.Messages(Engine::LogLevel::Warning).size());
 }
 
 TYPED_TEST(PoolTest, ReturnTakesBackOnlyThisPoolsClones) {
-  GameObject* user = GameObject::Create("user");
-  GameObject* clone = this->pool->Get();
+  SceneObject* user = SceneObject::Create("user");
+  SceneObject* clone = this->pool->Get();
   clone->GetTransform()->SetParent(user->GetTransform(), false);
-  auto* otherPool = GameObject::Create("other")->AddComponent<typename TestFixture::Pool>();
+  auto* otherPool = SceneObject::Create("other")->AddComponent<typename TestFixture::Pool>();
   otherPool->Initialize(this->crown);
-  GameObject* foreign = otherPool->Get();
-  GameObject* plain = GameObject::Create("plain");
+  SceneObject* foreign = otherPool->Get();
+  SceneObject* plain = SceneObject::Create("plain");
 
   this->pool->Return(clone);
   this->pool->Return(foreign);
@@ -269,23 +269,23 @@ TYPED_TEST(PoolTest, ComponentFormsLookBelowTheRootOnlyForASingleHandOut) {
 }
 
 TYPED_TEST(PoolTest, ClearDestroysClonesWhereverTheyAre) {
-  GameObject* user = GameObject::Create("user");
-  GameObject* clone = this->pool->Get();
+  SceneObject* user = SceneObject::Create("user");
+  SceneObject* clone = this->pool->Get();
   clone->GetTransform()->SetParent(user->GetTransform(), false);
   this->pool->Fill(3);
-  Engine::Ref<GameObject> watched(clone);
+  Engine::Ref<SceneObject> watched(clone);
   this->pool->Clear();
   EXPECT_TRUE(this->pool->poolElements.empty());
   this->Frame();
   EXPECT_FALSE(watched);
-  EXPECT_EQ(0, this->pool->GetTransform()->ChildCount() - 1);  // only the inactive holder is left
+  EXPECT_EQ(0, this->pool->GetTransform()->GetChildCount() - 1);  // only the inactive holder is left
 }
 
 TYPED_TEST(PoolTest, InstanceCreatesOneRegistryPerKitOnDemand) {
   using Manager = typename TestFixture::Manager;
   Manager* manager = Manager::Instance();
   ASSERT_NE(nullptr, manager);
-  EXPECT_EQ("POOL MANAGER", manager->GetGameObject()->GetName());
+  EXPECT_EQ("POOL MANAGER", manager->GetSceneObject()->GetName());
   EXPECT_EQ("main", manager->key);
   EXPECT_EQ(manager, Manager::Instance());
   EXPECT_EQ(1, this->CountRootsNamed("POOL MANAGER"));
@@ -297,13 +297,13 @@ TEST(PoolManagerKits, EachKitHasItsOwnRegistry) {
   auto* newer = Mossbank::Kit::Core::PoolManager::Instance();
   ASSERT_NE(nullptr, older);
   ASSERT_NE(nullptr, newer);
-  EXPECT_NE(older->GetGameObject(), newer->GetGameObject());
+  EXPECT_NE(older->GetSceneObject(), newer->GetSceneObject());
   EXPECT_EQ(older, Tellwick::Kit::Core::PoolManager::Instance());
 }
 
 TYPED_TEST(PoolTest, InstanceFindsARegistryAlreadyInTheScene) {
   using Manager = typename TestFixture::Manager;
-  auto* placed = GameObject::Create("placed")->AddComponent<Manager>();
+  auto* placed = SceneObject::Create("placed")->AddComponent<Manager>();
   placed->initializeAsActive = false;
   // A registry from an earlier test is gone with its runtime; this one is found.
   EXPECT_EQ(placed, Manager::Instance());
@@ -315,13 +315,13 @@ TYPED_TEST(PoolTest, GetPoolCreatesAPoolOncePerTemplate) {
   Manager* manager = Manager::Instance();
   auto* first = manager->GetPool(this->crown);
   ASSERT_NE(nullptr, first);
-  EXPECT_EQ(manager->GetGameObject(), first->GetGameObject());
+  EXPECT_EQ(manager->GetSceneObject(), first->GetSceneObject());
   EXPECT_EQ(this->crown, first->Template());
   EXPECT_EQ(first, manager->GetPool(this->crown));
   EXPECT_EQ(1u, this->log.Count("Created pool for object Crown"));
   EXPECT_EQ(1u, manager->Pools().size());
 
-  GameObject* handedOut = manager->Get(this->crown);
+  SceneObject* handedOut = manager->Get(this->crown);
   ASSERT_NE(nullptr, handedOut);
   EXPECT_TRUE(handedOut->IsActiveSelf());
   EXPECT_FALSE(manager->Get(this->crown, false)->IsActiveSelf());
@@ -337,7 +337,7 @@ TYPED_TEST(PoolTest, AddOnAKnownTemplateResizesAndFillsThatPool) {
   EXPECT_EQ(pool, manager->Add(this->crown, 4, 3));
   EXPECT_EQ(4, pool->MaxCount());
   EXPECT_EQ(3u, pool->poolElements.size());
-  EXPECT_EQ(nullptr, manager->Add(static_cast<GameObject*>(nullptr), 1, 1));
+  EXPECT_EQ(nullptr, manager->Add(static_cast<SceneObject*>(nullptr), 1, 1));
   EXPECT_EQ(this->pool, manager->Add(this->pool));
   EXPECT_EQ(this->pool, manager->Add(this->pool));
   EXPECT_EQ(2u, manager->Pools().size());
@@ -346,16 +346,16 @@ TYPED_TEST(PoolTest, AddOnAKnownTemplateResizesAndFillsThatPool) {
 TYPED_TEST(PoolTest, RegistryCollectsAndFillsThePoolsBelowItAtInitialization) {
   using Manager = typename TestFixture::Manager;
   using Pool = typename TestFixture::Pool;
-  GameObject* root = GameObject::Create("registry");
+  SceneObject* root = SceneObject::Create("registry");
   root->SetActive(false);
   auto* manager = root->AddComponent<Manager>();
   auto* own = root->AddComponent<Pool>();
   own->template_ = this->crown;
   own->maxCount = 2;
-  auto* below = GameObject::Create("below", root->GetTransform())->AddComponent<Pool>();
+  auto* below = SceneObject::Create("below", root->GetTransform())->AddComponent<Pool>();
   below->template_ = this->crown;
   below->maxCount = 3;
-  GameObject* hidden = GameObject::Create("hidden", root->GetTransform());
+  SceneObject* hidden = SceneObject::Create("hidden", root->GetTransform());
   hidden->SetActive(false);
   hidden->AddComponent<Pool>()->template_ = this->crown;
 
@@ -371,10 +371,10 @@ TYPED_TEST(PoolTest, RegistryCollectsAndFillsThePoolsBelowItAtInitialization) {
 TYPED_TEST(PoolTest, RegistryClearAndDisposeDestroyPoolsAndClones) {
   using Manager = typename TestFixture::Manager;
   Manager* manager = Manager::Instance();
-  GameObject* user = GameObject::Create("user");
-  GameObject* clone = manager->Get(this->crown);
+  SceneObject* user = SceneObject::Create("user");
+  SceneObject* clone = manager->Get(this->crown);
   clone->GetTransform()->SetParent(user->GetTransform(), false);
-  Engine::Ref<GameObject> watchedClone(clone);
+  Engine::Ref<SceneObject> watchedClone(clone);
   Engine::Ref<typename TestFixture::Pool> watchedPool(manager->GetPool(this->crown));
   manager->Clear();
   EXPECT_TRUE(manager->Pools().empty());

@@ -6,7 +6,7 @@
 #include "kit/core/raycast/box_cast_controller.h"
 #include "kit/core/raycast/raycast_controller.h"
 #include "kit/core/raycast/sphere_cast_controller.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
@@ -14,7 +14,7 @@
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::LayerMask;
 using Engine::Vector3;
 
@@ -23,8 +23,8 @@ constexpr int kZones = 4;
 
 class CasterTest : public ::testing::Test {
  protected:
-  GameObject* Box(const char* name, Vector3 position, int layer = kObstacles, bool trigger = false) {
-    auto* object = GameObject::Create(name);
+  SceneObject* Box(const char* name, Vector3 position, int layer = kObstacles, bool trigger = false) {
+    auto* object = SceneObject::Create(name);
     object->SetLayer(layer);
     object->GetTransform()->SetPosition(position);
     auto* box = object->AddComponent<Engine::BoxCollider>();
@@ -33,7 +33,7 @@ class CasterTest : public ::testing::Test {
   }
   template <class C>
   C* Caster(Vector3 position, Vector3 euler = {}) {
-    auto* object = GameObject::Create("caster");
+    auto* object = SceneObject::Create("caster");
     object->GetTransform()->SetPosition(position);
     object->GetTransform()->SetEulerAngles(euler);
     return object->AddComponent<C>();
@@ -41,7 +41,7 @@ class CasterTest : public ::testing::Test {
   static std::vector<std::string> Names(const RaycastTask& task) {
     std::vector<std::string> names;
     for (int i = 0; i < task.hitCount; ++i)
-      names.push_back(task.hits[i].collider->GetGameObject()->GetName());
+      names.push_back(task.hits[i].collider->GetSceneObject()->GetName());
     return names;
   }
 

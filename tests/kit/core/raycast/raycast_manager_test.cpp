@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "kit/core/raycast/raycast_controller_base.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 // Writes which task it served, in order, instead of querying the physics scene.
 class RecordingCaster : public RaycastControllerBase {
@@ -29,7 +29,7 @@ class RecordingCaster : public RaycastControllerBase {
 
 class RaycastManagerTest : public ::testing::Test {
  protected:
-  RaycastManagerTest() { caster = GameObject::Create("caster")->AddComponent<RecordingCaster>(); }
+  RaycastManagerTest() { caster = SceneObject::Create("caster")->AddComponent<RecordingCaster>(); }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
@@ -102,7 +102,7 @@ TEST_F(RaycastManagerTest, GetCreatesTheManagerOnDemand) {
   caster->Get(task);
   RaycastManager* manager = RaycastManager::Instance();
   ASSERT_NE(nullptr, manager);
-  EXPECT_EQ("Tellwick.Kit.Core.RaycastManager", manager->GetGameObject()->GetName());
+  EXPECT_EQ("Tellwick.Kit.Core.RaycastManager", manager->GetSceneObject()->GetName());
   EXPECT_EQ(1u, manager->queuedTasks.Size());
   EXPECT_EQ(caster, task.controller.Get());
   EXPECT_TRUE(task.pending);
@@ -145,7 +145,7 @@ TEST_F(RaycastManagerTest, AServedTaskCanBeQueuedAgain) {
 TEST_F(RaycastManagerTest, ATaskWhoseCasterIsGoneIsServedEmpty) {
   RaycastTask task(1);
   caster->Get(task);
-  Engine::DestroyImmediate(caster->GetGameObject());
+  Engine::DestroyImmediate(caster->GetSceneObject());
   runtime.RunFrame(0.02f);
   EXPECT_FALSE(task.pending);
   EXPECT_EQ(0, task.hitCount);
@@ -167,7 +167,7 @@ TEST_F(RaycastManagerTest, ATaskDestroyedWhileQueuedLeavesTheQueue) {
 TEST_F(RaycastManagerTest, QueuedTasksOutliveADestroyedManager) {
   RaycastTask task(1);
   caster->Get(task);
-  Engine::DestroyImmediate(RaycastManager::Instance()->GetGameObject());
+  Engine::DestroyImmediate(RaycastManager::Instance()->GetSceneObject());
   runtime.RunFrame(0.02f);
   EXPECT_TRUE(task.pending);  // never served
   EXPECT_TRUE(caster->served.empty());

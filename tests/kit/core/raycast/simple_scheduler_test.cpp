@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 
 namespace Mossbank::Kit::Raycast {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 std::vector<std::string> g_runs;
 
@@ -47,7 +47,7 @@ class SimpleSchedulerTest : public ::testing::Test {
  protected:
   void SetUp() override { g_runs.clear(); }
   SimpleScheduler* Scheduler(int maxActive) {
-    GameObject* object = GameObject::Create("scheduler");
+    SceneObject* object = SceneObject::Create("scheduler");
     object->SetActive(false);
     auto* scheduler = object->AddComponent<SimpleScheduler>();
     scheduler->maxActive = maxActive;

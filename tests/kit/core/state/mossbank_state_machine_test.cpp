@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "kit/core/state/mossbank/state_machine.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
 namespace Mossbank::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Task;
 
 std::vector<std::string> g_journal;
@@ -60,14 +60,14 @@ class MossbankStateMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_journal.clear();
-    root = GameObject::Create("machine");
+    root = SceneObject::Create("machine");
     root->SetActive(false);
     machine = root->AddComponent<StateMachine>();
     machine->onStateChanged.Add(
         [](State* s) { g_journal.push_back("changed:" + static_cast<Step*>(s)->label); });
   }
   Step* AddState(const std::string& label) {
-    auto* step = GameObject::Create(label, root->GetTransform())->AddComponent<Step>();
+    auto* step = SceneObject::Create(label, root->GetTransform())->AddComponent<Step>();
     step->label = label;
     return step;
   }
@@ -76,7 +76,7 @@ class MossbankStateMachineTest : public ::testing::Test {
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  GameObject* root = nullptr;
+  SceneObject* root = nullptr;
   StateMachine* machine = nullptr;
 };
 
@@ -87,10 +87,10 @@ TEST_F(MossbankStateMachineTest, EnablingEntersTheFirstChildAndDeactivatesTheOth
   EXPECT_EQ(a, machine->State());
   EXPECT_EQ(a, machine->defaultState.Get());
   EXPECT_EQ(2u, machine->states.size());
-  EXPECT_TRUE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(a->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(a->IsEnabled());
   EXPECT_TRUE(a->StateEnabled());
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
   EXPECT_FALSE(machine->SettingState());
   EXPECT_EQ((std::vector<std::string>{"a.enable", "a.enable.done", "changed:a"}), g_journal);
 }
@@ -108,7 +108,7 @@ TEST_F(MossbankStateMachineTest, TransitionOrderAndLogLines) {
   EXPECT_TRUE(machine->SettingState());
   Frames(1);  // a's disable ends
   EXPECT_EQ(b, machine->State());
-  EXPECT_FALSE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(a->GetSceneObject()->IsActiveSelf());
   Frames(1);
   EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable"}), g_journal);
   Frames(1);
@@ -188,7 +188,7 @@ TEST_F(MossbankStateMachineTest, SecondDisableWarnsAndKeepsTheCountersEqual) {
   EXPECT_EQ(1u, log.Count("Disable has already been called!"));
   EXPECT_EQ(1, a->NumEnabled());
   EXPECT_EQ(1, a->NumDisabled());
-  EXPECT_FALSE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(a->GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(MossbankStateMachineTest, RequestWhileTheNewStateIsEnablingRunsAfterIt) {
@@ -206,7 +206,7 @@ TEST_F(MossbankStateMachineTest, RequestWhileTheNewStateIsEnablingRunsAfterIt) {
                                 "b.disable", "b.disable.done", "c.enable", "c.enable.done", "changed:c"}),
       g_journal);
   EXPECT_EQ(c, machine->State());
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
   EXPECT_FALSE(b->StateEnabled());
 }
 
@@ -290,7 +290,7 @@ TEST_F(MossbankStateMachineTest, DestroyingTheMachineMidTransitionEndsIt) {
 TEST_F(MossbankStateMachineTest, ClearStateDestroysTheStateObject) {
   AddState("a");
   Step* b = AddState("b");
-  Engine::Ref<GameObject> object = b->GetGameObject();
+  Engine::Ref<SceneObject> object = b->GetSceneObject();
   Task<> clearing = b->ClearState();
   EXPECT_TRUE(clearing.IsCompleted());
   Frames(1);

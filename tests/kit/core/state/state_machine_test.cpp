@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "kit/core/state/empty_state.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Routine;
 
 std::vector<std::string> g_journal;
@@ -52,20 +52,20 @@ class OldStep : public State {
 
 std::string LabelOf(State* state) {
   if (auto* step = dynamic_cast<OldStep*>(state)) return step->label;
-  return state->GetGameObject()->GetName();
+  return state->GetSceneObject()->GetName();
 }
 
 class StateMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_journal.clear();
-    root = GameObject::Create("machine");
+    root = SceneObject::Create("machine");
     root->SetActive(false);
     machine = root->AddComponent<StateMachine>();
     machine->onStateChanged.Add([](State* s) { g_journal.push_back("changed:" + LabelOf(s)); });
   }
   OldStep* AddState(const std::string& label) {
-    auto* step = GameObject::Create(label, root->GetTransform())->AddComponent<OldStep>();
+    auto* step = SceneObject::Create(label, root->GetTransform())->AddComponent<OldStep>();
     step->label = label;
     return step;
   }
@@ -84,7 +84,7 @@ class StateMachineTest : public ::testing::Test {
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  GameObject* root = nullptr;
+  SceneObject* root = nullptr;
   StateMachine* machine = nullptr;
 };
 
@@ -96,10 +96,10 @@ TEST_F(StateMachineTest, EnablingEntersTheFirstChildAndDeactivatesTheOthers) {
   EXPECT_EQ(a, machine->startState.Get());
   EXPECT_EQ(2u, machine->states.size());
   EXPECT_EQ(machine, b->StateMachine());
-  EXPECT_TRUE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(a->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(a->IsEnabled());
   EXPECT_TRUE(a->StateEnabled());
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
   EXPECT_FALSE(machine->SettingState());
   EXPECT_EQ((std::vector<std::string>{"a.init", "a.init.done", "b.init", "b.init.done", "a.enable",
                                       "a.enable.done", "changed:a"}),
@@ -119,10 +119,10 @@ TEST_F(StateMachineTest, OldStateIsFullyDisabledBeforeTheNewOneIsActivated) {
   EXPECT_TRUE(machine->SettingState());
   runtime.RunFrame(1 / 60.f);
   EXPECT_EQ(a, machine->State());  // a's disable step still runs
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
   Settle();
   EXPECT_EQ(b, machine->State());
-  EXPECT_FALSE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(a->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(b->StateEnabled());
   EXPECT_EQ(
       (std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done", "changed:b"}),
@@ -153,15 +153,15 @@ TEST_F(StateMachineTest, DisableDuringEnableStartsItsStepAtOnceAndEndsAfterBoth)
   EXPECT_EQ(
       (std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.disable", "b.disable.done"}),
       g_journal);
-  EXPECT_TRUE(b->GetGameObject()->IsActiveSelf());
-  EXPECT_FALSE(c->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(b->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(c->GetSceneObject()->IsActiveSelf());
   Settle();
   EXPECT_EQ(
       (std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.disable", "b.disable.done",
                                 "b.enable.done", "changed:b", "c.enable", "c.enable.done", "changed:c"}),
       Journal());
   EXPECT_EQ(c, machine->State());
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
   EXPECT_FALSE(b->IsEnabled());
   EXPECT_EQ(b->NumEnabled(), b->NumDisabled());
 }
@@ -175,7 +175,7 @@ TEST_F(StateMachineTest, SecondDisableWarnsAndKeepsTheCountersEqual) {
   EXPECT_EQ(2u, log.Count("Disabling State OldStep"));
   EXPECT_EQ(1, a->NumEnabled());
   EXPECT_EQ(1, a->NumDisabled());
-  EXPECT_FALSE(a->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(a->GetSceneObject()->IsActiveSelf());
   EXPECT_FALSE(a->StateEnabled());
 }
 
@@ -239,7 +239,7 @@ TEST_F(StateMachineTest, StateInitializationRunsOnceAndTheFirstEnableWaitsForIt)
 
 TEST_F(StateMachineTest, EmptyStateStepsFinishAtOnce) {
   AddState("a");
-  auto* empty = GameObject::Create("empty", root->GetTransform())->AddComponent<EmptyState>();
+  auto* empty = SceneObject::Create("empty", root->GetTransform())->AddComponent<EmptyState>();
   Start();
   Journal();
   machine->SetState(empty);
@@ -284,7 +284,7 @@ TEST_F(StateMachineTest, SwitchingTheMachineOffStopsTheTransitionInFlight) {
   EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
   runtime.RunFrames(4);
   EXPECT_EQ(a, machine->State());
-  EXPECT_FALSE(b->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(b->GetSceneObject()->IsActiveSelf());
 
   root->SetActive(true);
   EXPECT_FALSE(machine->SettingState());
@@ -315,7 +315,7 @@ TEST_F(StateMachineTest, ClearStateDestroysTheStateObject) {
   AddState("a");
   OldStep* b = AddState("b");
   Start();
-  Engine::Ref<GameObject> object = b->GetGameObject();
+  Engine::Ref<SceneObject> object = b->GetSceneObject();
   StartOnMachine(b->ClearState());
   runtime.RunFrame(1 / 60.f);
   EXPECT_FALSE(object);

@@ -7,7 +7,7 @@
 #include "kit/core/time/sub_time_wrapper_controller.h"
 #include "kit/core/time/time_wrapper_controller.h"
 #include "kit/core/time/time_wrapper_manager.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/log/log_sinks.h"
@@ -15,7 +15,7 @@
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 
 constexpr float kFrame = 0.1f;
 
@@ -23,7 +23,7 @@ class TimeWrapperTest : public ::testing::Test {
  protected:
   template <class W = TimeWrapperController>
   W* Wrapper(const std::string& label) {
-    auto* wrapper = GameObject::Create(label)->AddComponent<W>();
+    auto* wrapper = SceneObject::Create(label)->AddComponent<W>();
     wrapper->onTimeScaleChanged.Add([this, label](float value) { announced.emplace_back(label, value); });
     return wrapper;
   }
@@ -115,7 +115,7 @@ class TimeReader : public Engine::Behaviour {
 
 TEST_F(TimeWrapperTest, LocalTimeAdvancesAfterEachFramesUpdates) {
   auto* wrapper = Wrapper("clock")->Initialize(2.0f);
-  auto* reader = GameObject::Create("reader")->AddComponent<TimeReader>();
+  auto* reader = SceneObject::Create("reader")->AddComponent<TimeReader>();
   reader->wrapper = wrapper;
   Frame();
   Frame();
@@ -184,7 +184,7 @@ TEST_F(TimeWrapperTest, WaitNeverEndsWhilePausedAndCanBeAwaited) {
   EXPECT_TRUE(paused.IsRunning());
 
   // Awaited from a routine on another behaviour, once the clock runs again.
-  auto* waiter = GameObject::Create("waiter")->AddComponent<Waiter>();
+  auto* waiter = SceneObject::Create("waiter")->AddComponent<Waiter>();
   waiter->StartRoutine(waiter->Run(wrapper));
   wrapper->SetTimeScale(1.0f);
   runtime.RunFrames(20);
@@ -249,7 +249,7 @@ TEST_F(TimeWrapperTest, SubWrapperInitializedAgainLeavesItsPreviousParent) {
 
 TEST_F(TimeWrapperTest, AuthoredParentAnnouncesToItsChild) {
   auto* root = Wrapper("root")->Initialize(0.5f);
-  GameObject* placed = GameObject::Create("placed");
+  SceneObject* placed = SceneObject::Create("placed");
   placed->SetActive(false);
   auto* child = placed->AddComponent<TimeWrapperController>();
   child->hasParent = true;
@@ -265,14 +265,14 @@ TEST_F(TimeWrapperTest, DestroyedParentNoLongerScales) {
   auto* root = Wrapper("root")->Initialize(0.5f);
   auto* child = Wrapper("child")->Initialize(1.0f, {}, root);
   auto* sub = Wrapper<SubTimeWrapperController>("sub")->Initialize(root, 2.0f);
-  Engine::Destroy(root->GetGameObject());
+  Engine::Destroy(root->GetSceneObject());
   Frame();
   EXPECT_FLOAT_EQ(1.0f, child->timeScale());
   EXPECT_FLOAT_EQ(2.0f, sub->timeScale());
 }
 
 TEST_F(TimeWrapperTest, RegistryFindsTheWrappersOnItsObjectByName) {
-  GameObject* object = GameObject::Create("time");
+  SceneObject* object = SceneObject::Create("time");
   object->SetActive(false);
   auto* world = object->AddComponent<TimeWrapperController>();
   world->name = "World";

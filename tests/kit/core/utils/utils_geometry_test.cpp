@@ -6,7 +6,7 @@
 
 #include "kit/core/utils/mossbank/utils.h"
 #include "kit/core/utils/utils.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 
@@ -34,14 +34,14 @@ TEST(UtilsCentres, GroundPlaneCentreAndBoxOverPositions) {
 
 TEST(UtilsCentres, ObjectsAndComponentsUseTheirWorldPositions) {
   Engine::Runtime runtime;
-  auto* parent = Engine::GameObject::Create("parent");
+  auto* parent = Engine::SceneObject::Create("parent");
   parent->GetTransform()->SetPosition({10, 0, 10});
-  auto* child = Engine::GameObject::Create("child", parent->GetTransform());
+  auto* child = Engine::SceneObject::Create("child", parent->GetTransform());
   child->GetTransform()->SetLocalPosition({2, 3, -4});  // world (12, 3, 6)
-  auto* other = Engine::GameObject::Create("other");
+  auto* other = Engine::SceneObject::Create("other");
   other->GetTransform()->SetPosition({-2, 0, 0});
 
-  const std::vector<Engine::GameObject*> objects{child, other};
+  const std::vector<Engine::SceneObject*> objects{child, other};
   EXPECT_EQ(Vector3(5, 0, 3), Utils::GetCenter(objects));
   const std::vector<Engine::Transform*> transforms{child->GetTransform(), other->GetTransform()};
   EXPECT_EQ(Vector3(14, 0, 6), Utils::GetBounds(transforms).Size());
@@ -93,7 +93,7 @@ TEST(UtilsDirections, RotateYTurnsInTheGroundPlaneAndNormalizes) {
   EXPECT_EQ(Vector3(0, 0, 2), Utils::GetCirclePositionDeg(2, 0));
   EXPECT_EQ(Vector3(-3, 0, 0), Utils::GetCirclePositionDeg(3, 90));
   EXPECT_EQ(Vector3(0, 0, 2), Utils::GetCirclePositionDeg(2, 90, {1, 0, 0}));
-  EXPECT_EQ(Vector3(0, 0, 2), Utils::GetCirclePositionRad(2, Engine::Mathf::PI / 2));
+  EXPECT_EQ(Vector3(0, 0, 2), Utils::GetCirclePositionRad(2, Engine::Math::PI / 2));
   EXPECT_EQ(Vector3(2, 0, 0), Utils::GetCirclePositionRad(2, 0));
 }
 
@@ -114,18 +114,18 @@ TEST(UtilsDirections, RotationTowardsATargetIsTheAngleFromItPlus90) {
 
 TEST(UtilsDirections, RotationZIsOffsetOrReplacedOnTheWorldRotation) {
   Engine::Runtime runtime;
-  auto* object = Engine::GameObject::Create("spinner");
+  auto* object = Engine::SceneObject::Create("spinner");
   Engine::Transform* t = object->GetTransform();
   t->SetEulerAngles({0, 30, 350});
   Utils::OffsetRotationZ(t, 20);
-  EXPECT_NEAR(30.0f, t->eulerAngles().y, 1e-3f);
-  EXPECT_NEAR(10.0f, t->eulerAngles().z, 1e-3f);
+  EXPECT_NEAR(30.0f, t->GetEulerAngles().y, 1e-3f);
+  EXPECT_NEAR(10.0f, t->GetEulerAngles().z, 1e-3f);
   Utils::SetRotationZ(t, -45);
-  EXPECT_NEAR(30.0f, t->eulerAngles().y, 1e-3f);
-  EXPECT_NEAR(315.0f, t->eulerAngles().z, 1e-3f);
+  EXPECT_NEAR(30.0f, t->GetEulerAngles().y, 1e-3f);
+  EXPECT_NEAR(315.0f, t->GetEulerAngles().z, 1e-3f);
 
   Utils::SetScale2D(t, 3);
-  EXPECT_EQ(Vector3(3, 3, 1), t->localScale());
+  EXPECT_EQ(Vector3(3, 3, 1), t->GetLocalScale());
 }
 
 TEST(UtilsDirections, AngularVelocityIsNineTenthsOfTheAngleInRadiansPerSecond) {
@@ -146,8 +146,8 @@ TEST(UtilsDirections, AngularVelocityIsNineTenthsOfTheAngleInRadiansPerSecond) {
 
 TEST(UtilsDirections, DistanceBetweenWorldPositions) {
   Engine::Runtime runtime;
-  auto* a = Engine::GameObject::Create("a");
-  auto* b = Engine::GameObject::Create("b");
+  auto* a = Engine::SceneObject::Create("a");
+  auto* b = Engine::SceneObject::Create("b");
   a->GetTransform()->SetPosition({1, 2, 3});
   b->GetTransform()->SetPosition({4, 6, 3});
   EXPECT_FLOAT_EQ(5.0f, Utils::GetDistance(a, b));
@@ -236,19 +236,19 @@ TEST(UtilsInterpolation, NearestPointStaysOnTheSegment) {
 }
 
 TEST(UtilsInterpolation, MaxTimeSkipsCurvesWithoutKeys) {
-  const Engine::AnimationCurve empty;
-  const Engine::AnimationCurve short_ = Engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
-  const Engine::AnimationCurve long_ = Engine::AnimationCurve::Linear(0.2f, 0, 2.5f, 1);
-  const Engine::AnimationCurve negative = Engine::AnimationCurve::Linear(-3, 0, -1, 1);
+  const Engine::KeyframedCurve empty;
+  const Engine::KeyframedCurve short_ = Engine::KeyframedCurve::Linear(0, 0, 0.5f, 1);
+  const Engine::KeyframedCurve long_ = Engine::KeyframedCurve::Linear(0.2f, 0, 2.5f, 1);
+  const Engine::KeyframedCurve negative = Engine::KeyframedCurve::Linear(-3, 0, -1, 1);
   EXPECT_EQ(0.0f, Utils::GetMaxTime(empty));
   EXPECT_EQ(2.5f, Utils::GetMaxTime(long_));
-  const std::vector<Engine::AnimationCurve> curves{short_, empty, long_};
+  const std::vector<Engine::KeyframedCurve> curves{short_, empty, long_};
   EXPECT_EQ(2.5f, Utils::GetMaxTimeFromCurves(curves));
   // An empty curve does not count as 0 against curves that end before 0.
-  const std::vector<Engine::AnimationCurve> earlier{empty, negative};
+  const std::vector<Engine::KeyframedCurve> earlier{empty, negative};
   EXPECT_EQ(-1.0f, Utils::GetMaxTimeFromCurves(earlier));
-  EXPECT_EQ(0.0f, Utils::GetMaxTimeFromCurves(std::vector<Engine::AnimationCurve>{empty}));
-  const std::vector<const Engine::AnimationCurve*> pointers{nullptr, &short_, &empty};
+  EXPECT_EQ(0.0f, Utils::GetMaxTimeFromCurves(std::vector<Engine::KeyframedCurve>{empty}));
+  const std::vector<const Engine::KeyframedCurve*> pointers{nullptr, &short_, &empty};
   EXPECT_EQ(0.5f, Utils::GetMaxTimeFromCurves(pointers));
 }
 

@@ -7,7 +7,7 @@
 
 #include "kit/core/utils/mossbank/utils.h"
 #include "kit/core/utils/utils.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
@@ -19,7 +19,7 @@ inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Vector3;
 
 class Marker : public Engine::Behaviour {
@@ -45,15 +45,15 @@ class UtilsObjects : public ::testing::Test {
 };
 
 TEST_F(UtilsObjects, RemoveEmptyListenersDropsOnlyDestroyedTargets) {
-  auto* gone = GameObject::Create("gone")->AddComponent<Marker>();
-  auto* alive = GameObject::Create("alive")->AddComponent<Marker>();
+  auto* gone = SceneObject::Create("gone")->AddComponent<Marker>();
+  auto* alive = SceneObject::Create("alive")->AddComponent<Marker>();
   int freeCalls = 0;
   Engine::Event<int> event;
   event.Add(gone, &Marker::Hit);
   event.Add([&](int) { ++freeCalls; });
   event.Add(alive, &Marker::Hit);
   event.Add(gone, [](int) {});
-  runtime.DestroyImmediate(gone->GetGameObject());
+  runtime.DestroyImmediate(gone->GetSceneObject());
 
   Utils::RemoveEmptyListeners(event);
   EXPECT_EQ(2, event.Count());
@@ -70,12 +70,12 @@ TEST_F(UtilsObjects, RemoveEmptyListenersDropsOnlyDestroyedTargets) {
 }
 
 TEST_F(UtilsObjects, RemoveEmptyListenersOfOtherArityLogsNothing) {
-  auto* gone = GameObject::Create("gone")->AddComponent<Marker>();
+  auto* gone = SceneObject::Create("gone")->AddComponent<Marker>();
   Engine::Event<> plain;
   plain.Add(gone, &Marker::Ping);
   Engine::Event<int, float> pair;
   pair.Add(gone, &Marker::Pair);
-  runtime.DestroyImmediate(gone->GetGameObject());
+  runtime.DestroyImmediate(gone->GetSceneObject());
 
   Utils::RemoveEmptyListeners(plain);
   Utils::RemoveEmptyListeners(pair);
@@ -86,7 +86,7 @@ TEST_F(UtilsObjects, RemoveEmptyListenersOfOtherArityLogsNothing) {
 }
 
 TEST_F(UtilsObjects, RequireComponentFindsOrAddsInBothKits) {
-  auto* object = GameObject::Create("holder");
+  auto* object = SceneObject::Create("holder");
   auto* runner = object->AddComponent<Runner>();
 
   Marker* added = Utils::RequireComponent<Marker>(object);
@@ -96,7 +96,7 @@ TEST_F(UtilsObjects, RequireComponentFindsOrAddsInBothKits) {
   EXPECT_EQ(added, Utils::RequireComponent(object, "Tests.Utils.Marker"));
   EXPECT_EQ(added, Mossbank::Kit::Core::Utils::RequireComponent(runner, "Marker"));
 
-  auto* other = GameObject::Create("other");
+  auto* other = SceneObject::Create("other");
   Engine::Component* byName = Utils::RequireComponent(other, "Tests.Utils.Marker");
   ASSERT_NE(nullptr, byName);
   EXPECT_TRUE(byName->GetType().IsA<Marker>());
@@ -110,7 +110,7 @@ TEST_F(UtilsObjects, RequireComponentFindsOrAddsInBothKits) {
 }
 
 TEST_F(UtilsObjects, SetActiveSwitchesTheComponentsObject) {
-  auto* object = GameObject::Create("switch");
+  auto* object = SceneObject::Create("switch");
   auto* marker = object->AddComponent<Marker>();
   Utils::SetActive(marker, false);
   EXPECT_FALSE(object->IsActiveSelf());
@@ -119,11 +119,11 @@ TEST_F(UtilsObjects, SetActiveSwitchesTheComponentsObject) {
 }
 
 TEST_F(UtilsObjects, FindRecSearchesDepthFirstInChildOrder) {
-  auto* root = GameObject::Create("bone");  // the search root is never a candidate
-  auto* first = GameObject::Create("first", root->GetTransform());
-  auto* deep = GameObject::Create("bone", first->GetTransform());
-  auto* shallow = GameObject::Create("bone", root->GetTransform());
-  GameObject::Create("Bone2", shallow->GetTransform());
+  auto* root = SceneObject::Create("bone");  // the search root is never a candidate
+  auto* first = SceneObject::Create("first", root->GetTransform());
+  auto* deep = SceneObject::Create("bone", first->GetTransform());
+  auto* shallow = SceneObject::Create("bone", root->GetTransform());
+  SceneObject::Create("Bone2", shallow->GetTransform());
 
   EXPECT_EQ(deep->GetTransform(), Utils::FindRec(root->GetTransform(), "bone"));
   EXPECT_EQ(first->GetTransform(), Utils::FindRec(root->GetTransform(), "first"));
@@ -132,11 +132,11 @@ TEST_F(UtilsObjects, FindRecSearchesDepthFirstInChildOrder) {
 }
 
 TEST_F(UtilsObjects, SetParentResetClearsTheLocalPose) {
-  auto* parent = GameObject::Create("parent");
+  auto* parent = SceneObject::Create("parent");
   parent->GetTransform()->SetPosition({5, 6, 7});
   parent->GetTransform()->SetEulerAngles({0, 90, 0});
   parent->GetTransform()->SetLocalScale({2, 2, 2});
-  auto* child = GameObject::Create("child");
+  auto* child = SceneObject::Create("child");
   child->GetTransform()->SetPosition({1, 2, 3});
   child->GetTransform()->SetEulerAngles({10, 20, 30});
   child->GetTransform()->SetLocalScale({3, 4, 5});
@@ -144,15 +144,15 @@ TEST_F(UtilsObjects, SetParentResetClearsTheLocalPose) {
   Utils::SetParentReset(child->GetTransform(), parent->GetTransform());
   Engine::Transform* t = child->GetTransform();
   EXPECT_EQ(parent->GetTransform(), t->GetParent());
-  EXPECT_EQ(Vector3::Zero, t->localPosition());
-  EXPECT_TRUE(Engine::Quaternion::ExactlyEquals(Engine::Quaternion::Identity, t->localRotation()));
-  EXPECT_EQ(Vector3::One, t->localScale());
-  EXPECT_EQ(Vector3(5, 6, 7), t->position());
+  EXPECT_EQ(Vector3::Zero, t->GetLocalPosition());
+  EXPECT_TRUE(Engine::Quaternion::ExactlyEquals(Engine::Quaternion::Identity, t->GetLocalRotation()));
+  EXPECT_EQ(Vector3::One, t->GetLocalScale());
+  EXPECT_EQ(Vector3(5, 6, 7), t->GetPosition());
 
   Utils::SetParentReset(t);
   EXPECT_EQ(nullptr, t->GetParent());
-  EXPECT_EQ(Vector3::Zero, t->position());
-  EXPECT_EQ(Vector3::One, t->localScale());
+  EXPECT_EQ(Vector3::Zero, t->GetPosition());
+  EXPECT_EQ(Vector3::One, t->GetLocalScale());
 }
 
 TEST_F(UtilsObjects, CollectionHelpers) {
@@ -174,39 +174,39 @@ TEST_F(UtilsObjects, CollectionHelpers) {
 class UtilsRoutines : public UtilsObjects {
  protected:
   void SetUp() override {
-    runner = GameObject::Create("runner")->AddComponent<Runner>();
-    target = GameObject::Create("target");
+    runner = SceneObject::Create("runner")->AddComponent<Runner>();
+    target = SceneObject::Create("target");
   }
   void Frame() { runtime.RunFrame(0.1f); }
 
   Runner* runner = nullptr;
-  GameObject* target = nullptr;
-  const Engine::AnimationCurve linear = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+  SceneObject* target = nullptr;
+  const Engine::KeyframedCurve linear = Engine::KeyframedCurve::Linear(0, 0, 1, 1);
 };
 
 TEST_F(UtilsRoutines, MoveToFollowsTheCurveByScaledFrameTime) {
   const Vector3 from{0, 0, 0}, to{10, 0, -20};
   target->GetTransform()->SetPosition({99, 99, 99});
   const Engine::RoutineHandle handle = runner->StartRoutine(Utils::MoveTo(runner, target, from, to, linear, 2.0f));
-  EXPECT_EQ(from, target->GetTransform()->position());
+  EXPECT_EQ(from, target->GetTransform()->GetPosition());
   for (int frame = 1; frame <= 5; ++frame) {
     Frame();
-    EXPECT_EQ(from + (to - from) * (0.2f * static_cast<float>(frame)), target->GetTransform()->position())
+    EXPECT_EQ(from + (to - from) * (0.2f * static_cast<float>(frame)), target->GetTransform()->GetPosition())
         << "frame " << frame;
   }
   Frame();
   EXPECT_FALSE(runtime.Routines().IsRunning(handle));
-  EXPECT_EQ(to, target->GetTransform()->position());
+  EXPECT_EQ(to, target->GetTransform()->GetPosition());
 }
 
 TEST_F(UtilsRoutines, ScaleToWorksOnTheLocalScaleAlongTheCurve) {
-  const Engine::AnimationCurve half = Engine::AnimationCurve::Linear(0, 0, 1, 0.5f);
+  const Engine::KeyframedCurve half = Engine::KeyframedCurve::Linear(0, 0, 1, 0.5f);
   runner->StartRoutine(Utils::ScaleTo(runner, target, {1, 1, 1}, {3, 5, 1}, half, 1.0f));
   Frame();
-  EXPECT_EQ(Vector3(1.1f, 1.2f, 1), target->GetTransform()->localScale());
+  EXPECT_EQ(Vector3(1.1f, 1.2f, 1), target->GetTransform()->GetLocalScale());
   runtime.RunFrames(12, 0.1f);
-  EXPECT_EQ(Vector3(2, 3, 1), target->GetTransform()->localScale());
-  EXPECT_EQ(Vector3::Zero, target->GetTransform()->position());
+  EXPECT_EQ(Vector3(2, 3, 1), target->GetTransform()->GetLocalScale());
+  EXPECT_EQ(Vector3::Zero, target->GetTransform()->GetPosition());
 }
 
 TEST_F(UtilsRoutines, RunnerFormMovesItsOwnObjectAndWaitsForTheEnd) {
@@ -217,17 +217,17 @@ TEST_F(UtilsRoutines, RunnerFormMovesItsOwnObjectAndWaitsForTheEnd) {
   };
   runner->StartRoutine(sequence());
   Frame();
-  EXPECT_EQ(Vector3(0, 2, 0), runner->GetTransform()->position());
+  EXPECT_EQ(Vector3(0, 2, 0), runner->GetTransform()->GetPosition());
   EXPECT_FALSE(after);
   Frame();
-  EXPECT_EQ(Vector3(0, 4, 0), runner->GetTransform()->position());
+  EXPECT_EQ(Vector3(0, 4, 0), runner->GetTransform()->GetPosition());
   EXPECT_FALSE(after);  // the move is still running until its next resume
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_TRUE(after);
 
   runner->StartRoutine(Utils::ScaleTo(runner, {2, 2, 2}, {4, 4, 4}, linear, 10.0f));
   runtime.RunFrames(4, 0.1f);
-  EXPECT_EQ(Vector3(4, 4, 4), runner->GetTransform()->localScale());
+  EXPECT_EQ(Vector3(4, 4, 4), runner->GetTransform()->GetLocalScale());
 }
 
 TEST_F(UtilsRoutines, ExecuteAfterWaitsScaledGameTimeThenCallsOnce) {

@@ -1,6 +1,6 @@
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Mossbank::Kit::Core {
@@ -9,7 +9,7 @@ void InitializedBehaviour::Initialize(bool force) {
   if (_isInitialized && !force) return;
   Initialization();
   _isInitialized = true;
-  Engine::Log::Info("{0} initialized.", GetGameObject() ? GetGameObject()->GetName() : std::string());
+  Engine::Log::Info("{0} initialized.", GetSceneObject() ? GetSceneObject()->GetName() : std::string());
   onInitialized.Raise(this);
 }
 
@@ -18,8 +18,8 @@ void InitializedBehaviour::OnCreate() {
   if (initOnAwake) Initialize(false);
 }
 
-void InitializedBehaviour::OnEnable() {
-  Behaviour::OnEnable();
+void InitializedBehaviour::OnEnabled() {
+  Behaviour::OnEnabled();
   if (initOnAwake && !_isInitialized) Initialize(false);
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 
@@ -61,13 +61,13 @@ class SingletonMb : public SingletonMb<void> {
       instance = found;
       return found;
     }
-    Engine::GameObject* object = Engine::GameObject::Create(T::StaticType().FullName());
+    Engine::SceneObject* object = Engine::SceneObject::Create(T::StaticType().FullName());
     instance = object->template AddComponent<T>();
     return instance.Get();
   }
   // A fresh object named with T's short type name, initialized; it becomes the instance.
   static T* New() {
-    Engine::GameObject* object = Engine::GameObject::Create(std::string(T::StaticType().ShortName()));
+    Engine::SceneObject* object = Engine::SceneObject::Create(std::string(T::StaticType().ShortName()));
     T* created = object->template AddComponent<T>();
     if (created) created->Initialize(false);
     return created;

@@ -10,7 +10,7 @@ namespace detail = Tellwick::Kit::Core::detail;
 
 void Pool::Initialization() { detail::CreateInactiveStart(*this); }
 
-Pool* Pool::Initialize(const Engine::GameObject* original, int initialCount, int maxCount) {
+Pool* Pool::Initialize(const Engine::SceneObject* original, int initialCount, int maxCount) {
   detail::EnsureInitialized(*this);
   template_.SetObject(original);
   this->maxCount = maxCount;
@@ -18,13 +18,13 @@ Pool* Pool::Initialize(const Engine::GameObject* original, int initialCount, int
   return this;
 }
 
-Engine::GameObject* Pool::Get(bool enableObject, bool recycle) {
+Engine::SceneObject* Pool::Get(bool enableObject, bool recycle) {
   detail::EnsureInitialized(*this);
   detail::DropMissing(*this);
   return detail::HandOut(detail::Choose<PoolElement>(*this, recycle), enableObject);
 }
 
-std::vector<Engine::GameObject*> Pool::Get(int amount, bool enableObject, bool recycle) {
+std::vector<Engine::SceneObject*> Pool::Get(int amount, bool enableObject, bool recycle) {
   return detail::GetMany(*this, amount, enableObject, recycle);
 }
 
@@ -33,7 +33,7 @@ Pool* Pool::Fill(int amount) {
   return this;
 }
 
-void Pool::Return(Engine::GameObject* object) { detail::Return<PoolElement>(*this, object); }
+void Pool::Return(Engine::SceneObject* object) { detail::Return<PoolElement>(*this, object); }
 
 void Pool::SetAllActive(bool active) { detail::SetAllActive(*this, active); }
 

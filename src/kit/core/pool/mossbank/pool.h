@@ -7,7 +7,7 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool_element.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/math/vector3.h"
@@ -20,7 +20,7 @@ class Pool : public InitializedBehaviour {
   static constexpr int kExecutionOrder = -100;
 
   // The object that is cloned ("template" in authored data); it must be set before Get.
-  Engine::Ref<Engine::GameObject> template_;
+  Engine::Ref<Engine::SceneObject> template_;
   // 0: no limit. Otherwise the size at which Get recycles (when asked to) and the fill level.
   int maxCount = 0;
   // Every clone made by this pool, in creation order.
@@ -38,22 +38,22 @@ class Pool : public InitializedBehaviour {
     f.Add("idCounter", &Pool::idCounter);
   }
 
-  Engine::GameObject* Template() const { return template_.Get(); }
+  Engine::SceneObject* Template() const { return template_.Get(); }
   int MaxCount() const { return maxCount; }
   void MaxCount(int value) { maxCount = value; }
 
   using InitializedBehaviour::Initialize;
   // Sets up a pool in code, initializing it first when needed.
-  Pool* Initialize(const Engine::GameObject* original, int initialCount = 0, int maxCount = 0);
+  Pool* Initialize(const Engine::SceneObject* original, int initialCount = 0, int maxCount = 0);
 
   // A clone, made active or left inactive. Null only when there is no template to clone.
-  Engine::GameObject* Get(bool enableObject = true, bool recycle = false);
+  Engine::SceneObject* Get(bool enableObject = true, bool recycle = false);
   // amount calls of Get, in order.
-  std::vector<Engine::GameObject*> Get(int amount, bool enableObject = true, bool recycle = false);
+  std::vector<Engine::SceneObject*> Get(int amount, bool enableObject = true, bool recycle = false);
   // The first T on the handed-out object or below it, inactive ones included.
   template <class T>
   T* Get(bool enableObject = true, bool recycle = false) {
-    Engine::GameObject* object = Get(enableObject, recycle);
+    Engine::SceneObject* object = Get(enableObject, recycle);
     return object ? object->GetComponentInChildren<T>(true) : nullptr;
   }
   // The T on the root of each handed-out object; position is accepted and not used.
@@ -61,7 +61,7 @@ class Pool : public InitializedBehaviour {
   std::vector<T*> Get(int amount, bool enableObject = true, bool recycle = false,
                       std::optional<Engine::Vector3> position = std::nullopt) {
     std::vector<T*> found;
-    for (Engine::GameObject* object : Get(amount, enableObject, recycle))
+    for (Engine::SceneObject* object : Get(amount, enableObject, recycle))
       found.push_back(object ? object->GetComponent<T>() : nullptr);
     return found;
   }
@@ -70,7 +70,7 @@ class Pool : public InitializedBehaviour {
   Pool* Fill(int amount);
   Pool* Fill() { return Fill(maxCount); }
   // Puts one of this pool's clones back: under the pool, inactive, not reserved.
-  void Return(Engine::GameObject* object);
+  void Return(Engine::SceneObject* object);
   void SetAllActive(bool active);
   // Destroys every clone (at the end of the frame).
   void Clear();

@@ -12,8 +12,8 @@ void PoolElement::DeclareFields(Engine::Fields<PoolElement>& f) {
   f.Add("reserved", &PoolElement::reserved);
 }
 
-void PoolElement::OnDisable() {
-  Behaviour::OnDisable();
+void PoolElement::OnDisabled() {
+  Behaviour::OnDisabled();
   reserved = false;
 }
 

@@ -14,17 +14,17 @@ PoolManager* PoolManager::Instance() { return detail::ManagerInstance(instance);
 
 void PoolManager::Initialization() { detail::InitializeManager<Pool>(*this, instance); }
 
-Pool* PoolManager::GetPool(const Engine::GameObject* original) {
+Pool* PoolManager::GetPool(const Engine::SceneObject* original) {
   return detail::GetPool<Pool>(*this, original);
 }
 
-Pool* PoolManager::Add(const Engine::GameObject* original, int maxCount, int initialAmount) {
+Pool* PoolManager::Add(const Engine::SceneObject* original, int maxCount, int initialAmount) {
   return detail::AddPool<Pool>(*this, original, maxCount, initialAmount);
 }
 
 Pool* PoolManager::Add(Pool* pool) { return detail::AddExisting(*this, pool); }
 
-Engine::GameObject* PoolManager::Get(const Engine::GameObject* original, bool setActive) {
+Engine::SceneObject* PoolManager::Get(const Engine::SceneObject* original, bool setActive) {
   Pool* pool = GetPool(original);
   return pool ? pool->Get(setActive, false) : nullptr;
 }

@@ -8,7 +8,7 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 
 namespace Mossbank::Kit::Core {
@@ -34,21 +34,21 @@ class PoolManager : public InitializedBehaviour {
   std::vector<Engine::Ref<Pool>>& Pools() { return pools; }
 
   // The first pool of this template, or a new one (logged).
-  Pool* GetPool(const Engine::GameObject* original);
+  Pool* GetPool(const Engine::SceneObject* original);
   // Null for a missing template. An existing pool of the template takes maxCount and is filled.
-  Pool* Add(const Engine::GameObject* original, int maxCount = 0, int initialAmount = 0);
+  Pool* Add(const Engine::SceneObject* original, int maxCount = 0, int initialAmount = 0);
   // Appended once.
   Pool* Add(Pool* pool);
 
   // All hand out through the template's pool without recycling.
-  Engine::GameObject* Get(const Engine::GameObject* original, bool setActive = true);
+  Engine::SceneObject* Get(const Engine::SceneObject* original, bool setActive = true);
   template <class T>
-  T* Get(const Engine::GameObject* original, bool setActive = true) {
+  T* Get(const Engine::SceneObject* original, bool setActive = true) {
     Pool* pool = GetPool(original);
     return pool ? pool->Get<T>(setActive, false) : nullptr;
   }
   template <class T>
-  std::vector<T*> Get(const Engine::GameObject* original, int amount, bool setActive = true) {
+  std::vector<T*> Get(const Engine::SceneObject* original, int amount, bool setActive = true) {
     Pool* pool = GetPool(original);
     return pool ? pool->Get<T>(amount, setActive, false) : std::vector<T*>{};
   }

@@ -2,7 +2,7 @@
 
 #include "kit/core/state/mossbank/state_machine.h"
 #include "kit/core/state/state_key_hash.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 
@@ -79,7 +79,7 @@ Engine::Task<> State::DisableState() {
   SetEnabled(false);
   disabling = false;
   class StateMachine* machine = _stateMachine.Get();
-  if (!machine || machine->GetGameObject() != GetGameObject()) GetGameObject()->SetActive(false);
+  if (!machine || machine->GetSceneObject() != GetSceneObject()) GetSceneObject()->SetActive(false);
 }
 
 void State::SetActive() {
@@ -91,7 +91,7 @@ Engine::Task<> State::InitializeState() { co_await _InitializeState(); }
 Engine::Task<> State::ClearState() {
   Engine::Ref<State> self = this;
   co_await _ClearState();
-  if (self) Engine::Destroy(GetGameObject());
+  if (self) Engine::Destroy(GetSceneObject());
 }
 
 void State::OnCreate() {
@@ -104,10 +104,10 @@ void State::OnCreate() {
   SetEnabled(false);
 }
 
-void State::OnEnable() { Behaviour::OnEnable(); }
+void State::OnEnabled() { Behaviour::OnEnabled(); }
 
-void State::OnDisable() {
-  Behaviour::OnDisable();
+void State::OnDisabled() {
+  Behaviour::OnDisabled();
   ResetFlags();
   SetEnabled(false);
 }

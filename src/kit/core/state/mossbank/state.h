@@ -66,8 +66,8 @@ class State : public Engine::Behaviour, public IState {
   Engine::Task<> ClearState();
 
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
   virtual bool CanEnter() { return false; }
   virtual bool CanExit() { return false; }

@@ -1,6 +1,6 @@
 #include "kit/core/state/mossbank/state_machine.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -38,8 +38,8 @@ class StateMachine::PendingMark {
 
 void StateMachine::Initialization() {
   states.clear();
-  for (Engine::Transform* child : GetTransform()->Children()) {
-    auto* state = child->GetGameObject()->GetComponent<Core::State>();
+  for (Engine::Transform* child : GetTransform()->GetChildren()) {
+    auto* state = child->GetSceneObject()->GetComponent<Core::State>();
     if (!state) continue;
     states.emplace_back(state);
     state->SetStateMachine(this);
@@ -52,21 +52,21 @@ void StateMachine::Initialization() {
     Core::State* state = entry.Get();
     if (!state) continue;
     state->initializeHandle = state->InitializeState();
-    if (entry) entry->GetGameObject()->SetActive(false);
+    if (entry) entry->GetSceneObject()->SetActive(false);
   }
 }
 
-void StateMachine::OnEnable() {
-  InitializedBehaviour::OnEnable();
+void StateMachine::OnEnabled() {
+  InitializedBehaviour::OnEnabled();
   settingState = false;
   if (Core::State* start = startState.Get()) SetState(start);
 }
 
-void StateMachine::OnDisable() {
-  InitializedBehaviour::OnDisable();
+void StateMachine::OnDisabled() {
+  InitializedBehaviour::OnDisabled();
   for (const auto& entry : states)
-    if (Core::State* state = entry.Get(); state && state->GetGameObject()->IsActiveSelf())
-      state->GetGameObject()->SetActive(false);
+    if (Core::State* state = entry.Get(); state && state->GetSceneObject()->IsActiveSelf())
+      state->GetSceneObject()->SetActive(false);
   SetState(nullptr);
 }
 
@@ -107,12 +107,12 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
   _pendingState = nullptr;
   mark.Entered();
   State(target.Get());
-  if (target->GetGameObject() == GetGameObject()) {
+  if (target->GetSceneObject() == GetSceneObject()) {
     target->SetEnabled(true);
   } else {
-    target->GetGameObject()->SetActive(true);
+    target->GetSceneObject()->SetActive(true);
   }
-  while (target && !target->GetGameObject()->IsActiveSelf()) {
+  while (target && !target->GetSceneObject()->IsActiveSelf()) {
     co_await Engine::Tasks::NextFrame();
     if (!self) co_return;
   }

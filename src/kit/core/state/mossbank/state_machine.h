@@ -45,8 +45,8 @@ class StateMachine : public InitializedBehaviour {
   // True while a transition runs.
   bool SettingState() const { return settingState; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   // Automatic transitions, from the states' CanEnter and CanExit.
   void OnAfterFrame() override;
 

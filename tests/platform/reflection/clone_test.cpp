@@ -1,10 +1,10 @@
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
@@ -13,32 +13,32 @@
 namespace ReflectionTests {
 namespace {
 
-using Engine::GameObject;
+using Engine::SceneObject;
 using Engine::Quaternion;
 using Engine::Transform;
 using Engine::Vector3;
 
-GameObject* Child(GameObject* object, std::string_view path) {
+SceneObject* Child(SceneObject* object, std::string_view path) {
   Transform* found = object ? object->GetTransform()->Find(path) : nullptr;
-  return found ? found->GetGameObject() : nullptr;
+  return found ? found->GetSceneObject() : nullptr;
 }
 
 // Racer (Probe, Marker disabled)
 //   Body (Probe)
 //     Head (inactive)
 // Outside (not part of the original)
-class InstantiateTest : public ::testing::Test {
+class CloneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Hooks().clear();
-    _outside = GameObject::Create("Outside");
-    _racer = GameObject::Create("Racer");
+    _outside = SceneObject::Create("Outside");
+    _racer = SceneObject::Create("Racer");
     _racer->SetLayer(4);
     _racer->SetTag("Player");
     _racer->GetTransform()->SetPositionAndRotation(Vector3(1, 2, 3), Quaternion::Euler(0, 45, 0));
-    _body = GameObject::Create("Body", _racer->GetTransform());
+    _body = SceneObject::Create("Body", _racer->GetTransform());
     _body->GetTransform()->SetLocalPosition(Vector3(0, 1, 0));
-    _head = GameObject::Create("Head", _body->GetTransform());
+    _head = SceneObject::Create("Head", _body->GetTransform());
     _head->SetActive(false);
 
     _rootProbe = _racer->AddComponent<Probe>();
@@ -60,20 +60,20 @@ class InstantiateTest : public ::testing::Test {
   }
 
   Engine::Runtime _runtime;
-  GameObject* _outside = nullptr;
-  GameObject* _racer = nullptr;
-  GameObject* _body = nullptr;
-  GameObject* _head = nullptr;
+  SceneObject* _outside = nullptr;
+  SceneObject* _racer = nullptr;
+  SceneObject* _body = nullptr;
+  SceneObject* _head = nullptr;
   Probe* _rootProbe = nullptr;
   Probe* _bodyProbe = nullptr;
 };
 
-TEST_F(InstantiateTest, AClonesReferencesIntoItsOwnTreeAreRemappedAndOthersKept) {
-  GameObject* clone = Engine::Instantiate(_racer);
+TEST_F(CloneTest, AClonesReferencesIntoItsOwnTreeAreRemappedAndOthersKept) {
+  SceneObject* clone = Engine::Clone(_racer);
   ASSERT_TRUE(clone);
   EXPECT_EQ("Racer(Clone)", clone->GetName());
-  GameObject* body = Child(clone, "Body");
-  GameObject* head = Child(clone, "Body/Head");
+  SceneObject* body = Child(clone, "Body");
+  SceneObject* head = Child(clone, "Body/Head");
   ASSERT_TRUE(body && head) << "children keep their names";
   EXPECT_NE(_body, body);
   EXPECT_FALSE(head->IsActiveSelf());
@@ -112,8 +112,8 @@ TEST_F(InstantiateTest, AClonesReferencesIntoItsOwnTreeAreRemappedAndOthersKept)
   EXPECT_EQ(_rootProbe, _rootProbe->peer.Get());
 }
 
-TEST_F(InstantiateTest, TheClonesHooksRunOnceWithEveryFieldInPlace) {
-  GameObject* clone = Engine::Instantiate(_racer);
+TEST_F(CloneTest, TheClonesHooksRunOnceWithEveryFieldInPlace) {
+  SceneObject* clone = Engine::Clone(_racer);
   auto* probe = clone->GetComponent<Probe>();
   auto* bodyProbe = Child(clone, "Body")->GetComponent<Probe>();
   EXPECT_EQ(1, probe->creates);
@@ -125,10 +125,10 @@ TEST_F(InstantiateTest, TheClonesHooksRunOnceWithEveryFieldInPlace) {
   EXPECT_EQ(1, _rootProbe->creates) << "the original's hooks do not run again";
 }
 
-TEST_F(InstantiateTest, AnInactiveOriginalGivesAnInactiveCloneThatWakesWhenActivated) {
+TEST_F(CloneTest, AnInactiveOriginalGivesAnInactiveCloneThatWakesWhenActivated) {
   _racer->SetActive(false);
   Hooks().clear();
-  GameObject* clone = Engine::Instantiate(_racer);
+  SceneObject* clone = Engine::Clone(_racer);
   ASSERT_TRUE(clone);
   EXPECT_FALSE(clone->IsActiveSelf());
   EXPECT_TRUE(Hooks().empty());
@@ -137,57 +137,57 @@ TEST_F(InstantiateTest, AnInactiveOriginalGivesAnInactiveCloneThatWakesWhenActiv
   EXPECT_EQ(Child(clone, "Body"), clone->GetComponent<Probe>()->targetAtCreate);
 }
 
-TEST_F(InstantiateTest, PlacementFollowsTheParentAndPoseArguments) {
-  GameObject* holder = GameObject::Create("Holder");
+TEST_F(CloneTest, PlacementFollowsTheParentAndPoseArguments) {
+  SceneObject* holder = SceneObject::Create("Holder");
   holder->GetTransform()->SetPosition(Vector3(100, 0, 0));
 
-  GameObject* free = Engine::Instantiate(_racer);
+  SceneObject* free = Engine::Clone(_racer);
   EXPECT_EQ(nullptr, free->GetTransform()->GetParent());
-  EXPECT_TRUE(_racer->GetTransform()->position() == free->GetTransform()->position());
-  EXPECT_TRUE(_racer->GetTransform()->rotation() == free->GetTransform()->rotation());
-  EXPECT_TRUE(Vector3(0, 1, 0) == Child(free, "Body")->GetTransform()->localPosition());
+  EXPECT_TRUE(_racer->GetTransform()->GetPosition() == free->GetTransform()->GetPosition());
+  EXPECT_TRUE(_racer->GetTransform()->GetRotation() == free->GetTransform()->GetRotation());
+  EXPECT_TRUE(Vector3(0, 1, 0) == Child(free, "Body")->GetTransform()->GetLocalPosition());
 
-  GameObject* local = Engine::Instantiate(_racer, holder->GetTransform());
+  SceneObject* local = Engine::Clone(_racer, holder->GetTransform());
   EXPECT_EQ(holder->GetTransform(), local->GetTransform()->GetParent());
-  EXPECT_TRUE(Vector3(101, 2, 3) == local->GetTransform()->position());
+  EXPECT_TRUE(Vector3(101, 2, 3) == local->GetTransform()->GetPosition());
 
-  GameObject* stays = Engine::Instantiate(_racer, holder->GetTransform(), true);
+  SceneObject* stays = Engine::Clone(_racer, holder->GetTransform(), true);
   EXPECT_EQ(holder->GetTransform(), stays->GetTransform()->GetParent());
-  EXPECT_TRUE(Vector3(1, 2, 3) == stays->GetTransform()->position());
+  EXPECT_TRUE(Vector3(1, 2, 3) == stays->GetTransform()->GetPosition());
 
-  GameObject* placed =
-      Engine::Instantiate(_racer, Vector3(0, 0, 50), Quaternion::Identity, holder->GetTransform());
-  EXPECT_TRUE(Vector3(0, 0, 50) == placed->GetTransform()->position());
-  EXPECT_TRUE(Quaternion::Identity == placed->GetTransform()->rotation());
+  SceneObject* placed =
+      Engine::Clone(_racer, Vector3(0, 0, 50), Quaternion::Identity, holder->GetTransform());
+  EXPECT_TRUE(Vector3(0, 0, 50) == placed->GetTransform()->GetPosition());
+  EXPECT_TRUE(Quaternion::Identity == placed->GetTransform()->GetRotation());
 }
 
-TEST_F(InstantiateTest, CloningIntoItsOwnOriginalCopiesTheTreeOnce) {
-  std::size_t before = _racer->GetTransform()->Children().size();
-  GameObject* clone = Engine::Instantiate(_racer, _racer->GetTransform());
+TEST_F(CloneTest, CloningIntoItsOwnOriginalCopiesTheTreeOnce) {
+  std::size_t before = _racer->GetTransform()->GetChildren().size();
+  SceneObject* clone = Engine::Clone(_racer, _racer->GetTransform());
   ASSERT_TRUE(clone);
-  EXPECT_EQ(before + 1, _racer->GetTransform()->Children().size());
-  EXPECT_EQ(before, clone->GetTransform()->Children().size());
+  EXPECT_EQ(before + 1, _racer->GetTransform()->GetChildren().size());
+  EXPECT_EQ(before, clone->GetTransform()->GetChildren().size());
   EXPECT_EQ(nullptr, clone->GetTransform()->Find("Racer(Clone)"));
 }
 
-TEST_F(InstantiateTest, CloningAComponentClonesItsObjectAndKeepsReferencesThatLeaveIt) {
-  Probe* copy = Engine::Instantiate(_bodyProbe);
+TEST_F(CloneTest, CloningAComponentClonesItsObjectAndKeepsReferencesThatLeaveIt) {
+  Probe* copy = Engine::Clone(_bodyProbe);
   ASSERT_TRUE(copy);
   EXPECT_NE(_bodyProbe, copy);
-  EXPECT_EQ("Body(Clone)", copy->GetGameObject()->GetName());
-  EXPECT_TRUE(Child(copy->GetGameObject(), "Head"));
+  EXPECT_EQ("Body(Clone)", copy->GetSceneObject()->GetName());
+  EXPECT_TRUE(Child(copy->GetSceneObject(), "Head"));
   // The root probe is outside the cloned subtree, so the reference to it stays.
   EXPECT_EQ(_rootProbe, copy->peer.Get());
-  EXPECT_TRUE(_body->GetTransform()->position() == copy->GetTransform()->position());
+  EXPECT_TRUE(_body->GetTransform()->GetPosition() == copy->GetTransform()->GetPosition());
 }
 
-TEST_F(InstantiateTest, AMissingOriginalIsAnErrorAndGivesNothing) {
+TEST_F(CloneTest, AMissingOriginalIsAnErrorAndGivesNothing) {
   Engine::CaptureLogSink log;
-  EXPECT_EQ(nullptr, Engine::Instantiate(static_cast<const GameObject*>(nullptr)));
-  GameObject* doomed = GameObject::Create("Doomed");
+  EXPECT_EQ(nullptr, Engine::Clone(static_cast<const SceneObject*>(nullptr)));
+  SceneObject* doomed = SceneObject::Create("Doomed");
   _runtime.DestroyImmediate(doomed);
-  EXPECT_EQ(nullptr, Engine::Instantiate(doomed));
-  EXPECT_EQ(nullptr, Engine::Instantiate(static_cast<const Probe*>(nullptr)));
+  EXPECT_EQ(nullptr, Engine::Clone(doomed));
+  EXPECT_EQ(nullptr, Engine::Clone(static_cast<const Probe*>(nullptr)));
   EXPECT_EQ(3u, log.Messages(Engine::LogLevel::Error).size());
 }
 

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-struct Keyframe {
+struct CurveKey {
   float time = 0.0f;
   float value = 0.0f;
   // Slopes (value per unit of time) arriving at and leaving the key. An infinite tangent on either
@@ -15,25 +15,25 @@ struct Keyframe {
   float inTangent = 0.0f;
   float outTangent = 0.0f;
 
-  constexpr Keyframe() = default;
-  constexpr Keyframe(float time_, float value_) : time(time_), value(value_) {}
-  constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_)
+  constexpr CurveKey() = default;
+  constexpr CurveKey(float time_, float value_) : time(time_), value(value_) {}
+  constexpr CurveKey(float time_, float value_, float inTangent_, float outTangent_)
       : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
 };
 
-class AnimationCurve {
+class KeyframedCurve {
  public:
-  AnimationCurve() = default;
+  KeyframedCurve() = default;
   // Keys are sorted by time (stable for equal times).
-  AnimationCurve(std::initializer_list<Keyframe> keys);
-  explicit AnimationCurve(std::vector<Keyframe> keys);
+  KeyframedCurve(std::initializer_list<CurveKey> keys);
+  explicit KeyframedCurve(std::vector<CurveKey> keys);
 
   // Straight line from (timeStart, valueStart) to (timeEnd, valueEnd); one key when the times match.
-  static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static KeyframedCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
   // Flat at value between the two times.
-  static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+  static KeyframedCurve Constant(float timeStart, float timeEnd, float value);
   // S-shaped ease with flat tangents at both ends; one key when the times match.
-  static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static KeyframedCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
   // Value at time: held at the first key's value before it and the last key's after it; the key's
   // value with one key; 0 with no keys. A NaN time gives the first key's value.
@@ -42,22 +42,22 @@ class AnimationCurve {
 
   // Inserts key at its place by time and returns its index; -1 (and no change) when a key with
   // exactly that time exists.
-  int AddKey(Keyframe key);
-  int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
+  int AddKey(CurveKey key);
+  int AddKey(float time, float value) { return AddKey(CurveKey(time, value)); }
   // Replaces key index with key, re-sorting; returns its new index, or -1 when index is out of
   // range or another key already has key's time.
-  int MoveKey(int index, Keyframe key);
+  int MoveKey(int index, CurveKey key);
   // Does nothing for an index out of range.
   void RemoveKey(int index);
   void ClearKeys() { _keys.clear(); }
 
   // Sorted by time. Valid until the curve is changed.
-  const std::vector<Keyframe>& Keys() const { return _keys; }
+  const std::vector<CurveKey>& Keys() const { return _keys; }
   // Replaces all keys; they are sorted by time.
-  void SetKeys(std::vector<Keyframe> keys);
+  void SetKeys(std::vector<CurveKey> keys);
   // Number of keys (not a time span: see LastKeyTime).
   int Length() const { return static_cast<int>(_keys.size()); }
-  const Keyframe& operator[](int index) const { return _keys[static_cast<std::size_t>(index)]; }
+  const CurveKey& operator[](int index) const { return _keys[static_cast<std::size_t>(index)]; }
   // Time of the first / last key; 0 for a curve without keys.
   float FirstKeyTime() const { return _keys.empty() ? 0.0f : _keys.front().time; }
   float LastKeyTime() const { return _keys.empty() ? 0.0f : _keys.back().time; }
@@ -69,7 +69,7 @@ class AnimationCurve {
  private:
   void SortKeys();
 
-  std::vector<Keyframe> _keys;
+  std::vector<CurveKey> _keys;
 };
 
 }  // namespace Engine

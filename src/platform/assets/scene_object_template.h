@@ -1,23 +1,23 @@
 #pragma once
 // A loaded template file. Its root object lives under an inactive holder in a hidden scene, keeping
 // its own authored active flag: searches never find it, no hook of it ever runs, and clones of it
-// (Instantiate) come out with the authored flag.
+// (Clone) come out with the authored flag.
 
 #include "platform/assets/asset.h"
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 
 namespace Engine {
 
-class GameObjectTemplate final : public Asset {
-  ENGINE_OBJECT(GameObjectTemplate, "Engine.GameObjectTemplate", Asset)
+class SceneObjectTemplate final : public Asset {
+  ENGINE_OBJECT(SceneObjectTemplate, "Engine.SceneObjectTemplate", Asset)
  public:
   // The template's root object; null once the template is released.
-  GameObject* Root() const { return _root.Get(); }
+  SceneObject* Root() const { return _root.Get(); }
 
  private:
   friend class AssetStore;
-  Ref<GameObject> _root;
+  Ref<SceneObject> _root;
 };
 
 }  // namespace Engine

@@ -1,25 +1,25 @@
-#include "platform/physics_scene/rigidbody.h"
+#include "platform/physics_scene/rigid_body.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 
 namespace Engine {
 namespace {
-ColliderHandle BodyOf(const Rigidbody& body) {
+ColliderHandle BodyOf(const RigidBody& body) {
   Collider* collider = body.GetCollider();
   return collider ? collider->Handle() : ColliderHandle{};
 }
 }  // namespace
 
-Collider* Rigidbody::GetCollider() const { return GetComponent<Collider>(); }
+Collider* RigidBody::GetCollider() const { return GetComponent<Collider>(); }
 
-void Rigidbody::OnEnable() {
-  Behaviour::OnEnable();
+void RigidBody::OnEnabled() {
+  Behaviour::OnEnabled();
   Apply();
 }
 
-void Rigidbody::Apply() const {
+void RigidBody::Apply() const {
   ColliderHandle handle = BodyOf(*this);
   if (handle.IsNull()) return;
   auto& world = PhysicsScene::Get().World();
@@ -28,7 +28,7 @@ void Rigidbody::Apply() const {
   world.SetDamping(handle, drag, angularDrag);
 }
 
-void Rigidbody::SetKinematic(bool kinematic) {
+void RigidBody::SetKinematic(bool kinematic) {
   if (isKinematic == kinematic) return;
   isKinematic = kinematic;
   if (Collider* collider = GetCollider()) {
@@ -38,61 +38,61 @@ void Rigidbody::SetKinematic(bool kinematic) {
   Apply();
 }
 
-Vector3 Rigidbody::Velocity() const {
+Vector3 RigidBody::Velocity() const {
   ColliderHandle h = BodyOf(*this);
   return h.IsNull() ? Vector3{} : PhysicsScene::Get().World().GetLinearVelocity(h);
 }
 
-void Rigidbody::SetVelocity(Vector3 velocity) {
+void RigidBody::SetVelocity(Vector3 velocity) {
   ColliderHandle h = BodyOf(*this);
   if (!h.IsNull()) PhysicsScene::Get().World().SetLinearVelocity(h, velocity);
 }
 
-Vector3 Rigidbody::AngularVelocity() const {
+Vector3 RigidBody::AngularVelocity() const {
   ColliderHandle h = BodyOf(*this);
   return h.IsNull() ? Vector3{} : PhysicsScene::Get().World().GetAngularVelocity(h);
 }
 
-void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+void RigidBody::SetAngularVelocity(Vector3 velocity) {
   ColliderHandle h = BodyOf(*this);
   if (!h.IsNull()) PhysicsScene::Get().World().SetAngularVelocity(h, velocity);
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void RigidBody::AddForce(Vector3 force, ForceKind mode) {
   ColliderHandle h = BodyOf(*this);
   if (h.IsNull() || isKinematic) return;
   auto& world = PhysicsScene::Get().World();
   switch (mode) {
-    case ForceMode::Force: world.AddForce(h, force); break;
-    case ForceMode::Acceleration: world.AddForce(h, force * mass); break;
-    case ForceMode::Impulse: world.AddImpulse(h, force); break;
-    case ForceMode::VelocityChange: world.AddImpulse(h, force * mass); break;
+    case ForceKind::Force: world.AddForce(h, force); break;
+    case ForceKind::Acceleration: world.AddForce(h, force * mass); break;
+    case ForceKind::Impulse: world.AddImpulse(h, force); break;
+    case ForceKind::VelocityChange: world.AddImpulse(h, force * mass); break;
   }
   world.WakeUp(h);
 }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+void RigidBody::AddForceAtPosition(Vector3 force, Vector3 position, ForceKind mode) {
   ColliderHandle h = BodyOf(*this);
   if (h.IsNull() || isKinematic) return;
   auto& world = PhysicsScene::Get().World();
   Vector3 impulse = force;
-  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) impulse = force * Time::FixedDeltaTime();
-  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) impulse = impulse * mass;
+  if (mode == ForceKind::Force || mode == ForceKind::Acceleration) impulse = force * Time::FixedDeltaTime();
+  if (mode == ForceKind::Acceleration || mode == ForceKind::VelocityChange) impulse = impulse * mass;
   world.AddImpulseAtPoint(h, impulse, position);
   world.WakeUp(h);
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
   ColliderHandle h = BodyOf(*this);
   if (!h.IsNull()) PhysicsScene::Get().World().Sleep(h);
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
   ColliderHandle h = BodyOf(*this);
   if (!h.IsNull()) PhysicsScene::Get().World().WakeUp(h);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool RigidBody::IsSleeping() const {
   ColliderHandle h = BodyOf(*this);
   return !h.IsNull() && PhysicsScene::Get().World().IsSleeping(h);
 }

@@ -17,29 +17,29 @@
 
 namespace Engine {
 
-class GameObject;
+class SceneObject;
 class Scene;
 class Transform;
 
 // Without a parent the clone goes to the root of the active scene at the original's world pose.
 // With a parent it keeps the original's local pose under it, or its world pose when
 // worldPositionStays. Null (with an error) for a missing or destroyed original.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+SceneObject* Clone(const SceneObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 // As above, placed at this world position and rotation.
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+SceneObject* Clone(const SceneObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 // Clones the component's whole object and returns the clone's counterpart of the component.
-Component* InstantiateComponent(const Component* original, Transform* parent = nullptr);
+Component* CloneComponent(const Component* original, Transform* parent = nullptr);
 template <class T>
   requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
-  return static_cast<T*>(InstantiateComponent(originalComponent, parent));
+T* Clone(const T* originalComponent, Transform* parent = nullptr) {
+  return static_cast<T*>(CloneComponent(originalComponent, parent));
 }
 
 // The clone operation without activation or renaming: the copy's root is created inactive under
 // parent (or at the root of scene, or of the active scene), named name, with the original's local
 // pose, and stays inactive; its descendants keep their own flags. Scene files build template
 // instances with it. Null for a missing original.
-GameObject* CloneInactive(const GameObject& original, Transform* parent, Scene* scene, std::string_view name);
+SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name);
 
 }  // namespace Engine

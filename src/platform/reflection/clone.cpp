@@ -1,9 +1,9 @@
-#include "platform/reflection/instantiate.h"
+#include "platform/reflection/clone.h"
 
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -55,35 +55,35 @@ void CopyFields(const Component& from, Component& to, const CloneMap& map) {
 }
 
 struct Node {
-  const GameObject* original;
+  const SceneObject* original;
   int parent;  // index into the node list; -1 for the root
 };
 
 // The original tree is listed before anything is created, so a clone placed inside its own original
 // is never copied again.
-void Collect(const GameObject& object, int parent, std::vector<Node>& out) {
+void Collect(const SceneObject& object, int parent, std::vector<Node>& out) {
   int index = static_cast<int>(out.size());
   out.push_back({&object, parent});
-  for (const Transform* child : object.GetTransform()->Children())
-    if (child->GetGameObject()->IsAlive()) Collect(*child->GetGameObject(), index, out);
+  for (const Transform* child : object.GetTransform()->GetChildren())
+    if (child->GetSceneObject()->IsAlive()) Collect(*child->GetSceneObject(), index, out);
 }
 
-GameObject* CloneTree(const GameObject& original, Transform* parent, Scene* scene, std::string_view name,
+SceneObject* CloneTree(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name,
                       CloneMap& map) {
   std::vector<Node> nodes;
   Collect(original, -1, nodes);
-  std::vector<GameObject*> clones(nodes.size(), nullptr);
+  std::vector<SceneObject*> clones(nodes.size(), nullptr);
   std::vector<std::pair<const Component*, Component*>> pairs;
 
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const GameObject& source = *nodes[i].original;
-    GameObject* copy = nullptr;
+    const SceneObject& source = *nodes[i].original;
+    SceneObject* copy = nullptr;
     if (nodes[i].parent < 0) {
-      copy = parent ? GameObject::Create(name, parent) : GameObject::Create(name, scene);
+      copy = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, scene);
       // Still without behaviours, so this runs no hook; everything below now stays inactive.
       copy->SetActive(false);
     } else {
-      copy = GameObject::Create(source.GetName(), clones[static_cast<std::size_t>(nodes[i].parent)]->GetTransform());
+      copy = SceneObject::Create(source.GetName(), clones[static_cast<std::size_t>(nodes[i].parent)]->GetTransform());
       copy->SetActive(source.IsActiveSelf());
     }
     clones[i] = copy;
@@ -91,11 +91,11 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, Scene* scen
     copy->SetTag(source.GetTag());
     const Transform* from = source.GetTransform();
     Transform* to = copy->GetTransform();
-    to->SetLocalPositionAndRotation(from->localPosition(), from->localRotation());
-    to->SetLocalScale(from->localScale());
+    to->SetLocalPositionAndRotation(from->GetLocalPosition(), from->GetLocalRotation());
+    to->SetLocalScale(from->GetLocalScale());
     map[&source] = copy;
     map[from] = to;
-    for (const auto& component : source.Components()) {
+    for (const auto& component : source.GetComponentList()) {
       if (!component->IsAlive() || component.get() == from) continue;
       const TypeInfo& type = component->GetType();
       if (type.IsAbstract()) {
@@ -118,13 +118,13 @@ Transform* PlacementParent(Transform* parent) { return parent && parent->IsAlive
 
 }  // namespace
 
-GameObject* CloneInactive(const GameObject& original, Transform* parent, Scene* scene, std::string_view name) {
+SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name) {
   if (!original.IsAlive()) return nullptr;
   CloneMap map;
   return CloneTree(original, PlacementParent(parent), scene, name, map);
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+SceneObject* Clone(const SceneObject* original, Transform* parent, bool worldPositionStays) {
   if (!IsAlive(original)) {
     Log::Error("The object to instantiate is missing or destroyed.");
     return nullptr;
@@ -132,10 +132,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
   parent = PlacementParent(parent);
   CloneMap map;
   const Transform* from = original->GetTransform();
-  GameObject* clone = nullptr;
+  SceneObject* clone = nullptr;
   if (!parent || worldPositionStays) {
     clone = CloneTree(*original, nullptr, nullptr, original->GetName() + "(Clone)", map);
-    clone->GetTransform()->SetPositionAndRotation(from->position(), from->rotation());
+    clone->GetTransform()->SetPositionAndRotation(from->GetPosition(), from->GetRotation());
     if (parent) clone->GetTransform()->SetParent(parent, true);
   } else {
     clone = CloneTree(*original, parent, nullptr, original->GetName() + "(Clone)", map);
@@ -144,30 +144,30 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
   return clone;
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject* Clone(const SceneObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!IsAlive(original)) {
     Log::Error("The object to instantiate is missing or destroyed.");
     return nullptr;
   }
   CloneMap map;
-  GameObject* clone = CloneTree(*original, PlacementParent(parent), nullptr, original->GetName() + "(Clone)", map);
+  SceneObject* clone = CloneTree(*original, PlacementParent(parent), nullptr, original->GetName() + "(Clone)", map);
   clone->GetTransform()->SetPositionAndRotation(position, rotation);
   clone->SetActive(original->IsActiveSelf());
   return clone;
 }
 
-Component* InstantiateComponent(const Component* original, Transform* parent) {
-  if (!IsAlive(original) || !IsAlive(original->GetGameObject())) {
+Component* CloneComponent(const Component* original, Transform* parent) {
+  if (!IsAlive(original) || !IsAlive(original->GetSceneObject())) {
     Log::Error("The component to instantiate is missing or destroyed.");
     return nullptr;
   }
-  const GameObject* object = original->GetGameObject();
+  const SceneObject* object = original->GetSceneObject();
   parent = PlacementParent(parent);
   CloneMap map;
-  GameObject* clone = CloneTree(*object, parent, nullptr, object->GetName() + "(Clone)", map);
+  SceneObject* clone = CloneTree(*object, parent, nullptr, object->GetName() + "(Clone)", map);
   if (!parent) {
     const Transform* from = object->GetTransform();
-    clone->GetTransform()->SetPositionAndRotation(from->position(), from->rotation());
+    clone->GetTransform()->SetPositionAndRotation(from->GetPosition(), from->GetRotation());
   }
   auto it = map.find(original);
   Ref<Component> result(it != map.end() ? static_cast<Component*>(it->second) : nullptr);

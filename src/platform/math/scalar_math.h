@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace Engine::Mathf {
+namespace Engine::Math {
 
 inline constexpr float PI = 3.14159265358979323846f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+inline constexpr float DegToRad = PI / 180.0f;
+inline constexpr float RadToDeg = 180.0f / PI;
 // The smallest positive (denormal) float, as game engines define it; not the machine epsilon.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -111,4 +111,4 @@ inline int RoundToInt(float f) { return Detail::ToIntSaturated(std::nearbyint(f)
 inline int FloorToInt(float f) { return Detail::ToIntSaturated(std::floor(f)); }
 inline int CeilToInt(float f) { return Detail::ToIntSaturated(std::ceil(f)); }
 
-}  // namespace Engine::Mathf
+}  // namespace Engine::Math

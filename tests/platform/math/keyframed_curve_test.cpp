@@ -1,4 +1,4 @@
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ float Hermite(float s, float p0, float m0, float p1, float m1) {
 }
 
 // Every key has different in and out tangents, so using the wrong one of a pair shows.
-AnimationCurve ThreeKeys() { return AnimationCurve{{0, 0, 5, 2}, {2, 4, -1, 3}, {3, 1, 0.5f, -7}}; }
+KeyframedCurve ThreeKeys() { return KeyframedCurve{{0, 0, 5, 2}, {2, 4, -1, 3}, {3, 1, 0.5f, -7}}; }
 
-TEST(AnimationCurve, EvaluatesHermiteWithLeftOutAndRightInTangentsScaledByTheInterval) {
-  const AnimationCurve curve = ThreeKeys();
+TEST(KeyframedCurve, EvaluatesHermiteWithLeftOutAndRightInTangentsScaledByTheInterval) {
+  const KeyframedCurve curve = ThreeKeys();
   struct Case {
     float time, expected;
   };
@@ -41,26 +41,26 @@ TEST(AnimationCurve, EvaluatesHermiteWithLeftOutAndRightInTangentsScaledByTheInt
   EXPECT_NEAR(2.5f + 0.375f - 0.0625f, curve(2.5f), 1e-5f);
 }
 
-TEST(AnimationCurve, HoldsTheEndValuesOutsideItsKeysAndHandlesFewKeys) {
-  const AnimationCurve curve = ThreeKeys();
+TEST(KeyframedCurve, HoldsTheEndValuesOutsideItsKeysAndHandlesFewKeys) {
+  const KeyframedCurve curve = ThreeKeys();
   EXPECT_EQ(0.0f, curve.Evaluate(-1.0f));
   EXPECT_EQ(1.0f, curve.Evaluate(3.5f));
   EXPECT_EQ(1.0f, curve.Evaluate(std::numeric_limits<float>::infinity()));
   EXPECT_EQ(0.0f, curve.Evaluate(std::numeric_limits<float>::quiet_NaN()));
 
-  const AnimationCurve single{{1.5f, 7.0f, 3.0f, 3.0f}};
+  const KeyframedCurve single{{1.5f, 7.0f, 3.0f, 3.0f}};
   for (const float t : {-10.0f, 1.5f, 2.0f, 100.0f}) EXPECT_EQ(7.0f, single.Evaluate(t)) << t;
-  const AnimationCurve empty;
+  const KeyframedCurve empty;
   EXPECT_EQ(0.0f, empty.Evaluate(0.5f));
   EXPECT_EQ(0.0f, empty.LastKeyTime());
   EXPECT_EQ(0, empty.Length());
 }
 
-TEST(AnimationCurve, InfiniteTangentHoldsTheLeftValueUntilTheRightKey) {
+TEST(KeyframedCurve, InfiniteTangentHoldsTheLeftValueUntilTheRightKey) {
   const float inf = std::numeric_limits<float>::infinity();
-  const AnimationCurve stepOut{{0, 1, 0, inf}, {1, 5, 0, 0}};
-  const AnimationCurve stepIn{{0, 1, 0, 0}, {1, 5, -inf, 0}};
-  for (const AnimationCurve* curve : {&stepOut, &stepIn}) {
+  const KeyframedCurve stepOut{{0, 1, 0, inf}, {1, 5, 0, 0}};
+  const KeyframedCurve stepIn{{0, 1, 0, 0}, {1, 5, -inf, 0}};
+  for (const KeyframedCurve* curve : {&stepOut, &stepIn}) {
     EXPECT_EQ(1.0f, curve->Evaluate(0.0f));
     EXPECT_EQ(1.0f, curve->Evaluate(0.5f));
     EXPECT_EQ(1.0f, curve->Evaluate(0.999f));
@@ -68,8 +68,8 @@ TEST(AnimationCurve, InfiniteTangentHoldsTheLeftValueUntilTheRightKey) {
   }
 }
 
-TEST(AnimationCurve, KeysStaySortedAndDuplicateTimesAreRefused) {
-  AnimationCurve curve{{3, 30}, {1, 10}, {2, 20}};
+TEST(KeyframedCurve, KeysStaySortedAndDuplicateTimesAreRefused) {
+  KeyframedCurve curve{{3, 30}, {1, 10}, {2, 20}};
   ASSERT_EQ(3, curve.Length());
   EXPECT_EQ(1.0f, curve[0].time);
   EXPECT_EQ(3.0f, curve.LastKeyTime());
@@ -92,17 +92,17 @@ TEST(AnimationCurve, KeysStaySortedAndDuplicateTimesAreRefused) {
   EXPECT_EQ(1.0f, curve.FirstKeyTime());
 }
 
-TEST(AnimationCurve, AuthoringHelpers) {
-  const AnimationCurve linear = AnimationCurve::Linear(0, 0, 2, 10);
+TEST(KeyframedCurve, AuthoringHelpers) {
+  const KeyframedCurve linear = KeyframedCurve::Linear(0, 0, 2, 10);
   for (const float t : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}) EXPECT_NEAR(5.0f * t, linear.Evaluate(t), 1e-5f) << t;
-  const AnimationCurve constant = AnimationCurve::Constant(0, 1, 5);
+  const KeyframedCurve constant = KeyframedCurve::Constant(0, 1, 5);
   for (const float t : {-1.0f, 0.3f, 0.7f, 2.0f}) EXPECT_EQ(5.0f, constant.Evaluate(t)) << t;
-  const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 10);
+  const KeyframedCurve ease = KeyframedCurve::EaseInOut(0, 0, 1, 10);
   EXPECT_NEAR(10 * Hermite(0.25f, 0, 0, 1, 0), ease.Evaluate(0.25f), 1e-5f);
   EXPECT_NEAR(5.0f, ease.Evaluate(0.5f), 1e-5f);
-  EXPECT_EQ(1, AnimationCurve::Linear(2, 3, 2, 4).Length());
+  EXPECT_EQ(1, KeyframedCurve::Linear(2, 3, 2, 4).Length());
 
-  AnimationCurve polyline{{0, 0, 9, -9}, {1, 2, 9, -9}, {3, 3, 9, -9}};
+  KeyframedCurve polyline{{0, 0, 9, -9}, {1, 2, 9, -9}, {3, 3, 9, -9}};
   polyline.SetLinearTangents();
   EXPECT_NEAR(1.0f, polyline.Evaluate(0.5f), 1e-5f);
   EXPECT_NEAR(2.5f, polyline.Evaluate(2.0f), 1e-5f);

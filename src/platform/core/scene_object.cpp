@@ -1,4 +1,4 @@
-#include "platform/core/game_object.h"
+#include "platform/core/scene_object.h"
 
 #include <cassert>
 
@@ -8,19 +8,19 @@
 
 namespace Engine {
 
-GameObject::GameObject() = default;
+SceneObject::SceneObject() = default;
 
-GameObject::~GameObject() {
+SceneObject::~SceneObject() {
   // Components die with their object; mark them first so references read empty before memory goes.
   for (auto& component : _components) component.reset();
 }
 
-GameObject* GameObject::Create(std::string_view name, Scene* scene) {
-  auto object = std::make_unique<GameObject>();
-  GameObject* raw = object.get();
+SceneObject* SceneObject::Create(std::string_view name, Scene* scene) {
+  auto object = std::make_unique<SceneObject>();
+  SceneObject* raw = object.get();
   raw->SetName(name);
   auto transform = std::make_unique<Transform>();
-  transform->_gameObject = raw;
+  transform->_sceneObject = raw;
   raw->_transform = transform.get();
   raw->_components.push_back(std::move(transform));
   auto& runtime = Runtime::Current();
@@ -30,25 +30,25 @@ GameObject* GameObject::Create(std::string_view name, Scene* scene) {
   return raw;
 }
 
-GameObject* GameObject::Create(std::string_view name, Transform* parent) {
-  GameObject* object = Create(name, parent ? parent->GetGameObject()->GetScene() : nullptr);
+SceneObject* SceneObject::Create(std::string_view name, Transform* parent) {
+  SceneObject* object = Create(name, parent ? parent->GetSceneObject()->GetScene() : nullptr);
   if (parent) object->GetTransform()->SetParent(parent, false);
   return object;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
   if (_activeSelf == active || !IsAlive()) return;
   _activeSelf = active;
   Runtime::Current().RunActivation(this, active);
 }
 
-void GameObject::SetLayer(int layer) {
+void SceneObject::SetLayer(int layer) {
   assert(layer >= 0 && layer < 32);
   _layer = layer;
   _transform->MarkPoseChanged();  // colliders re-read their filter with the pose
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!IsAlive()) return nullptr;
   if (type.IsA(Transform::StaticType())) {
     Log::Error("Can't add a second Transform to '{0}'.", GetName());
@@ -60,13 +60,13 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   }
   std::unique_ptr<Component> component(static_cast<Component*>(type.GetFactory()()));
   Component* raw = component.get();
-  raw->_gameObject = this;
+  raw->_sceneObject = this;
   _components.push_back(std::move(component));
   Runtime::Current().OnComponentAdded(raw);
   return raw->IsAlive() ? raw : nullptr;
 }
 
-Component* GameObject::AddComponent(std::string_view typeName) {
+Component* SceneObject::AddComponent(std::string_view typeName) {
   const TypeInfo* type = TypeRegistry::Find(typeName);
   if (!type) {
     Log::Error("Unknown component type '{0}'.", typeName);
@@ -75,32 +75,32 @@ Component* GameObject::AddComponent(std::string_view typeName) {
   return AddComponent(*type);
 }
 
-Component* GameObject::GetComponent(const TypeInfo& type) const {
+Component* SceneObject::GetComponent(const TypeInfo& type) const {
   for (const auto& component : _components)
     if (component->IsAlive() && component->GetType().IsA(type)) return component.get();
   return nullptr;
 }
 
-Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
+Component* SceneObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
   if (!includeInactive && !_activeInHierarchy) return nullptr;
   if (Component* own = GetComponent(type)) return own;
-  for (Transform* child : _transform->Children())
-    if (Component* found = child->GetGameObject()->GetComponentInChildren(type, includeInactive)) return found;
+  for (Transform* child : _transform->GetChildren())
+    if (Component* found = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return found;
   return nullptr;
 }
 
-void GameObject::CollectInChildren(const TypeInfo& type, bool includeInactive, void* out,
+void SceneObject::CollectInChildren(const TypeInfo& type, bool includeInactive, void* out,
                                    void (*push)(void*, Component*)) const {
   if (!includeInactive && !_activeInHierarchy) return;
   for (const auto& component : _components)
     if (component->IsAlive() && component->GetType().IsA(type)) push(out, component.get());
-  for (Transform* child : _transform->Children())
-    child->GetGameObject()->CollectInChildren(type, includeInactive, out, push);
+  for (Transform* child : _transform->GetChildren())
+    child->GetSceneObject()->CollectInChildren(type, includeInactive, out, push);
 }
 
-Component* GameObject::GetComponentInParent(const TypeInfo& type) const {
+Component* SceneObject::GetComponentInParent(const TypeInfo& type) const {
   for (Transform* t = _transform; t; t = t->GetParent())
-    if (Component* found = t->GetGameObject()->GetComponent(type)) return found;
+    if (Component* found = t->GetSceneObject()->GetComponent(type)) return found;
   return nullptr;
 }
 

@@ -13,16 +13,16 @@ namespace Engine {
 
 class Scene;
 
-class GameObject final : public Object {
-  ENGINE_OBJECT(GameObject, "Engine.GameObject", Object)
+class SceneObject final : public Object {
+  ENGINE_OBJECT(SceneObject, "Engine.SceneObject", Object)
  public:
-  GameObject();
-  ~GameObject() override;
+  SceneObject();
+  ~SceneObject() override;
 
   // A new active object at the root of the active scene (or of the given scene).
-  static GameObject* Create(std::string_view name, Scene* scene = nullptr);
+  static SceneObject* Create(std::string_view name, Scene* scene = nullptr);
   // A new active object under a parent, at the parent's origin.
-  static GameObject* Create(std::string_view name, Transform* parent);
+  static SceneObject* Create(std::string_view name, Transform* parent);
 
   Transform* GetTransform() const { return _transform; }
   Scene* GetScene() const { return _scene; }
@@ -36,7 +36,7 @@ class GameObject final : public Object {
   void SetLayer(int layer);
   const std::string& GetTag() const { return _tag; }
   void SetTag(std::string_view tag) { _tag = tag; }
-  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  bool HasTag(std::string_view tag) const { return _tag == tag; }
 
   // Adds a component; on an active object its creation and enable hooks run at once.
   template <class T>
@@ -76,7 +76,7 @@ class GameObject final : public Object {
   T* GetComponentInParent() const {
     return static_cast<T*>(GetComponentInParent(T::StaticType()));
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  const std::vector<std::unique_ptr<Component>>& GetComponentList() const { return _components; }
 
  private:
   friend class Runtime;
@@ -97,15 +97,15 @@ class GameObject final : public Object {
 
 template <class T>
 T* Component::GetComponent() const {
-  return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+  return _sceneObject ? _sceneObject->GetComponent<T>() : nullptr;
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-  return _gameObject ? _gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+  return _sceneObject ? _sceneObject->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 template <class T>
 T* Component::GetComponentInParent() const {
-  return _gameObject ? _gameObject->GetComponentInParent<T>() : nullptr;
+  return _sceneObject ? _sceneObject->GetComponentInParent<T>() : nullptr;
 }
 
 }  // namespace Engine

@@ -8,21 +8,21 @@ namespace Engine {
 
 class Collider;
 
-enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 3 };
+enum class ForceKind { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 3 };
 
-class Rigidbody final : public Behaviour {
-  ENGINE_OBJECT(Rigidbody, "Engine.Rigidbody", Behaviour)
+class RigidBody final : public Behaviour {
+  ENGINE_OBJECT(RigidBody, "Engine.RigidBody", Behaviour)
  public:
   bool isKinematic = false;
   float mass = 1.0f;
   float drag = 0.0f;
   float angularDrag = 0.05f;
 
-  static void DeclareFields(Fields<Rigidbody>& f) {
-    f.Add("isKinematic", &Rigidbody::isKinematic);
-    f.Add("mass", &Rigidbody::mass);
-    f.Add("drag", &Rigidbody::drag);
-    f.Add("angularDrag", &Rigidbody::angularDrag);
+  static void DeclareFields(Fields<RigidBody>& f) {
+    f.Add("isKinematic", &RigidBody::isKinematic);
+    f.Add("mass", &RigidBody::mass);
+    f.Add("drag", &RigidBody::drag);
+    f.Add("angularDrag", &RigidBody::angularDrag);
   }
 
   void SetKinematic(bool kinematic);
@@ -31,14 +31,14 @@ class Rigidbody final : public Behaviour {
   void SetVelocity(Vector3 velocity);
   Vector3 AngularVelocity() const;
   void SetAngularVelocity(Vector3 velocity);
-  void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Impulse);
+  void AddForce(Vector3 force, ForceKind mode = ForceKind::Force);
+  void AddForceAtPosition(Vector3 force, Vector3 position, ForceKind mode = ForceKind::Impulse);
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
   Collider* GetCollider() const;
 
-  void OnEnable() override;
+  void OnEnabled() override;
 
   // Pushes mass, damping and body type to the collider's body.
   void Apply() const;

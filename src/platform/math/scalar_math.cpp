@@ -1,6 +1,6 @@
-#include "platform/math/mathf.h"
+#include "platform/math/scalar_math.h"
 
-namespace Engine::Mathf {
+namespace Engine::Math {
 
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
@@ -25,4 +25,4 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
   return output;
 }
 
-}  // namespace Engine::Mathf
+}  // namespace Engine::Math
