@@ -7,8 +7,8 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
-#include "platform/math/scalar_math.h"
 #include "platform/math/random.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
@@ -152,7 +152,7 @@ void AiEntity::Steer() {
     target = 1.0f;  // straight ahead with both diagonals clear: pass toward larger X
   }
   lastXInput = Engine::Math::Lerp(lastXInput, target,
-                                   Engine::Math::Clamp01(Engine::Time::DeltaTime() * reactionTurnSpeed));
+                                  Engine::Math::Clamp01(Engine::Time::DeltaTime() * reactionTurnSpeed));
 
   float progress = 0.0f;
   for (const auto& record : level->entityLevelDatas) {

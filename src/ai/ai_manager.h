@@ -9,8 +9,8 @@
 
 #include "kit/core/init/mossbank/singleton_mb.h"
 #include "platform/core/fields.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "platform/math/vector3.h"
 
 namespace Mossbank::Galeway {

@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +13,8 @@ namespace {
 
 // Checks the text before CLI11 converts it, so the message says what is wanted.
 CLI::Validator WholeNumber(long long min, long long max, std::string what) {
-  std::string wanted = "expected " + what + ", a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  std::string wanted =
+      "expected " + what + ", a whole number from " + std::to_string(min) + " to " + std::to_string(max);
   return CLI::Validator(
       [=](const std::string& text) -> std::string {
         long long value = 0;
@@ -24,7 +24,8 @@ CLI::Validator WholeNumber(long long min, long long max, std::string what) {
         } catch (const std::exception&) {
           used = 0;
         }
-        if (used == 0 || used != text.size() || value < min || value > max) return wanted + ", got \"" + text + "\"";
+        if (used == 0 || used != text.size() || value < min || value > max)
+          return wanted + ", got \"" + text + "\"";
         return {};
       },
       "N");
@@ -72,17 +73,34 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   CLI::App app{"Galeway: a downhill racing game.", "galeway"};
   app.set_version_flag("--version", std::string(Engine::Application::Version()));
   app.add_flag("--headless", o.headless, "Run the frame loop without a window")->disable_flag_override();
-  app.add_flag("--autoplay", o.autoplay, "Let a bot play the levels as a person would")->disable_flag_override();
-  auto* levelsOption = app.add_option("--levels", levels, "Quit after K levels have ended")->check(WholeNumber(1, INT_MAX, "a level count"));
-  app.add_option("--report", o.reportPath, "Write a JSON record of every ended level to FILE")->check(CLI::Validator(CheckReportPath, "FILE"));
-  app.add_option("--assets", o.assetsPath, "Folder of the authored data")->check(CLI::ExistingDirectory)->capture_default_str();
-  app.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)");
-  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random stream (default " + std::to_string(kDefaultSeed) + ")")->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
-  app.add_option("--log-level", logLevel, "Lowest level of log lines shown")->check(CLI::IsMember({"info", "warning", "error"}))->capture_default_str();
-  auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit the normal way")->check(WholeNumber(1, INT_MAX, "a frame count"));
-  auto* maxFramesOption = app.add_option("--max-frames", maxFrames, "Fail if the game has not quit after N frames")->check(WholeNumber(1, INT_MAX, "a frame count"));
-  app.add_option("--settings", o.settingsPath, "Build settings file (default: settings/build_settings.json in the assets)")->check(CLI::ExistingFile);
-  app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
+  app.add_flag("--autoplay", o.autoplay, "Let a bot play the levels as a person would")
+      ->disable_flag_override();
+  auto* levelsOption = app.add_option("--levels", levels, "Quit after K levels have ended")
+                           ->check(WholeNumber(1, INT_MAX, "a level count"));
+  app.add_option("--report", o.reportPath, "Write a JSON record of every ended level to FILE")
+      ->check(CLI::Validator(CheckReportPath, "FILE"));
+  app.add_option("--assets", o.assetsPath, "Folder of the authored data")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)");
+  auto* seedOption =
+      app.add_option("--seed", seed,
+                     "Seed of the game's random stream (default " + std::to_string(kDefaultSeed) + ")")
+          ->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
+  app.add_option("--log-level", logLevel, "Lowest level of log lines shown")
+      ->check(CLI::IsMember({"info", "warning", "error"}))
+      ->capture_default_str();
+  auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit the normal way")
+                           ->check(WholeNumber(1, INT_MAX, "a frame count"));
+  auto* maxFramesOption =
+      app.add_option("--max-frames", maxFrames, "Fail if the game has not quit after N frames")
+          ->check(WholeNumber(1, INT_MAX, "a frame count"));
+  app.add_option("--settings", o.settingsPath,
+                 "Build settings file (default: settings/build_settings.json in the assets)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")
+      ->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
 
   std::ostringstream out;
   std::ostringstream err;

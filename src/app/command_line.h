@@ -13,24 +13,24 @@ namespace GalewayApp {
 
 // Exit codes of the executable.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;      // the run itself failed (no bootstrap scene, frame limit)
-inline constexpr int kExitUsageError = 2;   // unknown flag or bad value
+inline constexpr int kExitFailure = 1;     // the run itself failed (no bootstrap scene, frame limit)
+inline constexpr int kExitUsageError = 2;  // unknown flag or bad value
 
 // The random stream's seed when --seed is not given, so a plain run repeats.
 inline constexpr std::int32_t kDefaultSeed = 0;
 
 struct CommandLineOptions {
   bool headless = false;
-  bool autoplay = false;    // a bot plays in place of a person
-  std::optional<int> levels;  // stop once this many levels have ended
-  std::string reportPath;   // JSON report of the ended levels; empty: none
-  std::string assetsPath;   // folder of the authored data
-  std::string dataDir;      // empty: the per-user default
+  bool autoplay = false;             // a bot plays in place of a person
+  std::optional<int> levels;         // stop once this many levels have ended
+  std::string reportPath;            // JSON report of the ended levels; empty: none
+  std::string assetsPath;            // folder of the authored data
+  std::string dataDir;               // empty: the per-user default
   std::optional<std::int32_t> seed;  // unset: kDefaultSeed
   Engine::LogLevel logLevel = Engine::LogLevel::Info;
-  std::optional<int> frames;     // run this many frames, then quit the normal way
-  std::optional<int> maxFrames;  // reaching this many frames without a quit is a failure
-  std::string settingsPath;      // empty: settings/build_settings.json in the assets folder
+  std::optional<int> frames;                  // run this many frames, then quit the normal way
+  std::optional<int> maxFrames;               // reaching this many frames without a quit is a failure
+  std::string settingsPath;                   // empty: settings/build_settings.json in the assets folder
   std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
 };
 

@@ -77,11 +77,13 @@ int RunGame(const CommandLineOptions& options) {
   // An empty report from the start: a run that ends before any level still leaves a valid file.
   if (!Engine::GameSession::WriteReport()) return kExitFailure;
 
-  if (!options.headless) std::fputs("galeway: windowed mode is not available yet; running headless\n", stderr);
+  if (!options.headless)
+    std::fputs("galeway: windowed mode is not available yet; running headless\n", stderr);
 
   Engine::Runtime runtime;
   Engine::AssetStore assets(options.assetsPath);
-  std::string buildList = (std::filesystem::path(options.assetsPath) / "settings" / "build_scenes.json").string();
+  std::string buildList =
+      (std::filesystem::path(options.assetsPath) / "settings" / "build_scenes.json").string();
   if (!Engine::SceneManager::LoadBuildList(buildList)) return kExitFailure;
   if (Engine::SceneManager::SceneCountInBuildSettings() == 0) {
     Engine::Log::Error("The build list \"{0}\" names no scene to start with", buildList);
@@ -102,7 +104,8 @@ int RunGame(const CommandLineOptions& options) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   if (result.end == HeadlessLoopEnd::FrameLimitReached) {
-    std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n", *options.maxFrames);
+    std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",
+                 *options.maxFrames);
     return kExitFailure;
   }
   return kExitOk;

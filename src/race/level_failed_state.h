@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kit/core/state/mossbank/state.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Mossbank::Galeway {
 

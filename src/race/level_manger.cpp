@@ -29,8 +29,8 @@
 
 namespace Mossbank::Galeway {
 
-using Engine::SceneObject;
 using Engine::Ref;
+using Engine::SceneObject;
 using Engine::Vector3;
 
 void LevelManger::DeclareFields(Engine::Fields<LevelManger>& f) {
@@ -87,7 +87,8 @@ Engine::Routine LevelManger::StartRoutine() {
     Engine::Log::Info("Loading sections.");
     std::vector<Ref<Engine::SceneObjectTemplate>> sections;
     if (game->levelAsset) sections = game->levelAsset->sections;
-    const Engine::RoutineHandle build = _sectionBuilder->StartRoutine(_sectionBuilder->_BuildFromConfig(sections));
+    const Engine::RoutineHandle build =
+        _sectionBuilder->StartRoutine(_sectionBuilder->_BuildFromConfig(sections));
     while (Engine::Runtime::Current().Routines().IsRunning(build)) co_await Engine::NextFrame();
     Engine::Log::Info("Sections loaded");
   }
@@ -122,7 +123,8 @@ Engine::Routine LevelManger::StartRoutine() {
   for (Engine::Component* entity : _racerScratch) AddEntity(static_cast<Entity*>(entity));
 
   if (!data->entityLevelDatas.empty() && data->entityLevelDatas[0]->entity) {
-    data->baseDistance = std::abs(data->entityLevelDatas[0]->entity->GetTransform()->GetPosition().z - data->goalPosition.z);
+    data->baseDistance =
+        std::abs(data->entityLevelDatas[0]->entity->GetTransform()->GetPosition().z - data->goalPosition.z);
   }
 
   if (updateViews) {
@@ -140,7 +142,8 @@ Engine::Routine LevelManger::StartRoutine() {
   }
 
   if (crownTemplate) {
-    if (SceneObject* instance = Tellwick::Kit::Core::PoolManager::Instance()->Get(crownTemplate.Get(), false)) {
+    if (SceneObject* instance =
+            Tellwick::Kit::Core::PoolManager::Instance()->Get(crownTemplate.Get(), false)) {
       crown = instance->GetTransform();
     }
   }
@@ -210,8 +213,8 @@ void LevelManger::GetCompletionPercentages() {
     Engine::Transform* motorTransform = entity->GetTransform();
     if (entity->cc && entity->cc->Motor) motorTransform = entity->cc->Motor->GetTransform();
     const float z = motorTransform->GetPosition().z;
-    entry->progress = z > data->goalPosition.z ? 1.0f
-                                                : 1.0f - std::abs(z - data->goalPosition.z) / data->baseDistance;
+    entry->progress =
+        z > data->goalPosition.z ? 1.0f : 1.0f - std::abs(z - data->goalPosition.z) / data->baseDistance;
   }
 }
 
@@ -251,10 +254,17 @@ std::string LevelManger::GetRankingText(int rank) {
   const char* suffix = "th";
   if (lastTwo < 11 || lastTwo > 13) {
     switch (std::abs(rank) % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
+      case 1:
+        suffix = "st";
+        break;
+      case 2:
+        suffix = "nd";
+        break;
+      case 3:
+        suffix = "rd";
+        break;
+      default:
+        break;
     }
   }
   return std::to_string(rank) + suffix;

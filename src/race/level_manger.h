@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
 namespace Engine {
@@ -55,7 +55,7 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   Engine::Ref<Kit::Core::State> failedState;
   Engine::Ref<SoundInstancePlaceholder> playerCrownSound;
   Engine::Ref<Engine::Transform> crown;  // run time
-  Engine::Ref<Entity> lastFirst;          // run time
+  Engine::Ref<Entity> lastFirst;         // run time
   std::vector<Engine::Ref<Engine::SceneObject>> enableOnStartView;
   std::vector<Engine::Ref<Engine::SceneObject>> disableOnStartView;
   std::vector<Engine::Ref<Engine::SceneObject>> enableOnPlay;

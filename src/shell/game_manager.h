@@ -8,8 +8,8 @@
 
 #include "kit/core/init/singleton_mb.h"
 #include "platform/core/fields.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "shell/level_asset.h"
 #include "shell/scene_manager_controller.h"
 

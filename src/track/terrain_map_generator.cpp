@@ -38,7 +38,8 @@ int TerrainMapGenerator::res() const { return terrain->GetHeightmapResolution();
 void TerrainMapGenerator::Generate() {
   Engine::Terrain* target = terrain.Get();
   if (!target) {
-    Engine::Log::Error(this, "Terrain map generator on '{0}' has no terrain to fill", GetSceneObject()->GetName());
+    Engine::Log::Error(this, "Terrain map generator on '{0}' has no terrain to fill",
+                       GetSceneObject()->GetName());
     return;
   }
   // Checked before anything is written: the base pass divides by the depth, and a new resolution
@@ -54,7 +55,8 @@ void TerrainMapGenerator::Generate() {
   Engine::Log::Info(this, "Terrain resolution: {0}", res());
   const float widthF = static_cast<float>(width);
   target->SetSize({widthF, depth, static_cast<float>(height)});
-  target->GetTransform()->SetPosition(GetTransform()->GetPosition() + Engine::Vector3(-widthF * 0.5f, -depth, 0.0f));
+  target->GetTransform()->SetPosition(GetTransform()->GetPosition() +
+                                      Engine::Vector3(-widthF * 0.5f, -depth, 0.0f));
 
   const int n = res();
   heights.rows = n;
@@ -70,7 +72,8 @@ void TerrainMapGenerator::PassBaseHeight() {
   const float depth = terrain->GetSize().y;
   // The cross profile is the same on every row: evaluate it once per column.
   std::vector<float> across(static_cast<std::size_t>(n));
-  for (int j = 0; j < n; ++j) across[static_cast<std::size_t>(j)] = widthHeightCurve.Evaluate(static_cast<float>(j) / resF);
+  for (int j = 0; j < n; ++j)
+    across[static_cast<std::size_t>(j)] = widthHeightCurve.Evaluate(static_cast<float>(j) / resF);
   for (int i = 0; i < n; ++i) {
     const float t = i == n - 1 ? 1.0f : static_cast<float>(i) / resF;
     const float along = lengthHeightCurve.Evaluate(t);

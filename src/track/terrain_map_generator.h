@@ -48,7 +48,9 @@ class TerrainMapGenerator : public Engine::Behaviour {
     int columns = 0;
     std::vector<float> values;
 
-    float& operator()(int row, int column) { return values[static_cast<std::size_t>(row) * columns + column]; }
+    float& operator()(int row, int column) {
+      return values[static_cast<std::size_t>(row) * columns + column];
+    }
     float operator()(int row, int column) const {
       return values[static_cast<std::size_t>(row) * columns + column];
     }

@@ -11,8 +11,8 @@
 
 namespace Mossbank::Galeway {
 
-using Engine::SceneObject;
 using Engine::Ref;
+using Engine::SceneObject;
 
 void TrackSectionBuilder::OnBeforeFirstFrame() {
   Behaviour::OnBeforeFirstFrame();
@@ -27,9 +27,11 @@ void TrackSectionBuilder::LoadAssets() {
   for (const std::string& address : store.Addresses(kCatalogueFolder)) {
     auto* asset = store.Load<Engine::SceneObjectTemplate>(address);
     if (!asset || !asset->Root()) continue;
-    if (auto* section = asset->Root()->GetComponentInChildren<TrackSection>(true)) allSections.emplace_back(section);
+    if (auto* section = asset->Root()->GetComponentInChildren<TrackSection>(true))
+      allSections.emplace_back(section);
   }
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   Engine::Log::Info("Loaded track sections in {0}s", static_cast<double>(elapsed.count()) / 1000.0);
 }
 
@@ -78,7 +80,8 @@ void TrackSectionBuilder::Build(TrackTheme themeMap, int length) {
   for (const Ref<TrackSection>& section : allSections) {
     if (section && (themeMap & ~section->theme) == TrackTheme::None) selection.push_back(section);
   }
-  Engine::Log::Info("Found {0} section for theme {1}", static_cast<int>(selection.size()), ToString(themeMap));
+  Engine::Log::Info("Found {0} section for theme {1}", static_cast<int>(selection.size()),
+                    ToString(themeMap));
   BuildFromSelection(selection, length);
 }
 

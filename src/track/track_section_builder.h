@@ -6,9 +6,9 @@
 
 #include "platform/assets/scene_object_template.h"
 #include "platform/core/component.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 #include "track/track_section.h"
 #include "track/track_theme.h"
 

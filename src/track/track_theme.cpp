@@ -28,8 +28,12 @@ constexpr std::pair<const char*, std::int64_t> kOrderNames[] = {
 
 }  // namespace
 
-std::string ToString(TrackTheme theme) { return FlagText(static_cast<std::int64_t>(theme), kThemeNames, "None"); }
+std::string ToString(TrackTheme theme) {
+  return FlagText(static_cast<std::int64_t>(theme), kThemeNames, "None");
+}
 
-std::string ToString(ThemeOrder order) { return FlagText(static_cast<std::int64_t>(order), kOrderNames, nullptr); }
+std::string ToString(ThemeOrder order) {
+  return FlagText(static_cast<std::int64_t>(order), kOrderNames, nullptr);
+}
 
 }  // namespace Mossbank::Galeway

@@ -36,7 +36,9 @@ constexpr TrackTheme operator|(TrackTheme a, TrackTheme b) {
 constexpr TrackTheme operator&(TrackTheme a, TrackTheme b) {
   return static_cast<TrackTheme>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
-constexpr TrackTheme operator~(TrackTheme a) { return static_cast<TrackTheme>(~static_cast<std::int32_t>(a)); }
+constexpr TrackTheme operator~(TrackTheme a) {
+  return static_cast<TrackTheme>(~static_cast<std::int32_t>(a));
+}
 
 // Names of the set bits joined by ", " ("GrassLand, Desert"); "None" for 0; the number when a set
 // bit has no name.

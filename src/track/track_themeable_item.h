@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "track/track_theme.h"
 
 namespace Mossbank::Galeway {

@@ -10,8 +10,8 @@
 #include "ai/ai_entity.h"
 #include "ai/ai_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
@@ -62,7 +62,7 @@ class AiFixture : public ::testing::Test {
   }
 
   SceneObject* Box(const std::string& name, Vector3 center, Vector3 size, int layer,
-                  Engine::Quaternion rotation = Engine::Quaternion::Identity) {
+                   Engine::Quaternion rotation = Engine::Quaternion::Identity) {
     SceneObject* box = SceneObject::Create(name);
     box->SetLayer(layer);
     box->GetTransform()->SetPositionAndRotation(center, rotation);

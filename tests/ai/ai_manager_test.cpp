@@ -284,8 +284,9 @@ class AiRevivalTest : public AiManagerTest {
   }
 
   bool Revived() const {
-    return !fallenRecord->failed && !ragdoll->IsRagdoll() && fallen->GetSceneObject()->IsActiveInHierarchy() &&
-           fallen->cc->IsEnabled() && fallen->cc->Motor->IsEnabled();
+    return !fallenRecord->failed && !ragdoll->IsRagdoll() &&
+           fallen->GetSceneObject()->IsActiveInHierarchy() && fallen->cc->IsEnabled() &&
+           fallen->cc->Motor->IsEnabled();
   }
 
   Entity* player = nullptr;

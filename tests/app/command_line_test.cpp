@@ -44,13 +44,23 @@ TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
   EXPECT_EQ(Engine::LogLevel::Info, r.options.logLevel);
   EXPECT_FALSE(r.options.frames);
   EXPECT_FALSE(r.options.maxFrames);
-  EXPECT_EQ((fs::path("default/assets") / "settings" / "build_settings.json").string(), SettingsFilePath(r.options));
+  EXPECT_EQ((fs::path("default/assets") / "settings" / "build_settings.json").string(),
+            SettingsFilePath(r.options));
 }
 
 TEST_F(CommandLineTest, GoodFlagsAreRead) {
-  CommandLineResult r = Parse({"--headless", "--autoplay", "--levels", "3", "--report", Dir("report.json"), "--assets", Dir("assets"), "--data-dir", "/tmp/somewhere", "--seed",
-                               "-42", "--log-level", "warning", "--frames", "10", "--max-frames", "600", "--settings",
-                               Dir("settings.json"), "--setting", "saveLibraryName=x=y", "--setting", "a=b"});
+  CommandLineResult r = Parse({"--headless",   "--autoplay",
+                               "--levels",     "3",
+                               "--report",     Dir("report.json"),
+                               "--assets",     Dir("assets"),
+                               "--data-dir",   "/tmp/somewhere",
+                               "--seed",       "-42",
+                               "--log-level",  "warning",
+                               "--frames",     "10",
+                               "--max-frames", "600",
+                               "--settings",   Dir("settings.json"),
+                               "--setting",    "saveLibraryName=x=y",
+                               "--setting",    "a=b"});
   ASSERT_FALSE(r.exitCode) << r.error;
   const CommandLineOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -76,8 +86,9 @@ TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
   CommandLineResult help = Parse({"--help"});
   EXPECT_EQ(kExitOk, help.exitCode);
   EXPECT_EQ("", help.error);
-  for (const char* flag : {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir", "--seed", "--log-level", "--frames", "--max-frames",
-                           "--settings", "--setting", "--version"})
+  for (const char* flag :
+       {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir", "--seed", "--log-level",
+        "--frames", "--max-frames", "--settings", "--setting", "--version"})
     EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
 
   CommandLineResult version = Parse({"--version"});

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 namespace GalewayApp {
 namespace {

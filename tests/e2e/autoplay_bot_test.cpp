@@ -35,7 +35,7 @@ class AutoplayBotTest : public ContentFixture {
     const Engine::SceneObject* original = Template(address);
     if (!original) return nullptr;
     return Engine::Clone(original, Engine::Vector3{x, terrain->SampleHeight({x, 0.0f, z}), z},
-                               Engine::Quaternion::Identity);
+                         Engine::Quaternion::Identity);
   }
 
   // The player's racer, a level manager that registers it (no track, no AI) and the bot.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/assets/asset_store.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/reflection/load_error.h"
 #include "platform/terrain_scene/terrain.h"

@@ -42,7 +42,7 @@ class RacerOnTheSlope : public ContentFixture {
     if (!original) return nullptr;
     const Engine::Vector3 at{x, 0.0f, z};
     return Engine::Clone(original, Engine::Vector3{x, terrain->SampleHeight(at), z},
-                               Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+                         Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
   }
 
   Entity* Racer(float x, float z) {

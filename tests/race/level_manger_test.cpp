@@ -1,4 +1,6 @@
 // Standings, the crown, win and loss decisions and points of the level manager, on hand-made racers.
+#include "race/level_manger.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,13 +9,12 @@
 
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/core/state/mossbank/state_machine.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/task.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
 #include "race/level_failed_state.h"
-#include "race/level_manger.h"
 #include "race/level_menu_state.h"
 #include "racers/entity.h"
 #include "racers/player_entity.h"
@@ -32,9 +33,10 @@ TEST(RankingText, EveryRankReadsAsItsEnglishOrdinal) {
     int rank;
     const char* text;
   };
-  for (const Case& c : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"},
-                        Case{12, "12th"}, Case{13, "13th"}, Case{21, "21st"}, Case{22, "22nd"}, Case{23, "23rd"},
-                        Case{101, "101st"}, Case{111, "111th"}, Case{112, "112th"}, Case{0, "0th"}}) {
+  for (const Case& c :
+       {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"}, Case{12, "12th"},
+        Case{13, "13th"}, Case{21, "21st"}, Case{22, "22nd"}, Case{23, "23rd"}, Case{101, "101st"},
+        Case{111, "111th"}, Case{112, "112th"}, Case{0, "0th"}}) {
     EXPECT_EQ(c.text, LevelManger::GetRankingText(c.rank)) << c.rank;
   }
 }
@@ -103,9 +105,7 @@ class LevelMangerTest : public ::testing::Test {
     Refresh();
   }
   // The manager starts its own routine once enabled; the tests drive it directly instead.
-  void ActivateMachine() {
-    runtime.RunFrames(2);
-  }
+  void ActivateMachine() { runtime.RunFrames(2); }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
@@ -158,7 +158,8 @@ TEST_F(LevelMangerTest, TheCrownGoesToTheLeaderOnlyOnceTheRaceIsOnAndTheLeadChan
   Refresh();
   EXPECT_FALSE(manager->crown->GetSceneObject()->IsActiveSelf()) << "no crown before the start";
   StartRace();
-  EXPECT_FALSE(manager->crown->GetSceneObject()->IsActiveSelf()) << "the lead has not changed since the start";
+  EXPECT_FALSE(manager->crown->GetSceneObject()->IsActiveSelf())
+      << "the lead has not changed since the start";
   Place(player, 70.0f);
   Refresh();
   EXPECT_TRUE(manager->crown->GetSceneObject()->IsActiveSelf());

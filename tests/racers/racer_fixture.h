@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/quaternion.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
@@ -45,7 +45,7 @@ class RacerFixture : public ::testing::Test {
   Engine::SceneObject* FlatGround() { return Box("ground", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 400.0f}); }
 
   Engine::SceneObject* Box(const char* name, Engine::Vector3 center, Engine::Vector3 size, int layer = 0,
-                          Engine::Quaternion rotation = Engine::Quaternion::Identity) {
+                           Engine::Quaternion rotation = Engine::Quaternion::Identity) {
     auto* go = Engine::SceneObject::Create(name);
     go->SetLayer(layer);
     go->GetTransform()->SetPositionAndRotation(center, rotation);

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 namespace Mossbank::Galeway {
 namespace {

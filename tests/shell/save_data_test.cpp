@@ -422,10 +422,11 @@ TEST_F(ProgressFileTest, UnreadableJsonGivesANewRecordWithItsMessages) {
     std::vector<std::string> messages;
   };
   const std::string deserialize = "Error deserializing file to 'Mossbank.Galeway.SaveData'";
-  for (const Case& c : {Case{"missing", nullptr, {"File not found."}},
-                        Case{"broken", "{ \"levelsCompleted\": ", {deserialize, "Creating new Save Data"}},
-                        Case{"wrong type", "{ \"levelsCompleted\": \"many\" }", {deserialize, "Creating new Save Data"}},
-                        Case{"not an object", "[1, 2]", {deserialize, "Creating new Save Data"}}}) {
+  for (const Case& c :
+       {Case{"missing", nullptr, {"File not found."}},
+        Case{"broken", "{ \"levelsCompleted\": ", {deserialize, "Creating new Save Data"}},
+        Case{"wrong type", "{ \"levelsCompleted\": \"many\" }", {deserialize, "Creating new Save Data"}},
+        Case{"not an object", "[1, 2]", {deserialize, "Creating new Save Data"}}}) {
     SCOPED_TRACE(c.name);
     const fs::path file = _dir / "record.json";
     fs::remove(file);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/rigid_body.h"
 #include "shell/game_data.h"

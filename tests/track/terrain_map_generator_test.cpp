@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/noise/noise.h"
 
 namespace Mossbank::Galeway {
 namespace {
 
-using Engine::KeyframedCurve;
 using Engine::CaptureLogSink;
-using Engine::SceneObject;
 using Engine::CurveKey;
+using Engine::KeyframedCurve;
 using Engine::LogLevel;
+using Engine::SceneObject;
 using Engine::Terrain;
 using Engine::Vector3;
 
@@ -85,8 +85,8 @@ TEST_F(TerrainMapGeneratorTest, DownhillCurveStartsAtTheGeneratorAndDescendsAlon
   EXPECT_NEAR(Stored(kRes - 1, 0), 0.0f, 1e-6f);
   // In the world: level with the generator where it stands, 500 units lower at the far end.
   EXPECT_NEAR(terrain->SampleHeight(kGeneratorPosition), kGeneratorPosition.y, 1e-3f);
-  EXPECT_NEAR(terrain->SampleHeight(kGeneratorPosition + Vector3(0.0f, 0.0f, 3000.0f)), kGeneratorPosition.y - 500.0f,
-              1e-3f);
+  EXPECT_NEAR(terrain->SampleHeight(kGeneratorPosition + Vector3(0.0f, 0.0f, 3000.0f)),
+              kGeneratorPosition.y - 500.0f, 1e-3f);
 }
 
 struct CrossCase {
@@ -110,7 +110,8 @@ TEST_P(TerrainMapGeneratorCrossTest, BlendCurveSetsHowMuchOfTheCrossProfileAppli
     // Column j samples the width curve at j / res: the last column at 64 / 65, not at 1.
     for (const int column : {0, 13, 40, kRes - 1}) {
       const float across = 0.2f + 0.8f * static_cast<float>(column) / kRes;
-      EXPECT_NEAR(Stored(row, column), along * ((across - 1.0f) * blend + 1.0f), 1e-5f) << row << ", " << column;
+      EXPECT_NEAR(Stored(row, column), along * ((across - 1.0f) * blend + 1.0f), 1e-5f)
+          << row << ", " << column;
     }
     if (blend == 0.0f) {
       for (int column = 1; column < kRes; ++column) EXPECT_EQ(Stored(row, column), Stored(row, 0)) << column;
@@ -170,9 +171,11 @@ TEST_F(TerrainMapGeneratorTest, NoiseLayersAddTheirAmplitudeTimesTheNoiseLessHal
   for (const int row : {0, 9, 33, 64}) {
     for (const int column : {0, 5, 48, 64}) {
       float expected = base(row, column);
-      for (const NoiseSettings* s : {&a, &b}) expected += s->scale.y * sample(*s, column, row) - s->scale.y * 0.5f;
+      for (const NoiseSettings* s : {&a, &b})
+        expected += s->scale.y * sample(*s, column, row) - s->scale.y * 0.5f;
       EXPECT_FLOAT_EQ(generator->heights(row, column), expected) << row << ", " << column;
-      EXPECT_NEAR(Stored(row, column), std::fmin(1.0f, std::fmax(0.0f, expected)), 1e-6f) << row << ", " << column;
+      EXPECT_NEAR(Stored(row, column), std::fmin(1.0f, std::fmax(0.0f, expected)), 1e-6f)
+          << row << ", " << column;
       anyDiffers = anyDiffers || sample(a, column, row) != sample(a, row, column);
     }
   }
@@ -198,7 +201,8 @@ TEST_P(TerrainMapGeneratorStepTest, ResolutionStepAsksForTwoToTheStepPlusFiveSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TerrainMapGeneratorStepTest,
-                         ::testing::Values(StepCase{1, 65}, StepCase{2, 129}, StepCase{6, 2049}, StepCase{0, 33}),
+                         ::testing::Values(StepCase{1, 65}, StepCase{2, 129}, StepCase{6, 2049},
+                                           StepCase{0, 33}),
                          [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 struct FlatCurveCase {
@@ -233,12 +237,13 @@ TEST_P(TerrainMapGeneratorZeroDepthTest, LogsAnErrorAndLeavesTheTerrainUnchanged
   EXPECT_EQ(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, TerrainMapGeneratorZeroDepthTest,
-    ::testing::Values(FlatCurveCase{"NoKeys", {}}, FlatCurveCase{"OneKey", {CurveKey(0.3f, 80.0f)}},
-                      FlatCurveCase{"AllKeysEqual",
-                                    {CurveKey(0.0f, -12.0f), CurveKey(0.5f, -12.0f), CurveKey(1.0f, -12.0f)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Curves, TerrainMapGeneratorZeroDepthTest,
+                         ::testing::Values(FlatCurveCase{"NoKeys", {}},
+                                           FlatCurveCase{"OneKey", {CurveKey(0.3f, 80.0f)}},
+                                           FlatCurveCase{"AllKeysEqual",
+                                                         {CurveKey(0.0f, -12.0f), CurveKey(0.5f, -12.0f),
+                                                          CurveKey(1.0f, -12.0f)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TerrainMapGeneratorTest, WithoutATerrainLogsAnErrorAndDoesNothing) {
   generator->terrain = nullptr;

@@ -1,5 +1,7 @@
 // The track builder chains pooled sections end marker to origin, one per frame, and composes
 // themed random tracks by slot kind.
+#include "track/track_section_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,27 +11,30 @@
 
 #include "kit/core/pool/pool_manager.h"
 #include "platform/assets/asset_store.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
-#include "track/track_section_builder.h"
 #include "track/track_themeable_item.h"
 
 namespace Mossbank::Galeway {
 namespace {
 
-using Engine::SceneObject;
 using Engine::Ref;
+using Engine::SceneObject;
 using Engine::Vector3;
 
-std::string SectionFile(const std::string& name, const std::string& theme, const std::string& kind, float length) {
-  return R"({ "objects": [ { "name": ")" + name + R"(", "components": [ { "type": "Mossbank.Galeway.TrackSection",
-      "fields": { "theme": ")" + theme + R"(", "orderType": ")" + kind + R"(",
-                  "start": { "ref": ")" + name + R"(/Start" }, "end": { "ref": ")" + name + R"(/End" } } } ],
+std::string SectionFile(const std::string& name, const std::string& theme, const std::string& kind,
+                        float length) {
+  return R"({ "objects": [ { "name": ")" + name +
+         R"(", "components": [ { "type": "Mossbank.Galeway.TrackSection",
+      "fields": { "theme": ")" +
+         theme + R"(", "orderType": ")" + kind + R"(",
+                  "start": { "ref": ")" +
+         name + R"(/Start" }, "end": { "ref": ")" + name + R"(/End" } } } ],
     "children": [ { "name": "Start", "position": [0, 0, 2] },
-                  { "name": "End", "position": [1, -)" + std::to_string(length / 4.0f) + ", " +
-         std::to_string(length) + R"(] } ] } ] })";
+                  { "name": "End", "position": [1, -)" +
+         std::to_string(length / 4.0f) + ", " + std::to_string(length) + R"(] } ] } ] })";
 }
 
 class TrackSectionBuilderTest : public ::testing::Test {
@@ -67,7 +72,8 @@ class TrackSectionBuilderTest : public ::testing::Test {
 
 TEST_F(TrackSectionBuilderTest, ConfigBuildsOneSectionPerFrameChainedEndToOrigin) {
   runtime.RunFrames(1);
-  builder->StartRoutine(builder->_BuildFromConfig({Template("a.json"), Template("b.json"), Template("c.json")}));
+  builder->StartRoutine(
+      builder->_BuildFromConfig({Template("a.json"), Template("b.json"), Template("c.json")}));
   EXPECT_EQ(1u, log.Count("Start building track sections from config."));
   EXPECT_EQ(1u, builder->currentSections.size());
   runtime.RunFrames(2);
@@ -80,7 +86,8 @@ TEST_F(TrackSectionBuilderTest, ConfigBuildsOneSectionPerFrameChainedEndToOrigin
   EXPECT_EQ("A(Clone) 0", sections[0]->GetSceneObject()->GetName());
   EXPECT_EQ("B(Clone) 0", sections[1]->GetSceneObject()->GetName());
   EXPECT_EQ("C(Clone) 0", sections[2]->GetSceneObject()->GetName());
-  for (const auto& section : sections) EXPECT_EQ(builder->GetTransform(), section->GetTransform()->GetParent());
+  for (const auto& section : sections)
+    EXPECT_EQ(builder->GetTransform(), section->GetTransform()->GetParent());
   EXPECT_EQ(Vector3(0.0f, 100.0f, 0.0f), sections[0]->GetTransform()->GetPosition());
   EXPECT_EQ(sections[0]->end->GetPosition(), sections[1]->GetTransform()->GetPosition());
   EXPECT_EQ(sections[1]->end->GetPosition(), sections[2]->GetTransform()->GetPosition());
@@ -116,7 +123,8 @@ TEST_F(TrackSectionBuilderTest, LoadsEveryCatalogueSectionBeforeTheFirstFrame) {
   EXPECT_EQ("A", builder->allSections[0]->GetSceneObject()->GetName());
   EXPECT_EQ("C", builder->allSections[2]->GetSceneObject()->GetName());
   std::size_t loaded = 0;
-  for (const std::string& message : log.Messages()) loaded += message.starts_with("Loaded track sections in ");
+  for (const std::string& message : log.Messages())
+    loaded += message.starts_with("Loaded track sections in ");
   EXPECT_EQ(1u, loaded);
 }
 
@@ -129,7 +137,8 @@ TEST_F(TrackSectionBuilderTest, RandomTracksFollowTheSlotPatternAndFallBackWhenA
   EXPECT_EQ(1u, log.Count("Found 2 section for theme GrassLand"));
   ASSERT_EQ(10u, builder->currentSections.size());
   for (int slot : {0, 8, 9}) EXPECT_EQ(ThemeOrder::Empty, builder->currentSections[slot]->orderType) << slot;
-  for (int slot : {1, 3, 5, 7}) EXPECT_EQ(ThemeOrder::Jump, builder->currentSections[slot]->orderType) << slot;
+  for (int slot : {1, 3, 5, 7})
+    EXPECT_EQ(ThemeOrder::Jump, builder->currentSections[slot]->orderType) << slot;
 
   builder->Build(TrackTheme::GrassLand | TrackTheme::Desert, 3);
   EXPECT_EQ(1u, log.Count("Found 1 section for theme GrassLand, Desert"));

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "counting_allocator.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/task.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // Sections: allocation counter · scene data · our motor scene · Bullet KCC scene · benchmarks ·
 // summary against the targets.
 
-#include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <atomic>
 #include <cmath>
@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
+#include "counting_allocator.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/math/scalar_math.h"
 #include "platform/motor/character_motor.h"
 #include "platform/motor/motor_system.h"
-#include "platform/physics/physics_allocations.h"
-#include "counting_allocator.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
+#include "platform/physics/physics_allocations.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics_scene/physics_scene.h"
 
@@ -55,7 +55,8 @@ constexpr std::uint32_t kProbeMask = (1u << kObstacleLayer) | (1u << kRacerLayer
 
 // Deterministic lattice noise, smooth enough for a terrain: a few octaves of value noise.
 float Lattice(int x, int z, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 32767.5f - 1.0f;
 }
@@ -111,7 +112,8 @@ const SceneData& Scene() {
         float amplitude = 1.0f;
         float frequency = 1.0f / 24.0f;
         for (int octave = 0; octave < 4; ++octave) {
-          noise += amplitude * ValueNoise(wx * frequency, wz * frequency, 17u + static_cast<std::uint32_t>(octave));
+          noise += amplitude *
+                   ValueNoise(wx * frequency, wz * frequency, 17u + static_cast<std::uint32_t>(octave));
           amplitude *= 0.5f;
           frequency *= 2.0f;
         }
@@ -183,7 +185,8 @@ struct MotorScene {
   std::vector<BenchController> controllers;
   int step = 0;
 
-  explicit MotorScene(int racers) : world(PhysicsWorldSettings{{0.0f, kGravity, 0.0f}, true, 2048}), system(racers) {
+  explicit MotorScene(int racers)
+      : world(PhysicsWorldSettings{{0.0f, kGravity, 0.0f}, true, 2048}), system(racers) {
     const SceneData& d = Scene();
     HeightfieldShape grid{d.heights, SceneData::kSamplesX, SceneData::kSamplesZ, d.size};
     world.CreateTerrainCollider(grid, d.corner, kTerrainLayer);
@@ -262,7 +265,8 @@ struct KccScene {
     for (int cz = 0; cz < n; ++cz) {
       for (int cx = 0; cx < n; ++cx) {
         Chunk& c = chunks[static_cast<std::size_t>(cz * n + cx)];
-        const int x0 = cx * cellsX / n, x1 = (cx + 1) * cellsX / n, z0 = cz * cellsZ / n, z1 = (cz + 1) * cellsZ / n;
+        const int x0 = cx * cellsX / n, x1 = (cx + 1) * cellsX / n, z0 = cz * cellsZ / n,
+                  z1 = (cz + 1) * cellsZ / n;
         const int w = x1 - x0 + 1;
         for (int z = z0; z <= z1; ++z) {
           for (int x = x0; x <= x1; ++x) {
@@ -303,7 +307,8 @@ struct KccScene {
       auto ghost = std::make_unique<btPairCachingGhostObject>();
       ghost->setCollisionShape(capsule.get());
       ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-      ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(StartOf(i) + Vector3(0.0f, 1.0f, 0.0f))));
+      ghost->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), Bt(StartOf(i) + Vector3(0.0f, 1.0f, 0.0f))));
       world.addCollisionObject(ghost.get(), btBroadphaseProxy::CharacterFilter,
                                btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter |
                                    btBroadphaseProxy::CharacterFilter);
@@ -332,7 +337,8 @@ struct KccScene {
   // left to UpdatePairs so that it can be kept out of the character cost.
   void StepCharacters() {
     for (std::size_t i = 0; i < characters.size(); ++i) {
-      if (NeedsReset(PositionOf(i))) characters[i]->warp(Bt(StartOf(static_cast<int>(i)) + Vector3(0.0f, 1.0f, 0.0f)));
+      if (NeedsReset(PositionOf(i)))
+        characters[i]->warp(Bt(StartOf(static_cast<int>(i)) + Vector3(0.0f, 1.0f, 0.0f)));
       characters[i]->setWalkDirection(Bt(DesiredVelocity(static_cast<int>(i), step) * kDt));
       characters[i]->updateAction(&world, kDt);
     }
@@ -361,7 +367,8 @@ void BM_MotorStep(benchmark::State& state) {
     ++samples;
   }
   state.counters["racers"] = racers;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["grounded_at_end"] = static_cast<double>(grounded) / static_cast<double>(samples);
 }
 BENCHMARK(BM_MotorStep)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
@@ -418,7 +425,8 @@ void BM_RacePhysicsStep(benchmark::State& state) {
   const long long allocations = AllAllocations() - allocationsBefore;
   benchmark::DoNotOptimize(hitCount);
   state.counters["racers"] = racers;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RacePhysicsStep)->Arg(8)->Unit(benchmark::kMicrosecond);
 
@@ -489,7 +497,8 @@ void BM_MotorComponentFrame(benchmark::State& state) {
   int grounded = 0;
   for (const auto* m : motors) grounded += m->GroundingStatus().isStableOnGround ? 1 : 0;
   state.counters["racers"] = racers;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["grounded_at_end"] = static_cast<double>(grounded) / static_cast<double>(racers);
 }
 BENCHMARK(BM_MotorComponentFrame)->Arg(8)->Unit(benchmark::kMicrosecond);
@@ -516,7 +525,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary() const {
-    std::printf("\nCharacter motor vs btKinematicCharacterController (per character step, same scene and inputs)\n");
+    std::printf(
+        "\nCharacter motor vs btKinematicCharacterController (per character step, same scene and inputs)\n");
     std::printf("%8s %14s %14s %8s %14s\n", "racers", "motor us", "bullet us", "ratio", "motor allocs");
     bool ratioOk = true;
     bool allocOk = true;
@@ -535,23 +545,26 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     std::printf("\nTargets\n");
     if (motorAt8 >= 0.0) {
-      std::printf("  motor step, 8 racers on terrain with obstacles: %.2f us per racer (target <= 15): %s\n", motorAt8,
-                  motorAt8 <= 15.0 ? "met" : "MISSED");
+      std::printf("  motor step, 8 racers on terrain with obstacles: %.2f us per racer (target <= 15): %s\n",
+                  motorAt8, motorAt8 <= 15.0 ? "met" : "MISSED");
     }
-    std::printf("  motor / Bullet KCC per-character ratio <= 1 at every size: %s\n", ratioOk ? "met" : "MISSED");
+    std::printf("  motor / Bullet KCC per-character ratio <= 1 at every size: %s\n",
+                ratioOk ? "met" : "MISSED");
     std::printf("  heap allocations per steady motor step = 0: %s\n", allocOk ? "met" : "MISSED");
     const auto frame = results.find("BM_MotorComponentFrame/8");
     if (frame != results.end()) {
-      std::printf("  engine frame, 8 racer components (sync, motors, world step): %.2f us per racer; "
-                  "allocations per frame %.3f\n",
-                  frame->second.microseconds / 8.0, frame->second.counters.at("allocs_per_step"));
+      std::printf(
+          "  engine frame, 8 racer components (sync, motors, world step): %.2f us per racer; "
+          "allocations per frame %.3f\n",
+          frame->second.microseconds / 8.0, frame->second.counters.at("allocs_per_step"));
     }
     const auto race = results.find("BM_RacePhysicsStep/8");
     if (race != results.end()) {
       const double us = race->second.microseconds;
-      std::printf("  physics step, 8 racers with 4 sphere casts + 1 ray each: %.1f us (target <= 200): %s; "
-                  "allocations per step %.3f\n",
-                  us, us <= 200.0 ? "met" : "MISSED", race->second.counters.at("allocs_per_step"));
+      std::printf(
+          "  physics step, 8 racers with 4 sphere casts + 1 ray each: %.1f us (target <= 200): %s; "
+          "allocations per step %.3f\n",
+          us, us <= 200.0 ? "met" : "MISSED", race->second.counters.at("allocs_per_step"));
     }
   }
 };

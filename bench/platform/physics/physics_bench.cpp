@@ -100,26 +100,30 @@ struct Scene {
 
   float GroundY(float x, float z) const {
     RaycastHit hit;
-    return world.Raycast({x, 500, z}, Vector3::Down, hit, 1000.0f, {1u << kTerrainLayer}) ? hit.point.y : 0.0f;
+    return world.Raycast({x, 500, z}, Vector3::Down, hit, 1000.0f, {1u << kTerrainLayer}) ? hit.point.y
+                                                                                          : 0.0f;
   }
 
   explicit Scene(const Representation& rep) {
     const std::vector<float> heights = TerrainHeights();
-    terrain = world.CreateTerrainCollider({heights, kSamples, kSamples, kTerrainSize, rep.collision, rep.chunksPerSide},
-                                          Vector3::Zero, kTerrainLayer);
+    terrain = world.CreateTerrainCollider(
+        {heights, kSamples, kSamples, kTerrainSize, rep.collision, rep.chunksPerSide}, Vector3::Zero,
+        kTerrainLayer);
     for (std::uint32_t i = 0; i < 200; ++i) {
       ColliderDesc box;
-      const Vector3 half{0.5f + 1.5f * Unit(i * 7 + 1), 0.5f + 1.5f * Unit(i * 7 + 2), 0.5f + 1.5f * Unit(i * 7 + 3)};
+      const Vector3 half{0.5f + 1.5f * Unit(i * 7 + 1), 0.5f + 1.5f * Unit(i * 7 + 2),
+                         0.5f + 1.5f * Unit(i * 7 + 3)};
       const float x = 10 + 180 * Unit(i * 7 + 4), z = 40 + 1920 * Unit(i * 7 + 5);
       box.shape = BoxShape{half};
-      box.pose = {{x, GroundY(x, z) + 0.8f * half.y, z}, Quaternion::AngleAxis(360 * Unit(i * 7 + 6), Vector3::Up)};
+      box.pose = {{x, GroundY(x, z) + 0.8f * half.y, z},
+                  Quaternion::AngleAxis(360 * Unit(i * 7 + 6), Vector3::Up)};
       box.layer = kObstacleLayer;
       world.CreateCollider(box);
     }
     for (int i = 0; i < 8; ++i) {
       const float x = 40 + 15 * i, z = 60;
-      racers.push_back(
-          world.CreateCollider(CharacterCapsuleDesc({0.5f, 2.0f}, {{x, GroundY(x, z) + 1.0f, z}, {}}, kRacerLayer, 0)));
+      racers.push_back(world.CreateCollider(
+          CharacterCapsuleDesc({0.5f, 2.0f}, {{x, GroundY(x, z) + 1.0f, z}, {}}, kRacerLayer, 0)));
     }
     const float slope = std::atan2(0.8f * kTerrainSize.y, kTerrainSize.z);
     for (std::uint32_t i = 0; i < kQueryPoints; ++i) {
@@ -148,8 +152,8 @@ void ReportTarget(benchmark::State& state, double perOpMicros, double targetMicr
   if (targetMicros <= 0) return;
   char label[96];
   const double ratio = perOpMicros / targetMicros;
-  std::snprintf(label, sizeof label, "target %.1f us: %s (%.2fx)", targetMicros, ratio <= 1.0 ? "met" : "MISSED",
-                ratio);
+  std::snprintf(label, sizeof label, "target %.1f us: %s (%.2fx)", targetMicros,
+                ratio <= 1.0 ? "met" : "MISSED", ratio);
   state.SetLabel(label);
 }
 
@@ -168,10 +172,12 @@ void RunQueries(benchmark::State& state, Scene& scene, double targetMicros, Op o
     i = (i + 1) % scene.points.size();
     ++n;
   }
-  const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const double micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double perOp = n > 0 ? micros / static_cast<double>(n) : 0.0;
   benchmark::DoNotOptimize(hits);
-  state.counters["allocs/op"] = n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
+  state.counters["allocs/op"] =
+      n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
   state.counters["us/op"] = perOp;
   state.counters["hits/op"] = n > 0 ? static_cast<double>(hits) / static_cast<double>(n + kQueryPoints) : 0;
   ReportTarget(state, perOp, targetMicros);
@@ -180,9 +186,8 @@ void RunQueries(benchmark::State& state, Scene& scene, double targetMicros, Op o
 void RegisterQueries(const Representation& rep) {
   const std::string base = std::string("Query/") + rep.name + "/";
   auto reg = [&](const std::string& name, auto body) {
-    benchmark::RegisterBenchmark((base + name).c_str(), [rep, body](benchmark::State& state) {
-      body(state, SceneFor(rep));
-    });
+    benchmark::RegisterBenchmark((base + name).c_str(),
+                                 [rep, body](benchmark::State& state) { body(state, SceneFor(rep)); });
   };
   for (const bool withTerrain : {true, false}) {
     if (!rep.terrain && withTerrain) continue;
@@ -191,8 +196,9 @@ void RegisterQueries(const Representation& rep) {
     const QueryFilter filter{mask, TriggerQuery::Ignore};
     reg("RayDown" + suffix, [filter, withTerrain](benchmark::State& state, Scene& scene) {
       RaycastHit hit;
-      RunQueries(state, scene, withTerrain ? 1.0 : 0.0,
-                 [&](const QueryPoint& p) { return scene.world.Raycast(p.origin, Vector3::Down, hit, 5.0f, filter); });
+      RunQueries(state, scene, withTerrain ? 1.0 : 0.0, [&](const QueryPoint& p) {
+        return scene.world.Raycast(p.origin, Vector3::Down, hit, 5.0f, filter);
+      });
     });
     for (const float distance : {10.0f, 20.0f}) {
       const std::string d = std::to_string(static_cast<int>(distance));
@@ -221,7 +227,8 @@ void RegisterQueries(const Representation& rep) {
     std::array<RaycastHit, 8> hits;
     RunQueries(state, scene, 0.0, [&](const QueryPoint& p) {
       const Pose from{p.origin + Vector3(0, 0.02f, 0), {}};
-      return scene.world.CapsuleSweepAll(capsule, from, from.position + p.direction * 0.4f, hits, motor).count;
+      return scene.world.CapsuleSweepAll(capsule, from, from.position + p.direction * 0.4f, hits, motor)
+          .count;
     });
   });
   reg("CapsuleSweepGround", [=](benchmark::State& state, Scene& scene) {
@@ -300,10 +307,12 @@ void RaceStep(benchmark::State& state, const Representation& rep) {
     advance();
     ++n;
   }
-  const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const double micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   benchmark::DoNotOptimize(found);
   const double perStep = n > 0 ? micros / static_cast<double>(n) : 0.0;
-  state.counters["allocs/step"] = n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
+  state.counters["allocs/step"] =
+      n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
   state.counters["us/step"] = perStep;
   ReportTarget(state, perStep, 200.0);
 }

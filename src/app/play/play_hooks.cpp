@@ -4,8 +4,8 @@
 #include "app/play/autoplay_bot.h"
 #include "app/play/race_reporter.h"
 #include "platform/app/game_session.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 ENGINE_REGISTER_TYPE(GalewayApp::AutoplayBot)
 ENGINE_REGISTER_TYPE(GalewayApp::RaceReporter)

@@ -28,7 +28,8 @@ void GameAsset::OnLoaded() {
   const std::string& text = GuidText();
   if (text.empty()) return;
   if (!Core::Guid::TryParse(text, guid))
-    Engine::Log::Warning(this, "{0}: guid '{1}' is not a GUID; the asset keeps the all-zero guid", Address(), text);
+    Engine::Log::Warning(this, "{0}: guid '{1}' is not a GUID; the asset keeps the all-zero guid", Address(),
+                         text);
 }
 
 }  // namespace Tellwick::Kit::Core

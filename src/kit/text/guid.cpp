@@ -56,7 +56,8 @@ bool Guid::TryParse(std::string_view text, Guid& out) {
     }
     const int value = HexValue(text[i]);
     if (value < 0) return false;
-    parsed.bytes[digit / 2] = static_cast<std::uint8_t>(parsed.bytes[digit / 2] | (digit % 2 == 0 ? value << 4 : value));
+    parsed.bytes[digit / 2] =
+        static_cast<std::uint8_t>(parsed.bytes[digit / 2] | (digit % 2 == 0 ? value << 4 : value));
     ++digit;
   }
   out = parsed;

@@ -19,7 +19,7 @@ namespace {
 
 struct AppState {
   std::string dataPathOverride;
-  std::string failedDataPath;   // last directory that could not be made, so the error is logged once
+  std::string failedDataPath;  // last directory that could not be made, so the error is logged once
   std::string assetsPath = "assets";
 };
 

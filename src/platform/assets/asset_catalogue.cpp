@@ -18,7 +18,8 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
                            std::vector<LoadError>& errors) {
   out = AssetCatalogue{};
   std::string fileName(file);
-  auto error = [&](std::string path, std::string message, LoadError::Severity severity = LoadError::Severity::Error) {
+  auto error = [&](std::string path, std::string message,
+                   LoadError::Severity severity = LoadError::Severity::Error) {
     errors.push_back({severity, fileName, std::move(path), std::move(message)});
   };
   Json document;
@@ -46,8 +47,10 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
     for (const auto& [name, value] : section.items()) {
       std::string path = key + "." + name;
       if (key == "aliases") {
-        if (value.is_string()) out.aliases[name] = value.get<std::string>();
-        else error(path, "expected an address, found " + Short(value));
+        if (value.is_string())
+          out.aliases[name] = value.get<std::string>();
+        else
+          error(path, "expected an address, found " + Short(value));
         continue;
       }
       std::vector<std::string> entries;
@@ -55,8 +58,11 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
         entries.push_back(value.get<std::string>());
       } else if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) {
-          if (value[i].is_string()) entries.push_back(value[i].get<std::string>());
-          else error(path + "[" + std::to_string(i) + "]", "expected a pattern or folder path, found " + Short(value[i]));
+          if (value[i].is_string())
+            entries.push_back(value[i].get<std::string>());
+          else
+            error(path + "[" + std::to_string(i) + "]",
+                  "expected a pattern or folder path, found " + Short(value[i]));
         }
       } else {
         error(path, "expected a pattern, a folder path or a list of them, found " + Short(value));

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "platform/assets/asset_catalogue.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/reflection/object_tree.h"
@@ -198,9 +198,9 @@ Asset* AssetStore::LoadResolved(const std::string& path, const TypeInfo& type, c
                                 std::vector<LoadError>& errors, std::string& error) {
   if (Entry* entry = FindEntry(path)) {
     if (IsStale(*entry)) {
-      Destroy(static_cast<std::size_t>(std::find_if(_entries.begin(), _entries.end(),
-                                                    [&](const auto& e) { return e.get() == entry; }) -
-                                       _entries.begin()));
+      Destroy(static_cast<std::size_t>(
+          std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.get() == entry; }) -
+          _entries.begin()));
     } else if (!entry->asset->GetType().IsA(type)) {
       error = "it is loaded as a " + entry->asset->GetType().FullName() + ", not a " + type.FullName();
       return nullptr;
@@ -237,8 +237,9 @@ Asset* AssetStore::LoadResolved(const std::string& path, const TypeInfo& type, c
 // ---------------------------------------------------------------------------------------------
 // Building each kind of asset
 
-std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo& type, const std::string& text,
-                                         std::vector<LoadError>& errors, std::string& error, Kind& kind) {
+std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo& type,
+                                         const std::string& text, std::vector<LoadError>& errors,
+                                         std::string& error, Kind& kind) {
   if (type.IsA(TextAsset::StaticType())) {
     kind = Kind::Text;
   } else if (type.IsA(SceneObjectTemplate::StaticType())) {
@@ -250,8 +251,10 @@ std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo
     kind = Kind::Text;
     if (EndsWithJson(path)) {
       auto json = nlohmann::json::parse(text, nullptr, false, true);
-      if (json.is_object() && json.contains("objects")) kind = Kind::Template;
-      else if (json.is_object() && json.contains("type")) kind = Kind::Data;
+      if (json.is_object() && json.contains("objects"))
+        kind = Kind::Template;
+      else if (json.is_object() && json.contains("type"))
+        kind = Kind::Data;
     }
   }
   switch (kind) {
@@ -288,8 +291,9 @@ std::unique_ptr<Asset> AssetStore::BuildTemplate(const std::string& path, const 
     return nullptr;
   }
   if (tree.objects.size() != 1) {
-    errors.push_back({LoadError::Severity::Error, path, "objects",
-                      "expected exactly one object in a template file, found " + std::to_string(tree.objects.size())});
+    errors.push_back(
+        {LoadError::Severity::Error, path, "objects",
+         "expected exactly one object in a template file, found " + std::to_string(tree.objects.size())});
     if (tree.objects.empty()) {
       error = "the template file holds no object";
       return nullptr;
@@ -316,8 +320,9 @@ std::unique_ptr<Asset> AssetStore::BuildTemplate(const std::string& path, const 
   return asset;
 }
 
-std::unique_ptr<Asset> AssetStore::BuildData(const std::string& path, const TypeInfo& type, const std::string& text,
-                                             std::vector<LoadError>& errors, std::string& error) {
+std::unique_ptr<Asset> AssetStore::BuildData(const std::string& path, const TypeInfo& type,
+                                             const std::string& text, std::vector<LoadError>& errors,
+                                             std::string& error) {
   DataObjectDesc desc;
   if (!ParseDataObject(text, path, desc, errors)) {
     error = "it is not a data asset file";
@@ -366,7 +371,8 @@ const SceneObject* AssetStore::LoadTemplateRoot(std::string_view address, std::s
   return asset ? static_cast<SceneObjectTemplate*>(asset)->Root() : nullptr;
 }
 
-Object* AssetStore::ResolveAssetReference(std::string_view address, const TypeInfo& target, std::string& error) {
+Object* AssetStore::ResolveAssetReference(std::string_view address, const TypeInfo& target,
+                                          std::string& error) {
   if (target.IsA(SceneObject::StaticType()) || target.IsA(Component::StaticType())) {
     const SceneObject* root = LoadTemplateRoot(address, error);
     if (!root) return nullptr;
@@ -415,7 +421,8 @@ WriteContext AssetStore::WritingContext() const {
 std::string AssetStore::AddressOf(const Object& object) const {
   for (const auto& entry : _entries) {
     if (entry->asset.get() == &object) return entry->path;
-    if (entry->kind == Kind::Template && static_cast<const SceneObjectTemplate&>(*entry->asset).Root() == &object)
+    if (entry->kind == Kind::Template &&
+        static_cast<const SceneObjectTemplate&>(*entry->asset).Root() == &object)
       return entry->path;
   }
   return {};
@@ -438,7 +445,8 @@ int AssetStore::ReferenceCount(const Asset* asset) const {
 
 void AssetStore::Release(const Asset* asset) {
   if (!asset) return;
-  auto it = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e->asset.get() == asset; });
+  auto it =
+      std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e->asset.get() == asset; });
   if (it == _entries.end()) {
     Log::Warning("Released asset '{0}' is not held by the asset store.", asset->GetName());
     return;
@@ -525,8 +533,10 @@ std::vector<std::string> AssetStore::Addresses(std::string_view catalogueFolder)
     std::string path;
     if (!Resolve(entry, path)) return;
     std::error_code ec;
-    if (std::filesystem::is_directory(FullPath(path), ec)) addFilesBelow(path, {});
-    else if (std::filesystem::is_regular_file(FullPath(path), ec)) result.push_back(path);
+    if (std::filesystem::is_directory(FullPath(path), ec))
+      addFilesBelow(path, {});
+    else if (std::filesystem::is_regular_file(FullPath(path), ec))
+      result.push_back(path);
   };
   const auto& folders = Catalogue().folders;
   if (auto it = folders.find(catalogueFolder); it != folders.end()) {

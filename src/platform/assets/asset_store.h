@@ -70,16 +70,16 @@ class AssetStore {
   // address logged, when the file is missing, does not load, or is not a T. Problems inside a file
   // that still loads are logged (and appended to errors when given).
   template <class T>
-    requires std::is_base_of_v<Asset, T>
-  T* Load(std::string_view address, std::vector<LoadError>* errors = nullptr) {
+  requires std::is_base_of_v<Asset, T> T* Load(std::string_view address,
+                                               std::vector<LoadError>* errors = nullptr) {
     return static_cast<T*>(Load(address, T::StaticType(), errors));
   }
   Asset* Load(std::string_view address, const TypeInfo& type, std::vector<LoadError>* errors = nullptr);
 
   // Starts a load that completes over the following frames (driven at the end of each frame).
   template <class T>
-    requires std::is_base_of_v<Asset, T>
-  std::shared_ptr<AssetLoadOperation> LoadAsync(std::string_view address) {
+  requires std::is_base_of_v<Asset, T> std::shared_ptr<AssetLoadOperation> LoadAsync(
+      std::string_view address) {
     return LoadAsync(address, T::StaticType());
   }
   std::shared_ptr<AssetLoadOperation> LoadAsync(std::string_view address, const TypeInfo& type);

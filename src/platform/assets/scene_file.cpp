@@ -31,7 +31,8 @@ bool BuildSceneFromFile(std::string_view address, Scene& scene, std::vector<Load
   std::string text;
   std::string error;
   if (!store.Resolve(address, path, &error) || !store.ReadText(path, text, &error)) {
-    errors.push_back({LoadError::Severity::Error, std::string(address), "", "the scene file could not be read: " + error});
+    errors.push_back(
+        {LoadError::Severity::Error, std::string(address), "", "the scene file could not be read: " + error});
     LogLoadErrors(errors, errors.size() - 1);
     return false;
   }

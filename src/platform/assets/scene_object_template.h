@@ -4,8 +4,8 @@
 // (Clone) come out with the authored flag.
 
 #include "platform/assets/asset.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "platform/core/component.h"
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Engine {

@@ -50,8 +50,8 @@ class Behaviour : public Component {
 
   // Hooks, named for when the runtime calls them. Overrides call the base first.
   virtual void OnCreate() {}            // once, when the object is first active in the hierarchy
-  virtual void OnEnabled() {}            // each time the behaviour becomes active and enabled
-  virtual void OnDisabled() {}           // each time it stops being active and enabled
+  virtual void OnEnabled() {}           // each time the behaviour becomes active and enabled
+  virtual void OnDisabled() {}          // each time it stops being active and enabled
   virtual void OnBeforeFirstFrame() {}  // once, before its first per-frame or physics step
   virtual void OnFrame() {}             // each frame
   virtual void OnAfterFrame() {}        // each frame, after every behaviour's OnFrame and the routines
@@ -59,8 +59,8 @@ class Behaviour : public Component {
   virtual void OnTriggerContactBegin(Collider& other) {}
   virtual void OnTriggerContactEnd(Collider& other) {}
   virtual void OnCollisionContactBegin(const Collision& collision) {}
-  virtual void OnDestroyed() {}        // once, if OnCreate ran, when the behaviour is destroyed
-  virtual void OnQuitting() {}  // when the application quits, before the loop ends
+  virtual void OnDestroyed() {}  // once, if OnCreate ran, when the behaviour is destroyed
+  virtual void OnQuitting() {}   // when the application quits, before the loop ends
 
   // Starts a routine owned by this behaviour; it stops when the object is deactivated or destroyed
   // (disabling only this behaviour does not stop it). Null, with an error, on an inactive object.

@@ -17,8 +17,8 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
-#include "platform/math/keyframed_curve.h"
 #include "platform/math/color.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -136,9 +136,9 @@ const ValueType& MakePlain(ValueKind kind, std::string_view name) {
 }
 }  // namespace detail
 
-#define ENGINE_PLAIN_VALUE(CppType, Kind)                                                       \
-  template <>                                                                                   \
-  struct ValueTypeOf<CppType> {                                                                 \
+#define ENGINE_PLAIN_VALUE(CppType, Kind)                                                        \
+  template <>                                                                                    \
+  struct ValueTypeOf<CppType> {                                                                  \
     static const ValueType& Get() { return detail::MakePlain<CppType>(ValueKind::Kind, #Kind); } \
   };
 ENGINE_PLAIN_VALUE(bool, Bool)
@@ -202,40 +202,42 @@ struct ValueTypeOf<std::vector<V>> {
 
 // A plain struct with its own DeclareFields is a nested value.
 template <class S>
-struct ValueTypeOf<S, std::enable_if_t<std::is_class_v<S> && requires(Fields<S>& f) { S::DeclareFields(f); }>> {
-  static const ValueType& Get() {
-    static const ValueType type = [] {
-      ValueType t{ValueKind::Struct, "Struct", nullptr};
-      t.structFields = []() -> const FieldList* {
-        static const FieldList list = [] {
-          Fields<S> fields;
-          S::DeclareFields(fields);
-          return std::move(fields.List());
-        }();
-        return &list;
-      };
-      return t;
-    }();
-    return type;
-  }
-};
+    struct ValueTypeOf < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(Fields<S>& f) {
+  S::DeclareFields(f);
+} >> {static const ValueType & Get(){static const ValueType type = [] {
+        ValueType t{ValueKind::Struct, "Struct", nullptr};
+        t.structFields = []() -> const FieldList* {
+          static const FieldList list = [] {
+            Fields<S> fields;
+            S::DeclareFields(fields);
+            return std::move(fields.List());
+          }();
+          return &list;
+        };
+        return t;
+      }();
+return type;
+}  // namespace Engine
+}
+;
 
 }  // namespace Engine
 
 // ENGINE_ENUM(Namespace::Type, {"None", 0}, {"Snow", 1}) at namespace scope, outside any namespace.
-#define ENGINE_ENUM(Type, ...)                                                      \
-  template <>                                                                       \
-  struct Engine::EnumTraits<Type> {                                                 \
-    static const ::Engine::EnumInfo& Info() {                                       \
-      static const ::Engine::EnumInfo info{#Type, false, {__VA_ARGS__}};            \
-      return info;                                                                  \
-    }                                                                               \
+#define ENGINE_ENUM(Type, ...)                                           \
+  template <>                                                            \
+  struct Engine::EnumTraits<Type> {                                      \
+    static const ::Engine::EnumInfo& Info() {                            \
+      static const ::Engine::EnumInfo info{#Type, false, {__VA_ARGS__}}; \
+      return info;                                                       \
+    }                                                                    \
   };
-#define ENGINE_FLAGS(Type, ...)                                                     \
-  template <>                                                                       \
-  struct Engine::EnumTraits<Type> {                                                 \
-    static const ::Engine::EnumInfo& Info() {                                       \
-      static const ::Engine::EnumInfo info{#Type, true, {__VA_ARGS__}};             \
-      return info;                                                                  \
-    }                                                                               \
+#define ENGINE_FLAGS(Type, ...)                                         \
+  template <>                                                           \
+  struct Engine::EnumTraits<Type> {                                     \
+    static const ::Engine::EnumInfo& Info() {                           \
+      static const ::Engine::EnumInfo info{#Type, true, {__VA_ARGS__}}; \
+      return info;                                                      \
+    }                                                                   \
   };

@@ -11,7 +11,8 @@ namespace Engine {
 class RefBase {
  public:
   RefBase() = default;
-  explicit RefBase(const Object* object) : _handle(object && object->IsAlive() ? object->Handle() : ObjectHandle{}) {}
+  explicit RefBase(const Object* object)
+      : _handle(object && object->IsAlive() ? object->Handle() : ObjectHandle{}) {}
 
   Object* GetObject() const { return Object::Resolve(_handle); }
   void SetObject(const Object* object) {
@@ -34,8 +35,7 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(T* object) : RefBase(object) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : RefBase(other.Get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.Get()) {}
 
   // Null when the object is missing or destroyed.
   T* Get() const { return static_cast<T*>(GetObject()); }

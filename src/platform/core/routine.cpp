@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "platform/core/component.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Engine {
@@ -209,12 +209,18 @@ bool RoutineScheduler::Ready(const Entry& entry) const {
   const RoutineWait& wait = entry.handle.promise().wait;
   const TimeState& time = Runtime::Current().Time();
   switch (wait.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::Frame: return static_cast<double>(time.frameCount) > wait.until;
-    case RoutineWait::Kind::ScaledTime: return time.time >= wait.until;
-    case RoutineWait::Kind::UnscaledTime: return time.unscaledTime >= wait.until;
-    case RoutineWait::Kind::Condition: return !wait.condition || wait.condition() != wait.resumeWhenFalse;
-    case RoutineWait::Kind::Routine: return Find(wait.routine) == nullptr;
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::Frame:
+      return static_cast<double>(time.frameCount) > wait.until;
+    case RoutineWait::Kind::ScaledTime:
+      return time.time >= wait.until;
+    case RoutineWait::Kind::UnscaledTime:
+      return time.unscaledTime >= wait.until;
+    case RoutineWait::Kind::Condition:
+      return !wait.condition || wait.condition() != wait.resumeWhenFalse;
+    case RoutineWait::Kind::Routine:
+      return Find(wait.routine) == nullptr;
   }
   return true;
 }

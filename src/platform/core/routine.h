@@ -37,7 +37,7 @@ struct RoutineHandle {
 struct RoutineWait {
   enum class Kind : std::uint8_t { None, Frame, ScaledTime, UnscaledTime, Condition, Routine };
   Kind kind = Kind::None;
-  double until = 0.0;  // a time; for Frame, the frame the wait began in
+  double until = 0.0;               // a time; for Frame, the frame the wait began in
   std::function<bool()> condition;  // true means "resume"
   bool resumeWhenFalse = false;     // WaitWhile: the condition's result is inverted
   std::uint32_t routine = 0;
@@ -102,9 +102,9 @@ detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
 
 namespace detail {
 template <class F>
-concept TemporaryOwningCondition = !std::is_lvalue_reference_v<F> &&
-                                   !std::is_trivially_destructible_v<std::remove_cvref_t<F>> &&
-                                   !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+concept TemporaryOwningCondition =
+    !std::is_lvalue_reference_v<F> && !std::is_trivially_destructible_v<std::remove_cvref_t<F>> &&
+    !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
 }  // namespace detail
 
 // GCC 12 destroys a temporary lambda written inside a co_await expression twice, whatever the
@@ -117,11 +117,11 @@ concept TemporaryOwningCondition = !std::is_lvalue_reference_v<F> &&
 //   co_await WaitUntil(ready);
 // Temporaries capturing only pointers, handles and numbers are fine.
 template <class F>
-  requires detail::TemporaryOwningCondition<F>
-detail::WaitAwaiter WaitUntil(F&& condition) = delete;
+requires detail::TemporaryOwningCondition<F> detail::WaitAwaiter WaitUntil(F&& condition)
+= delete;
 template <class F>
-  requires detail::TemporaryOwningCondition<F>
-detail::WaitAwaiter WaitWhile(F&& condition) = delete;
+requires detail::TemporaryOwningCondition<F> detail::WaitAwaiter WaitWhile(F&& condition)
+= delete;
 
 class RoutineScheduler {
  public:

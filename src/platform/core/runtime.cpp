@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/task.h"
 #include "platform/log/log.h"
 
@@ -13,7 +13,8 @@ namespace {
 Runtime* g_current = nullptr;
 }  // namespace
 
-Runtime::Runtime() : _routines(std::make_unique<RoutineScheduler>()), _tasks(std::make_unique<TaskScheduler>()) {
+Runtime::Runtime()
+    : _routines(std::make_unique<RoutineScheduler>()), _tasks(std::make_unique<TaskScheduler>()) {
   assert(!g_current && "only one runtime at a time");
   g_current = this;
   _frameList.reserve(256);
@@ -265,7 +266,8 @@ void Runtime::RunActivation(SceneObject* object, bool) {
     // execution order, so an early type (a pool) is ready before the components that use it.
     MarkActive(object);
     if (_activationBatchDepth > 0) {
-      _batchedActivation.insert(_batchedActivation.end(), _activationStack.begin() + static_cast<std::ptrdiff_t>(base),
+      _batchedActivation.insert(_batchedActivation.end(),
+                                _activationStack.begin() + static_cast<std::ptrdiff_t>(base),
                                 _activationStack.end());
       return;
     }
@@ -301,7 +303,8 @@ void Runtime::MarkActive(SceneObject* object) {
   }
   for (Transform* child : object->GetTransform()->GetChildren()) {
     SceneObject* childObject = child->GetSceneObject();
-    if (childObject->IsAlive() && childObject->_activeSelf && !childObject->_activeInHierarchy) MarkActive(childObject);
+    if (childObject->IsAlive() && childObject->_activeSelf && !childObject->_activeInHierarchy)
+      MarkActive(childObject);
   }
 }
 
@@ -430,10 +433,12 @@ void Runtime::DestroySceneObjectTree(SceneObject* object) {
     }
   }
   const std::size_t childrenBegin = _activationStack.size();
-  for (Transform* child : object->_transform->GetChildren()) _activationStack.push_back(child->GetSceneObject()->Handle());
+  for (Transform* child : object->_transform->GetChildren())
+    _activationStack.push_back(child->GetSceneObject()->Handle());
   const std::size_t childrenEnd = _activationStack.size();
   for (std::size_t i = childrenBegin; i < childrenEnd; ++i)
-    if (auto* child = static_cast<SceneObject*>(Object::Resolve(_activationStack[i]))) DestroySceneObjectTree(child);
+    if (auto* child = static_cast<SceneObject*>(Object::Resolve(_activationStack[i])))
+      DestroySceneObjectTree(child);
   if (!object->IsAlive()) return;
   for (std::size_t i = base; i < componentsEnd; ++i) {
     Behaviour* b = ResolveBehaviour(_activationStack[i]);
@@ -471,7 +476,8 @@ void Runtime::ReleaseGraveyard() {
 // Scenes and queries
 
 Scene* Runtime::CreateScene(std::string name, std::string path, int buildIndex) {
-  _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, std::move(name), std::move(path), buildIndex));
+  _scenes.push_back(
+      std::make_unique<Scene>(_nextSceneHandle++, std::move(name), std::move(path), buildIndex));
   Scene* scene = _scenes.back().get();
   scene->_loaded = true;
   if (!_activeScene) _activeScene = scene;
@@ -567,7 +573,8 @@ Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive)
   return nullptr;
 }
 
-void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive) const {
+void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out,
+                                bool includeInactive) const {
   out.clear();
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;

@@ -105,7 +105,8 @@ class Runtime {
 
   // First component of this type on a loaded object that is active in the hierarchy.
   Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false) const;
-  void FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive = false) const;
+  void FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out,
+                         bool includeInactive = false) const;
   SceneObject* FindSceneObject(std::string_view name) const;
 
   // Systems are not owned.

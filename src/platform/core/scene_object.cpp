@@ -85,12 +85,13 @@ Component* SceneObject::GetComponentInChildren(const TypeInfo& type, bool includ
   if (!includeInactive && !_activeInHierarchy) return nullptr;
   if (Component* own = GetComponent(type)) return own;
   for (Transform* child : _transform->GetChildren())
-    if (Component* found = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return found;
+    if (Component* found = child->GetSceneObject()->GetComponentInChildren(type, includeInactive))
+      return found;
   return nullptr;
 }
 
 void SceneObject::CollectInChildren(const TypeInfo& type, bool includeInactive, void* out,
-                                   void (*push)(void*, Component*)) const {
+                                    void (*push)(void*, Component*)) const {
   if (!includeInactive && !_activeInHierarchy) return;
   for (const auto& component : _components)
     if (component->IsAlive() && component->GetType().IsA(type)) push(out, component.get());

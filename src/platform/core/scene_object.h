@@ -67,8 +67,9 @@ class SceneObject final : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     out.clear();
-    CollectInChildren(T::StaticType(), includeInactive, &out,
-                      [](void* list, Component* c) { static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(c)); });
+    CollectInChildren(T::StaticType(), includeInactive, &out, [](void* list, Component* c) {
+      static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(c));
+    });
   }
   // This object first, then its ancestors.
   Component* GetComponentInParent(const TypeInfo& type) const;

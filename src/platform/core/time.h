@@ -9,9 +9,9 @@ struct TimeState {
   float deltaTime = 0.0f;          // scaled frame time, seconds
   float unscaledDeltaTime = 0.0f;  // seconds
   float timeScale = 1.0f;
-  float fixedDeltaTime = 0.02f;     // physics step, seconds
+  float fixedDeltaTime = 0.02f;         // physics step, seconds
   float maximumDeltaTime = 0.3333333f;  // frame time above this is cut (bounds physics steps per frame)
-  double time = 0.0;               // scaled game time since start, seconds
+  double time = 0.0;                    // scaled game time since start, seconds
   double unscaledTime = 0.0;
   double fixedTime = 0.0;
   double realtimeSinceStartup = 0.0;

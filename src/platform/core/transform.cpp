@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace Engine {
 namespace {
@@ -233,7 +233,9 @@ Vector3 Transform::TransformDirection(Vector3 direction) const { return GetRotat
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
   return Quaternion::Inverse(GetRotation()) * direction;
 }
-Vector3 Transform::TransformVector(Vector3 vector) const { return GetRotation() * Vector3::Scale(GetWorldScale(), vector); }
+Vector3 Transform::TransformVector(Vector3 vector) const {
+  return GetRotation() * Vector3::Scale(GetWorldScale(), vector);
+}
 
 void Transform::Translate(Vector3 translation, bool worldSpace) {
   SetPosition(GetPosition() + (worldSpace ? translation : TransformDirection(translation)));

@@ -85,7 +85,7 @@ TypeInfo TypeInfo::Make(std::string fullName) {
   if constexpr (requires { T::kExecutionOrder; }) {
     info._executionOrder = T::kExecutionOrder;
   }
-  if constexpr (requires(Fields<T>& f) { T::DeclareFields(f); }) {
+  if constexpr (requires(Fields<T> & f) { T::DeclareFields(f); }) {
     Fields<T> fields;
     T::DeclareFields(fields);
     info._fields = std::move(fields.List());
@@ -96,21 +96,21 @@ TypeInfo TypeInfo::Make(std::string fullName) {
 }  // namespace Engine
 
 // Declares the run-time type of an engine object class. Put it first in the class body.
-#define ENGINE_OBJECT(Type, FullName, BaseType)                                              \
- public:                                                                                     \
-  using Super = BaseType;                                                                    \
-  static const ::Engine::TypeInfo& StaticType() {                                            \
+#define ENGINE_OBJECT(Type, FullName, BaseType)                                                \
+ public:                                                                                       \
+  using Super = BaseType;                                                                      \
+  static const ::Engine::TypeInfo& StaticType() {                                              \
     static const ::Engine::TypeInfo info = ::Engine::TypeInfo::Make<Type, BaseType>(FullName); \
-    return info;                                                                             \
-  }                                                                                          \
-  const ::Engine::TypeInfo& GetType() const override { return StaticType(); }               \
-                                                                                             \
+    return info;                                                                               \
+  }                                                                                            \
+  const ::Engine::TypeInfo& GetType() const override { return StaticType(); }                  \
+                                                                                               \
  private:
 
 // Makes a type findable by name (scene files, adding components by name). Use in one .cpp file.
 #define ENGINE_REGISTER_TYPE(Type)                                         \
   namespace {                                                              \
-  [[maybe_unused]] const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] {                    \
+  [[maybe_unused]] const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] { \
     ::Engine::TypeRegistry::Register(Type::StaticType());                  \
     return true;                                                           \
   }();                                                                     \

@@ -39,7 +39,7 @@ class Event {
   template <class T>
   ListenerId Add(T* target, void (T::*method)(Args...)) {
     return Insert([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }, target,
-                   MethodKey(method), true);
+                  MethodKey(method), true);
   }
   // A function that belongs to an object (a lambda capturing it, say).
   ListenerId Add(const Object* target, Function function) {
@@ -53,8 +53,8 @@ class Event {
   bool Remove(T* target, void (T::*method)(Args...)) {
     auto key = MethodKey(method);
     ObjectHandle handle = target ? target->Handle() : ObjectHandle{};
-    return RemoveWhere([&](const Listener& l) { return l.hasMethod && l.target == handle && l.method == key; },
-                       true);
+    return RemoveWhere(
+        [&](const Listener& l) { return l.hasMethod && l.target == handle && l.method == key; }, true);
   }
   // Removes every listener bound to this object.
   int RemoveAllOf(const Object* target) {

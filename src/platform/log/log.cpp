@@ -43,9 +43,12 @@ void AppendFloating(std::string& out, T value) {
 
 std::string_view ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -62,12 +65,24 @@ bool TryParseLogLevel(std::string_view text, LogLevel& level) {
 
 void FormatArg::AppendTo(std::string& out) const {
   switch (_kind) {
-    case Kind::Signed: AppendNumber(out, _i); break;
-    case Kind::Unsigned: AppendNumber(out, _u); break;
-    case Kind::Float: AppendFloating(out, _f); break;
-    case Kind::Double: AppendFloating(out, _d); break;
-    case Kind::Bool: out += _u ? "True" : "False"; break;
-    case Kind::Text: out += _text; break;
+    case Kind::Signed:
+      AppendNumber(out, _i);
+      break;
+    case Kind::Unsigned:
+      AppendNumber(out, _u);
+      break;
+    case Kind::Float:
+      AppendFloating(out, _f);
+      break;
+    case Kind::Double:
+      AppendFloating(out, _d);
+      break;
+    case Kind::Bool:
+      out += _u ? "True" : "False";
+      break;
+    case Kind::Text:
+      out += _text;
+      break;
   }
 }
 

@@ -31,8 +31,7 @@ class FormatArg {
   FormatArg(const std::string& value) : _kind(Kind::Text), _text(value) {}
   FormatArg(const char* value) : _kind(Kind::Text), _text(value ? value : "") {}
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  FormatArg(T value) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) FormatArg(T value) {
     if constexpr (std::is_signed_v<T>) {
       _kind = Kind::Signed;
       _i = value;
@@ -42,8 +41,7 @@ class FormatArg {
     }
   }
   template <class T>
-    requires std::is_enum_v<T>
-  FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+  requires std::is_enum_v<T> FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
 
   // Appends the formatted value to out.
   void AppendTo(std::string& out) const;

@@ -50,8 +50,8 @@ std::vector<std::string> CaptureLogSink::Messages(LogLevel level) const {
 bool CaptureLogSink::Contains(std::string_view message) const { return Count(message) > 0; }
 
 std::size_t CaptureLogSink::Count(std::string_view message) const {
-  return static_cast<std::size_t>(
-      std::count_if(_lines.begin(), _lines.end(), [&](const CapturedLine& l) { return l.message == message; }));
+  return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(),
+                                                [&](const CapturedLine& l) { return l.message == message; }));
 }
 
 }  // namespace Engine

@@ -27,7 +27,8 @@ Vector3 ClosestPointTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
   const float vb = d5 * d2 - d1 * d6;
   if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
   const float va = d3 * d6 - d5 * d4;
-  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+    return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
   const float denominator = 1.0f / (va + vb + vc);
   return a + ab * (vb * denominator) + ac * (vc * denominator);
 }
@@ -69,18 +70,20 @@ float ClosestSegmentSegment(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vect
 }
 
 bool InsideTriangle(Vector3 x, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
-  return Vector3::Dot(Vector3::Cross(b - a, x - a), n) >= 0.0f && Vector3::Dot(Vector3::Cross(c - b, x - b), n) >= 0.0f &&
+  return Vector3::Dot(Vector3::Cross(b - a, x - a), n) >= 0.0f &&
+         Vector3::Dot(Vector3::Cross(c - b, x - b), n) >= 0.0f &&
          Vector3::Dot(Vector3::Cross(a - c, x - c), n) >= 0.0f;
 }
 
 }  // namespace
 
-void CapsuleBounds(const Pose& pose, float radius, float height, Vector3 travel, float margin, Vector3& boundsMin,
-                   Vector3& boundsMax) {
+void CapsuleBounds(const Pose& pose, float radius, float height, Vector3 travel, float margin,
+                   Vector3& boundsMin, Vector3& boundsMax) {
   const Vector3 axis = pose.rotation * Vector3::Up;
   const float half = std::max(height * 0.5f - radius, 0.0f);
   const float pad = radius + margin;
-  const Vector3 extent = Vector3(std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)) * half + Vector3(pad, pad, pad);
+  const Vector3 extent =
+      Vector3(std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)) * half + Vector3(pad, pad, pad);
   const Vector3 end = pose.position + travel;
   boundsMin = Vector3::Min(pose.position, end) - extent;
   boundsMax = Vector3::Max(pose.position, end) + extent;
@@ -146,8 +149,8 @@ bool SweepCapsuleTriangle(const CapsuleSegment& capsule, Vector3 direction, floa
   for (int iteration = 0; iteration < kSweepIterations; ++iteration) {
     const Vector3 offset = direction * t;
     Vector3 onSegment, onTriangle;
-    const float distance =
-        std::sqrt(ClosestSegmentTriangle(capsule.p0 + offset, capsule.p1 + offset, triangle, onSegment, onTriangle));
+    const float distance = std::sqrt(
+        ClosestSegmentTriangle(capsule.p0 + offset, capsule.p1 + offset, triangle, onSegment, onTriangle));
     const float gap = distance - r;
     if (iteration == 0 && gap < 0.0f) {
       hit.distance = 0.0f;
@@ -158,7 +161,8 @@ bool SweepCapsuleTriangle(const CapsuleSegment& capsule, Vector3 direction, floa
     if (gap <= kSweepTolerance) {
       hit.distance = t;
       // Touching (not crossing) at the contact; the face's side the capsule came from otherwise.
-      hit.normal = distance > 1e-6f ? (onSegment - onTriangle) / distance : (Vector3::Dot(n, direction) > 0.0f ? -n : n);
+      hit.normal = distance > 1e-6f ? (onSegment - onTriangle) / distance
+                                    : (Vector3::Dot(n, direction) > 0.0f ? -n : n);
       hit.point = onTriangle;
       return true;
     }

@@ -19,8 +19,8 @@ struct CapsuleSegment {
 
 // The box around a capsule (centre pose, axis along its local y) over a straight move by travel, with
 // margin added on every side.
-void CapsuleBounds(const Pose& pose, float radius, float height, Vector3 travel, float margin, Vector3& boundsMin,
-                   Vector3& boundsMax);
+void CapsuleBounds(const Pose& pose, float radius, float height, Vector3 travel, float margin,
+                   Vector3& boundsMin, Vector3& boundsMax);
 
 // Squared distance between the segment [p0, p1] and the triangle, with the closest points.
 float ClosestSegmentTriangle(Vector3 p0, Vector3 p1, const Triangle& triangle, Vector3& onSegment,

@@ -7,8 +7,8 @@
 namespace Engine {
 
 struct CharacterGroundingReport {
-  bool foundAnyGround = false;    // something walkable or not within reach below the capsule
-  bool isStableOnGround = false;  // standing: the ground is walkable (ledges: close enough to it)
+  bool foundAnyGround = false;     // something walkable or not within reach below the capsule
+  bool isStableOnGround = false;   // standing: the ground is walkable (ledges: close enough to it)
   bool snappingPrevented = false;  // on a ledge: the motor did not pull the capsule down this step
   Vector3 groundNormal;            // faces the character; zero without ground
   // At a ledge the surfaces just inside and just outside the contact; elsewhere groundNormal.

@@ -44,13 +44,13 @@ CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings
   _position = _transientPosition = position;
   _rotation = Quaternion::Normalize(rotation);
   Init();
-  _capsule = _world.CreateCollider(CharacterCapsuleDesc(
-      CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight}, CapsulePoseAt(_position, _rotation),
-      _settings.layer, _settings.userValue));
+  _capsule = _world.CreateCollider(
+      CharacterCapsuleDesc(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight},
+                           CapsulePoseAt(_position, _rotation), _settings.layer, _settings.userValue));
 }
 
-CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings, ColliderHandle capsule,
-                               Vector3 position, Quaternion rotation)
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorSettings& settings,
+                               ColliderHandle capsule, Vector3 position, Quaternion rotation)
     : _world(world), _ownsCapsule(false), _settings(settings) {
   _position = _transientPosition = position;
   _rotation = Quaternion::Normalize(rotation);
@@ -171,13 +171,15 @@ bool CharacterMotor::BodiesNear(Vector3 boundsMin, Vector3 boundsMax) const {
   return found.count + found.overflow > 0;
 }
 
-int CharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation, std::span<ColliderHandle> results) {
+int CharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation,
+                                     std::span<ColliderHandle> results) {
   const CapsuleShape shape{_settings.capsuleRadius, _settings.capsuleHeight};
   const Pose pose = CapsulePoseAt(position, rotation);
   Vector3 boundsMin, boundsMax;
   CapsuleBounds(pose, shape.radius, shape.height, Vector3::Zero, kBoundsMargin, boundsMin, boundsMax);
-  const HitCount found = BodiesNear(boundsMin, boundsMax) ? _world.OverlapCapsule(shape, pose, results, BodyFilter())
-                                                          : HitCount{};
+  const HitCount found = BodiesNear(boundsMin, boundsMax)
+                             ? _world.OverlapCapsule(shape, pose, results, BodyFilter())
+                             : HitCount{};
   int count = 0;
   for (int i = 0; i < found.count; ++i) {
     if (IsValidCollider(results[i])) results[count++] = results[i];
@@ -267,8 +269,9 @@ bool CharacterMotor::ResolveOverlaps(bool report, bool withinSkin) {
     const Pose at = CapsulePoseAt(_transientPosition, _transientRotation);
     Vector3 boundsMin, boundsMax;
     CapsuleBounds(at, detect.radius, detect.height, Vector3::Zero, kBoundsMargin, boundsMin, boundsMax);
-    const HitCount found =
-        BodiesNear(boundsMin, boundsMax) ? _world.OverlapCapsule(detect, at, _overlaps, BodyFilter()) : HitCount{};
+    const HitCount found = BodiesNear(boundsMin, boundsMax)
+                               ? _world.OverlapCapsule(detect, at, _overlaps, BodyFilter())
+                               : HitCount{};
     bool moved = false;
     auto pushOut = [&](ColliderHandle other, Vector3 direction, float distance) {
       // Resting at the skin gap already (within the physics world's precision): nothing to resolve.
@@ -286,8 +289,8 @@ bool CharacterMotor::ResolveOverlaps(bool report, bool withinSkin) {
       if (!IsValidCollider(other)) continue;
       Vector3 direction;
       float distance = 0.0f;
-      if (!_world.ComputePenetration(grown, CapsulePoseAt(_transientPosition, _transientRotation), other, direction,
-                                     distance)) {
+      if (!_world.ComputePenetration(grown, CapsulePoseAt(_transientPosition, _transientRotation), other,
+                                     direction, distance)) {
         continue;
       }
       if (!pushOut(other, direction, distance)) return true;
@@ -322,7 +325,8 @@ bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit&
   QueryFilter filter = BodyFilter();
   filter.skipStartOverlaps = true;
   Vector3 boundsMin, boundsMax;
-  CapsuleBounds(pose, _settings.capsuleRadius, _settings.capsuleHeight, delta, kBoundsMargin, boundsMin, boundsMax);
+  CapsuleBounds(pose, _settings.capsuleRadius, _settings.capsuleHeight, delta, kBoundsMargin, boundsMin,
+                boundsMax);
   const HitCount found =
       BodiesNear(boundsMin, boundsMax)
           ? _world.CapsuleSweepAll(CapsuleShape{_settings.capsuleRadius, _settings.capsuleHeight}, pose,
@@ -361,8 +365,8 @@ void CharacterMotor::RefineNormal(RaycastHit& hit) const {
     }
     case ShapeType::TriangleMesh: {
       RaycastHit ray;
-      if (!_world.Raycast(hit.point + hit.normal * kNormalRayHeight, -hit.normal, ray, 2.0f * kNormalRayHeight,
-                          Filter())) {
+      if (!_world.Raycast(hit.point + hit.normal * kNormalRayHeight, -hit.normal, ray,
+                          2.0f * kNormalRayHeight, Filter())) {
         return;
       }
       if (ray.collider == hit.collider && Vector3::Dot(ray.normal, hit.normal) >= kNormalRefineCosine) {
@@ -375,8 +379,9 @@ void CharacterMotor::RefineNormal(RaycastHit& hit) const {
   }
 }
 
-void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation,
-                                       bool probeLedge, HitStabilityReport& report) const {
+void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition,
+                                       Quaternion atRotation, bool probeLedge,
+                                       HitStabilityReport& report) const {
   const Vector3 up = atRotation * Vector3::Up;
   report = HitStabilityReport{};
   report.isStable = IsStableNormal(normal, up);
@@ -393,11 +398,13 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
   const QueryFilter filter = Filter();
   const Vector3 above = point + up * kLedgeRayHeight;
   RaycastHit ray;
-  if (_world.Raycast(above + towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth, filter)) {
+  if (_world.Raycast(above + towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
+                     filter)) {
     report.foundInnerNormal = true;
     report.innerNormal = ray.normal;
   }
-  if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth, filter)) {
+  if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
+                     filter)) {
     report.foundOuterNormal = true;
     report.outerNormal = ray.normal;
   }
@@ -407,7 +414,8 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
                                           _settings.maxStableDenivelationAngle)) {
     report.ledgeDetected = true;
     report.distanceFromLedge = axisDistance;
-    report.isStable = axisDistance <= Math::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
+    report.isStable =
+        axisDistance <= Math::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
   }
 }
 
@@ -433,8 +441,8 @@ void CharacterMotor::ProbeGround() {
   HitStabilityReport report;
   EvaluateStability(hit.normal, hit.point, atPosition, _transientRotation, true, report);
   if (_controller) {
-    _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, atPosition, _transientRotation,
-                                           report);
+    _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, atPosition,
+                                           _transientRotation, report);
   }
   const bool touching = hit.distance <= detection + kSkin;
   const bool snaps = report.isStable && !report.ledgeDetected;

@@ -45,7 +45,7 @@ struct CharacterMotorSettings {
   // How far past a ledge (capsule axis to the edge) the character still stands on it.
   float maxStableDistanceFromLedge = 0.5f;
 
-  int maxMovementIterations = 5;      // sweeps per step; leftover motion is dropped
+  int maxMovementIterations = 5;       // sweeps per step; leftover motion is dropped
   int maxDepenetrationIterations = 4;  // push-out passes per step
 };
 
@@ -184,8 +184,8 @@ class CharacterMotor {
   bool TerrainPenetration(ColliderHandle terrain, const Pose& pose, float detectRadius, float pushRadius,
                           Vector3& direction, float& distance) const;
 
-  void EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation, bool probeLedge,
-                         HitStabilityReport& report) const;
+  void EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation,
+                         bool probeLedge, HitStabilityReport& report) const;
 
   PhysicsWorld& _world;
   ICharacterController* _controller = nullptr;

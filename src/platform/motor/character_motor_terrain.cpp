@@ -25,7 +25,8 @@ CapsuleSegment LocalSegment(const Pose& pose, float radius, float height) {
   return CapsuleSegment{-axis * half, axis * half, radius};
 }
 
-void Bounds(const Pose& pose, float radius, float height, Vector3 travel, Vector3& boundsMin, Vector3& boundsMax) {
+void Bounds(const Pose& pose, float radius, float height, Vector3 travel, Vector3& boundsMin,
+            Vector3& boundsMax) {
   CapsuleBounds(pose, radius, height, travel, kBoundsMargin, boundsMin, boundsMax);
 }
 

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-MotorSystem::MotorSystem(int expectedMotors) { _motors.reserve(static_cast<std::size_t>(std::max(expectedMotors, 0))); }
+MotorSystem::MotorSystem(int expectedMotors) {
+  _motors.reserve(static_cast<std::size_t>(std::max(expectedMotors, 0)));
+}
 
 MotorSystem::~MotorSystem() {
   for (CharacterMotor* motor : _motors) {
@@ -36,7 +38,8 @@ void MotorSystem::Remove(CharacterMotor& motor) {
 bool MotorSystem::Contains(const CharacterMotor& motor) const { return motor._system == this; }
 
 int MotorSystem::Count() const {
-  return static_cast<int>(std::count_if(_motors.begin(), _motors.end(), [](const CharacterMotor* m) { return m; }));
+  return static_cast<int>(
+      std::count_if(_motors.begin(), _motors.end(), [](const CharacterMotor* m) { return m; }));
 }
 
 void MotorSystem::Step(float deltaTime) {

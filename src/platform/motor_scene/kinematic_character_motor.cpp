@@ -33,10 +33,10 @@ CharacterMotor& KinematicCharacterMotor::Motor() const {
     settings.maxMovementIterations = _maxMovementIterations;
     settings.maxDepenetrationIterations = _maxDepenetrationIterations;
     const Transform* transform = GetTransform();
-    _motor = std::make_unique<CharacterMotor>(
-        PhysicsScene::Get().World(), settings, _capsule ? _capsule->Handle() : ColliderHandle{},
-        transform ? transform->GetPosition() : Vector3::Zero,
-        transform ? transform->GetRotation() : Quaternion::Identity);
+    _motor = std::make_unique<CharacterMotor>(PhysicsScene::Get().World(), settings,
+                                              _capsule ? _capsule->Handle() : ColliderHandle{},
+                                              transform ? transform->GetPosition() : Vector3::Zero,
+                                              transform ? transform->GetRotation() : Quaternion::Identity);
     _motor->SetController(_controller);
     // Stepped by MotorSceneSystem only while enabled on an active object.
     _motor->SetEnabled(IsActiveAndEnabled());
@@ -118,7 +118,8 @@ void KinematicCharacterMotor::TakeTransformPose() {
   CharacterMotor& motor = Motor();
   const Vector3 position = transform->GetPosition();
   const Quaternion rotation = transform->GetRotation();
-  if (!(_poseWritten && Vector3::ExactlyEquals(position, motor.Position()) && Quaternion::ExactlyEquals(rotation, motor.Rotation()))) {
+  if (!(_poseWritten && Vector3::ExactlyEquals(position, motor.Position()) &&
+        Quaternion::ExactlyEquals(rotation, motor.Rotation()))) {
     motor.SetPositionAndRotation(position, rotation);
   }
   _writtenPoseVersion = transform->PoseVersion();
@@ -217,7 +218,9 @@ Vector3 KinematicCharacterMotor::Position() const { return Motor().Position(); }
 Quaternion KinematicCharacterMotor::Rotation() const { return Motor().Rotation(); }
 
 void KinematicCharacterMotor::SetPosition(Vector3 position) { SetPositionAndRotation(position, Rotation()); }
-void KinematicCharacterMotor::SetRotation(Quaternion rotation) { SetPositionAndRotation(Position(), rotation); }
+void KinematicCharacterMotor::SetRotation(Quaternion rotation) {
+  SetPositionAndRotation(Position(), rotation);
+}
 
 void KinematicCharacterMotor::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   Motor().SetPositionAndRotation(position, rotation);
@@ -232,26 +235,30 @@ Vector3 KinematicCharacterMotor::BaseVelocity() const { return Motor().BaseVeloc
 void KinematicCharacterMotor::SetBaseVelocity(Vector3 velocity) { Motor().SetBaseVelocity(velocity); }
 Vector3 KinematicCharacterMotor::Velocity() const { return Motor().Velocity(); }
 
-const CharacterGroundingReport& KinematicCharacterMotor::GroundingStatus() const { return Motor().GroundingStatus(); }
+const CharacterGroundingReport& KinematicCharacterMotor::GroundingStatus() const {
+  return Motor().GroundingStatus();
+}
 const CharacterGroundingReport& KinematicCharacterMotor::LastGroundingStatus() const {
   return Motor().LastGroundingStatus();
 }
 void KinematicCharacterMotor::ForceUnground(float time) { Motor().ForceUnground(time); }
 bool KinematicCharacterMotor::MustUnground() const { return Motor().MustUnground(); }
 
-Vector3 KinematicCharacterMotor::GetDirectionTangentToSurface(Vector3 direction, Vector3 surfaceNormal) const {
+Vector3 KinematicCharacterMotor::GetDirectionTangentToSurface(Vector3 direction,
+                                                              Vector3 surfaceNormal) const {
   return Motor().GetDirectionTangentToSurface(direction, surfaceNormal);
 }
 
 bool KinematicCharacterMotor::IsStableNormal(Vector3 normal) const { return Motor().IsStableNormal(normal); }
 
-int KinematicCharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation, std::span<Collider*> results) {
+int KinematicCharacterMotor::CharacterOverlap(Vector3 position, Quaternion rotation,
+                                              std::span<Collider*> results) {
   if (results.empty()) return 0;
   BindCapsule();
   // Grows only when a caller's buffer is larger than any before.
   if (_overlapScratch.size() < results.size()) _overlapScratch.resize(results.size());
-  const int found =
-      Motor().CharacterOverlap(position, rotation, std::span<ColliderHandle>(_overlapScratch.data(), results.size()));
+  const int found = Motor().CharacterOverlap(
+      position, rotation, std::span<ColliderHandle>(_overlapScratch.data(), results.size()));
   const PhysicsScene& scene = PhysicsScene::Get();
   int count = 0;
   for (int i = 0; i < found; ++i) {

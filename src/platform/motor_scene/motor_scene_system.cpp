@@ -53,7 +53,8 @@ void MotorSceneSystem::Remove(KinematicCharacterMotor& motor) {
 }
 
 int MotorSceneSystem::Count() const {
-  const auto n = std::count_if(_motors.begin(), _motors.end(), [](const KinematicCharacterMotor* m) { return m; });
+  const auto n =
+      std::count_if(_motors.begin(), _motors.end(), [](const KinematicCharacterMotor* m) { return m; });
   return static_cast<int>(n + static_cast<std::ptrdiff_t>(_joining.size()));
 }
 

@@ -52,8 +52,8 @@ bool NewSlab(Pool& pool, std::size_t sizeClass) {
     b->next = pool.free[sizeClass];
     pool.free[sizeClass] = b;
   }
-  const Slab slab{reinterpret_cast<std::uintptr_t>(memory), reinterpret_cast<std::uintptr_t>(memory) + kSlabBytes,
-                  sizeClass};
+  const Slab slab{reinterpret_cast<std::uintptr_t>(memory),
+                  reinterpret_cast<std::uintptr_t>(memory) + kSlabBytes, sizeClass};
   pool.slabs.insert(std::upper_bound(pool.slabs.begin(), pool.slabs.end(), slab,
                                      [](const Slab& x, const Slab& y) { return x.begin < y.begin; }),
                     slab);

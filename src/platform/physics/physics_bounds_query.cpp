@@ -5,8 +5,8 @@
 
 namespace Engine {
 
-HitCount PhysicsWorld::OverlapBounds(Vector3 boundsMin, Vector3 boundsMax, std::span<ColliderHandle> colliders,
-                                     const QueryFilter& filter) const {
+HitCount PhysicsWorld::OverlapBounds(Vector3 boundsMin, Vector3 boundsMax,
+                                     std::span<ColliderHandle> colliders, const QueryFilter& filter) const {
   BoundsFinder finder(*_impl, filter, _impl->HitsTriggers(filter.triggers), false, colliders.data(),
                       static_cast<int>(colliders.size()));
   _impl->broadphase.aabbTest(ToBt(boundsMin), ToBt(boundsMax), finder);

@@ -25,9 +25,9 @@ void MergePoints(PairState& into, const PairState& from) {
       into.points[into.pointCount++] = p;
       continue;
     }
-    auto shallowest = std::max_element(into.points.begin(), into.points.end(), [](const auto& l, const auto& r) {
-      return l.separation < r.separation;
-    });
+    auto shallowest =
+        std::max_element(into.points.begin(), into.points.end(),
+                         [](const auto& l, const auto& r) { return l.separation < r.separation; });
     if (p.separation < shallowest->separation) *shallowest = p;
   }
 }
@@ -75,7 +75,8 @@ void PhysicsWorld::Impl::CollectEvents() {
     if (pair.trigger) {
       // Triggers count real overlap only, not the near-miss points Bullet keeps for the solver.
       bool overlapping = false;
-      for (int c = 0; c < count && !overlapping; ++c) overlapping = manifold->getContactPoint(c).getDistance() <= 0.0f;
+      for (int c = 0; c < count && !overlapping; ++c)
+        overlapping = manifold->getContactPoint(c).getDistance() <= 0.0f;
       if (!overlapping) continue;
     }
     const bool zeroIsA = i0 < i1;
@@ -122,8 +123,10 @@ void PhysicsWorld::Impl::CollectEvents() {
   }
   // Within one index pair, exits first (a replaced collider or a trigger flag that changed).
   std::sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    const bool xEnter = x.type == ContactEventType::TriggerEnter || x.type == ContactEventType::CollisionEnter;
-    const bool yEnter = y.type == ContactEventType::TriggerEnter || y.type == ContactEventType::CollisionEnter;
+    const bool xEnter =
+        x.type == ContactEventType::TriggerEnter || x.type == ContactEventType::CollisionEnter;
+    const bool yEnter =
+        y.type == ContactEventType::TriggerEnter || y.type == ContactEventType::CollisionEnter;
     return std::make_tuple(x.a.index, x.b.index, xEnter, x.a.generation, x.b.generation, x.type) <
            std::make_tuple(y.a.index, y.b.index, yEnter, y.a.generation, y.b.generation, y.type);
   });

@@ -14,7 +14,8 @@ constexpr float kHeightSlack = 1e-3f;  // world units around a cell's height ran
 
 }  // namespace
 
-HitCount PhysicsWorld::OverlapHeightfields(Vector3 boundsMin, Vector3 boundsMax, std::span<ColliderHandle> colliders,
+HitCount PhysicsWorld::OverlapHeightfields(Vector3 boundsMin, Vector3 boundsMax,
+                                           std::span<ColliderHandle> colliders,
                                            const QueryFilter& filter) const {
   BoundsFinder finder(*_impl, filter, _impl->HitsTriggers(filter.triggers), true, colliders.data(),
                       static_cast<int>(colliders.size()));
@@ -53,12 +54,15 @@ void PhysicsWorld::VisitHeightfieldTriangles(ColliderHandle heightfield, Vector3
   const int x1 = std::clamp(static_cast<int>(std::floor(hi.x() / dx)), 0, cellsX - 1);
   const int z0 = std::clamp(static_cast<int>(std::floor(lo.z() / dz)), 0, cellsZ - 1);
   const int z1 = std::clamp(static_cast<int>(std::floor(hi.z() / dz)), 0, cellsZ - 1);
-  const auto height = [&](int x, int z) { return shape.heights[static_cast<std::size_t>(z) * g.samplesX + x]; };
+  const auto height = [&](int x, int z) {
+    return shape.heights[static_cast<std::size_t>(z) * g.samplesX + x];
+  };
   const auto toWorld = [&](float x, float y, float z) { return FromBt(pose * btVector3(x, y, z)); };
 
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
-      const float h00 = height(x, z), h10 = height(x + 1, z), h01 = height(x, z + 1), h11 = height(x + 1, z + 1);
+      const float h00 = height(x, z), h10 = height(x + 1, z), h01 = height(x, z + 1),
+                  h11 = height(x + 1, z + 1);
       const float low = std::min({h00, h10, h01, h11}) - kHeightSlack;
       const float high = std::max({h00, h10, h01, h11}) + kHeightSlack;
       if (high < lo.y() || low > hi.y()) continue;

@@ -45,9 +45,9 @@ JointHandle PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc) {
   ColliderSlot& a = *_impl->Find(desc.bodyA);
   ColliderSlot& b = *_impl->Find(desc.bodyB);
   // Frames are relative to the collider pose; the body transform may carry a shape offset.
-  auto constraint = std::make_unique<btConeTwistConstraint>(*a.body, *b.body,
-                                                            a.shape.offset.inverse() * ToBt(desc.frameA),
-                                                            b.shape.offset.inverse() * ToBt(desc.frameB));
+  auto constraint =
+      std::make_unique<btConeTwistConstraint>(*a.body, *b.body, a.shape.offset.inverse() * ToBt(desc.frameA),
+                                              b.shape.offset.inverse() * ToBt(desc.frameB));
   constraint->setLimit(desc.swingSpan1 * Math::DegToRad, desc.swingSpan2 * Math::DegToRad,
                        desc.twistSpan * Math::DegToRad);
   return AddJoint(*_impl, desc.bodyA, desc.bodyB, desc.collideConnected, std::move(constraint));
@@ -57,8 +57,9 @@ JointHandle PhysicsWorld::CreateHingeJoint(const HingeJointDesc& desc) {
   if (!CheckBodies(*_impl, desc.bodyA, desc.bodyB)) return {};
   ColliderSlot& a = *_impl->Find(desc.bodyA);
   ColliderSlot& b = *_impl->Find(desc.bodyB);
-  auto constraint = std::make_unique<btHingeConstraint>(*a.body, *b.body, a.shape.offset.inverse() * ToBt(desc.frameA),
-                                                        b.shape.offset.inverse() * ToBt(desc.frameB));
+  auto constraint =
+      std::make_unique<btHingeConstraint>(*a.body, *b.body, a.shape.offset.inverse() * ToBt(desc.frameA),
+                                          b.shape.offset.inverse() * ToBt(desc.frameB));
   constraint->setLimit(desc.lowAngle * Math::DegToRad, desc.highAngle * Math::DegToRad);
   return AddJoint(*_impl, desc.bodyA, desc.bodyB, desc.collideConnected, std::move(constraint));
 }

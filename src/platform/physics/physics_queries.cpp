@@ -85,7 +85,8 @@ struct Collector {
   Collector(PhysicsWorld::Impl& i, HitSink& s, bool closest) : impl(i), sink(s), closestOnly(closest) {}
 
   // Returns the fraction Bullet should keep searching below.
-  float Offer(const btCollisionObject* object, const RaycastHit& hit, float fraction, float& closestFraction) {
+  float Offer(const btCollisionObject* object, const RaycastHit& hit, float fraction,
+              float& closestFraction) {
     if (closestOnly) {
       if (sink.count == 0 || HitLess(hit, sink.hits[0])) {
         sink.hits[0] = hit;
@@ -163,7 +164,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   void TestHeightfield(const btCollisionObject* object, const ColliderSlot& slot) {
     float distance;
     btVector3 normal;
-    if (!PhysicsWorld::Impl::RayHeightfield(slot, q.from, q.dir, m_closestHitFraction * q.length, distance, normal))
+    if (!PhysicsWorld::Impl::RayHeightfield(slot, q.from, q.dir, m_closestHitFraction * q.length, distance,
+                                            normal))
       return;
     const float fraction = q.length > 0.0f ? distance / q.length : 0.0f;
     m_collisionObject = object;
@@ -172,8 +174,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const btVector3 normal =
-        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 point = q.from + q.dir * (r.m_hitFraction * q.length);
     m_collisionObject = r.m_collisionObject;
     const RaycastHit hit = MakeHit(impl, r.m_collisionObject, q, r.m_hitFraction, point, normal);
@@ -193,13 +196,16 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
                  bool closestOnly)
       : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.Accepts(proxy, mask, triggers, ignore); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return impl.Accepts(proxy, mask, triggers, ignore);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    const RaycastHit hit = MakeHit(impl, r.m_hitCollisionObject, q, r.m_hitFraction, r.m_hitPointLocal, normal);
+    const btVector3 normal =
+        normalInWorldSpace ? r.m_hitNormalLocal
+                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const RaycastHit hit =
+        MakeHit(impl, r.m_hitCollisionObject, q, r.m_hitFraction, r.m_hitPointLocal, normal);
     return collector.Offer(r.m_hitCollisionObject, hit, r.m_hitFraction, m_closestHitFraction);
   }
 };
@@ -283,7 +289,8 @@ float PhysicsWorld::Impl::ClipToWorld(const btVector3& origin, const btVector3& 
   return std::min(maxDistance, far);
 }
 
-void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& pose, const QueryFilter& filter) {
+void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& pose,
+                                         const QueryFilter& filter) {
   overlapScratch.clear();
   SetQueryShape(shape, queryObject, querySphere, queryBox, queryCapsule);
   queryObject.setWorldTransform(ToBt(pose));
@@ -294,13 +301,15 @@ void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& po
     return x.index != y.index ? x.index < y.index : x.depth < y.depth;
   });
   // The chunk bodies of one terrain each report it: keep its deepest entry (sorted first).
-  overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end(),
-                                   [](const OverlapEntry& x, const OverlapEntry& y) { return x.index == y.index; }),
-                       overlapScratch.end());
+  overlapScratch.erase(
+      std::unique(overlapScratch.begin(), overlapScratch.end(),
+                  [](const OverlapEntry& x, const OverlapEntry& y) { return x.index == y.index; }),
+      overlapScratch.end());
 }
 
-HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
-                                  const QueryFilter& filter, RaycastHit* hits, int capacity, bool closestOnly) {
+HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vector3 direction,
+                                  float maxDistance, const QueryFilter& filter, RaycastHit* hits,
+                                  int capacity, bool closestOnly) {
   HitSink sink{hits, capacity};
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero || !(maxDistance >= 0.0f) || !std::isfinite(dir.x + dir.y + dir.z)) return {};
@@ -343,7 +352,8 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
     btTransform from = ToBt(pose);
     btTransform to = from;
     to.setOrigin(q.from + q.dir * q.length);
-    world.convexSweepTest(static_cast<const btConvexShape*>(queryObject.getCollisionShape()), from, to, sweep);
+    world.convexSweepTest(static_cast<const btConvexShape*>(queryObject.getCollisionShape()), from, to,
+                          sweep);
     sweep.collector.Flush();
   } else {
     if (q.length <= 0.0f) return {};
@@ -358,23 +368,26 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            const QueryFilter& filter) const {
-  return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, &hit, 1, true).count > 0;
+  return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, &hit, 1, true)
+             .count > 0;
 }
 
-HitCount PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
-                                  const QueryFilter& filter) const {
+HitCount PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits,
+                                  float maxDistance, const QueryFilter& filter) const {
   return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, hits.data(),
                      static_cast<int>(hits.size()), false);
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                              const QueryFilter& filter) const {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                              float maxDistance, const QueryFilter& filter) const {
   return ShapeCast(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hit, maxDistance, filter);
 }
 
-HitCount PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits,
-                                     float maxDistance, const QueryFilter& filter) const {
-  return ShapeCastAll(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hits, maxDistance, filter);
+HitCount PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                     std::span<RaycastHit> hits, float maxDistance,
+                                     const QueryFilter& filter) const {
+  return ShapeCastAll(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hits, maxDistance,
+                      filter);
 }
 
 bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
@@ -382,8 +395,9 @@ bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orien
   return ShapeCast(BoxShape{halfExtents}, {center, orientation}, direction, hit, maxDistance, filter);
 }
 
-HitCount PhysicsWorld::BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
-                                  std::span<RaycastHit> hits, float maxDistance, const QueryFilter& filter) const {
+HitCount PhysicsWorld::BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
+                                  const QueryFilter& filter) const {
   return ShapeCastAll(BoxShape{halfExtents}, {center, orientation}, direction, hits, maxDistance, filter);
 }
 
@@ -393,12 +407,14 @@ bool PhysicsWorld::ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 
 }
 
 HitCount PhysicsWorld::ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction,
-                                    std::span<RaycastHit> hits, float maxDistance, const QueryFilter& filter) const {
-  return _impl->Cast(&shape, pose, direction, maxDistance, filter, hits.data(), static_cast<int>(hits.size()), false);
+                                    std::span<RaycastHit> hits, float maxDistance,
+                                    const QueryFilter& filter) const {
+  return _impl->Cast(&shape, pose, direction, maxDistance, filter, hits.data(), static_cast<int>(hits.size()),
+                     false);
 }
 
-HitCount PhysicsWorld::OverlapShape(const QueryShape& shape, const Pose& pose, std::span<ColliderHandle> colliders,
-                                    const QueryFilter& filter) const {
+HitCount PhysicsWorld::OverlapShape(const QueryShape& shape, const Pose& pose,
+                                    std::span<ColliderHandle> colliders, const QueryFilter& filter) const {
   _impl->NextQueryStamp();
   _impl->CollectOverlaps(shape, pose, filter);
   const auto& found = _impl->overlapScratch;
@@ -428,8 +444,8 @@ HitCount PhysicsWorld::OverlapCapsule(const CapsuleShape& capsule, const Pose& p
   return OverlapShape(capsule, pose, colliders, filter);
 }
 
-bool PhysicsWorld::CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition, RaycastHit& hit,
-                                const QueryFilter& filter) const {
+bool PhysicsWorld::CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition,
+                                RaycastHit& hit, const QueryFilter& filter) const {
   const Vector3 delta = toPosition - from.position;
   const float length = delta.Magnitude();
   // A zero move still reports what the capsule overlaps.

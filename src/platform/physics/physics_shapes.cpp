@@ -51,8 +51,8 @@ bool BuildMesh(std::span<const Vector3> vertices, std::span<const std::uint32_t>
 
 // One chunk of the grid, cells [x0, x1) x [z0, z1), as a triangle mesh in the grid's local space,
 // split the same way as the heightfield shape splits its cells.
-std::unique_ptr<btBvhTriangleMeshShape> BuildChunk(const ShapeStorage& storage, int x0, int x1, int z0, int z1,
-                                                   ShapeStorage::Mesh& mesh) {
+std::unique_ptr<btBvhTriangleMeshShape> BuildChunk(const ShapeStorage& storage, int x0, int x1, int z0,
+                                                   int z1, ShapeStorage::Mesh& mesh) {
   const HeightfieldShape& g = storage.grid;
   const float dx = g.size.x / static_cast<float>(g.samplesX - 1);
   const float dz = g.size.z / static_cast<float>(g.samplesZ - 1);
@@ -77,13 +77,15 @@ std::unique_ptr<btBvhTriangleMeshShape> BuildChunk(const ShapeStorage& storage, 
 
 bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
   if (g.samplesX < 2 || g.samplesZ < 2) return false;
-  if (g.heights.size() != static_cast<std::size_t>(g.samplesX) * static_cast<std::size_t>(g.samplesZ)) return false;
+  if (g.heights.size() != static_cast<std::size_t>(g.samplesX) * static_cast<std::size_t>(g.samplesZ))
+    return false;
   if (!Finite(g.size) || g.size.x <= 0.0f || g.size.z <= 0.0f || g.size.y < 0.0f) return false;
   out.type = ShapeType::Heightfield;
   out.simulatable = false;
   out.grid = g;
   out.grid.heights = {};
-  if (out.grid.representation == TerrainCollision::Default) out.grid.representation = DefaultTerrainCollision(g);
+  if (out.grid.representation == TerrainCollision::Default)
+    out.grid.representation = DefaultTerrainCollision(g);
   out.heights.resize(g.heights.size());
   float minH = std::numeric_limits<float>::infinity();
   float maxH = -minH;
@@ -97,8 +99,8 @@ bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
   out.maxHeight = maxH;
 
   if (out.grid.representation == TerrainCollision::Heightfield) {
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(g.samplesX, g.samplesZ, out.heights.data(), minH, maxH,
-                                                             1, false);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(g.samplesX, g.samplesZ, out.heights.data(), minH,
+                                                             maxH, 1, false);
     shape->setLocalScaling(btVector3(g.size.x / static_cast<float>(g.samplesX - 1), 1.0f,
                                      g.size.z / static_cast<float>(g.samplesZ - 1)));
     shape->buildAccelerator();
@@ -115,8 +117,8 @@ bool BuildHeightfield(const HeightfieldShape& g, ShapeStorage& out) {
   out.meshes.resize(static_cast<std::size_t>(n) * n);
   for (int cz = 0; cz < n; ++cz) {
     for (int cx = 0; cx < n; ++cx) {
-      auto chunk = BuildChunk(out, cx * cellsX / n, (cx + 1) * cellsX / n, cz * cellsZ / n, (cz + 1) * cellsZ / n,
-                              out.meshes[static_cast<std::size_t>(cz) * n + cx]);
+      auto chunk = BuildChunk(out, cx * cellsX / n, (cx + 1) * cellsX / n, cz * cellsZ / n,
+                              (cz + 1) * cellsZ / n, out.meshes[static_cast<std::size_t>(cz) * n + cx]);
       if (!out.shape) {
         out.shape = std::move(chunk);
       } else {
@@ -145,7 +147,8 @@ bool PhysicsWorld::Impl::BuildShape(const ColliderShape& desc, ShapeStorage& out
     return true;
   }
   if (const auto* capsule = std::get_if<CapsuleShape>(&desc)) {
-    if (!(capsule->radius > 0.0f) || !std::isfinite(capsule->radius) || !std::isfinite(capsule->height)) return false;
+    if (!(capsule->radius > 0.0f) || !std::isfinite(capsule->radius) || !std::isfinite(capsule->height))
+      return false;
     out.type = ShapeType::Capsule;
     out.shape = std::make_unique<btCapsuleShape>(capsule->radius, CapsuleCylinder(*capsule));
     return true;
@@ -158,8 +161,8 @@ bool PhysicsWorld::Impl::BuildShape(const ColliderShape& desc, ShapeStorage& out
   return BuildHeightfield(std::get<HeightfieldShape>(desc), out);
 }
 
-void PhysicsWorld::Impl::SetQueryShape(const QueryShape& shape, btCollisionObject& object, btSphereShape& sphere,
-                                       btBoxShape& box, btCapsuleShape& capsule) {
+void PhysicsWorld::Impl::SetQueryShape(const QueryShape& shape, btCollisionObject& object,
+                                       btSphereShape& sphere, btBoxShape& box, btCapsuleShape& capsule) {
   // The scratch shapes are rebuilt in place: their constructors allocate nothing.
   if (const auto* s = std::get_if<SphereShape>(&shape)) {
     sphere.~btSphereShape();

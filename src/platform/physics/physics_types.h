@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/math/scalar_math.h"
 #include "platform/math/quaternion.h"
+#include "platform/math/scalar_math.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {

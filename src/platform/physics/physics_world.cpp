@@ -75,7 +75,8 @@ bool PhysicsWorld::Impl::PairWanted(std::uint32_t a, std::uint32_t b) const {
   return sa.bodyType == BodyType::Simulated || sb.bodyType == BodyType::Simulated;
 }
 
-bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                             btBroadphaseProxy* p1) const {
   const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   if (o0->getUserIndex() < 0 || o1->getUserIndex() < 0) return false;
@@ -84,8 +85,9 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 
 void PhysicsWorld::Impl::ApplyBodyType(ColliderSlot& slot) {
   const auto flagsFor = [&](const btRigidBody& b) {
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     return slot.isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags;
   };
   const auto makeUnmoved = [&](btRigidBody& b, int typeFlag, int activation) {
@@ -98,11 +100,13 @@ void PhysicsWorld::Impl::ApplyBodyType(ColliderSlot& slot) {
   btRigidBody& body = *slot.body;
   switch (slot.bodyType) {
     case BodyType::Static:
-      slot.ForEachBody([&](btRigidBody& b) { makeUnmoved(b, btCollisionObject::CF_STATIC_OBJECT, ISLAND_SLEEPING); });
+      slot.ForEachBody(
+          [&](btRigidBody& b) { makeUnmoved(b, btCollisionObject::CF_STATIC_OBJECT, ISLAND_SLEEPING); });
       break;
     case BodyType::Kinematic:
-      slot.ForEachBody(
-          [&](btRigidBody& b) { makeUnmoved(b, btCollisionObject::CF_KINEMATIC_OBJECT, DISABLE_DEACTIVATION); });
+      slot.ForEachBody([&](btRigidBody& b) {
+        makeUnmoved(b, btCollisionObject::CF_KINEMATIC_OBJECT, DISABLE_DEACTIVATION);
+      });
       break;
     case BodyType::Simulated: {
       // Only convex shapes are simulated, and they have no chunk bodies.

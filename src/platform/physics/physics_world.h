@@ -142,8 +142,8 @@ class PhysicsWorld {
   HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits,
                          float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
-  bool BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction, RaycastHit& hit,
-               float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
+  bool BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
+               RaycastHit& hit, float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
                       std::span<RaycastHit> hits, float maxDistance = Math::Infinity,
                       const QueryFilter& filter = {}) const;
@@ -151,8 +151,9 @@ class PhysicsWorld {
   // Any query shape, swept without rotation from pose along direction.
   bool ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, RaycastHit& hit,
                  float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
-  HitCount ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction, std::span<RaycastHit> hits,
-                        float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
+  HitCount ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction,
+                        std::span<RaycastHit> hits, float maxDistance = Math::Infinity,
+                        const QueryFilter& filter = {}) const;
 
   // Colliders overlapping the shape (touching counts), sorted by handle index.
   HitCount OverlapSphere(Vector3 center, float radius, std::span<ColliderHandle> colliders,

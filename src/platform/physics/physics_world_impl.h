@@ -18,7 +18,9 @@ inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(Quaternion::Normalize(p.rotation)), ToBt(p.position)); }
+inline btTransform ToBt(const Pose& p) {
+  return btTransform(ToBt(Quaternion::Normalize(p.rotation)), ToBt(p.position));
+}
 inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
 
 // Owned Bullet shape plus whatever data it points into. Members are declared so that the shapes are
@@ -31,7 +33,7 @@ struct ShapeStorage {
   };
 
   ShapeType type = ShapeType::Box;
-  std::vector<Mesh> meshes;  // the triangle mesh, or one per terrain chunk
+  std::vector<Mesh> meshes;    // the triangle mesh, or one per terrain chunk
   std::vector<float> heights;  // heightfield samples in world units
   float minHeight = 0.0f;      // heightfields: lowest and highest sample, world units
   float maxHeight = 0.0f;
@@ -116,7 +118,9 @@ struct PhysicsWorld::Impl {
   ColliderSlot* Find(ColliderHandle h);
   const ColliderSlot* Find(ColliderHandle h) const;
   ColliderHandle HandleOf(std::uint32_t index) const { return {index, colliders[index].generation}; }
-  static std::uint32_t SlotIndex(const btCollisionObject* o) { return static_cast<std::uint32_t>(o->getUserIndex()); }
+  static std::uint32_t SlotIndex(const btCollisionObject* o) {
+    return static_cast<std::uint32_t>(o->getUserIndex());
+  }
 
   // --- world membership and body state ---
   void AddToWorld(std::uint32_t index);
@@ -142,14 +146,15 @@ struct PhysicsWorld::Impl {
   // --- queries (physics_queries.cpp) ---
   struct OverlapEntry {
     std::uint32_t index;
-    float depth;            // most negative separation found
+    float depth;             // most negative separation found
     btVector3 pointOnOther;  // the deepest point, on the other collider
     btVector3 outward;       // from the other collider towards the query shape
   };
   bool HitsTriggers(TriggerQuery t) const {
     return t == TriggerQuery::Include || (t == TriggerQuery::WorldDefault && queriesHitTriggers);
   }
-  bool Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers, ColliderHandle ignore) const;
+  bool Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers,
+               ColliderHandle ignore) const;
   // shape == nullptr casts a ray. closestOnly keeps one hit and prunes with it.
   HitCount Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
                 const QueryFilter& filter, RaycastHit* hits, int capacity, bool closestOnly);
@@ -160,8 +165,8 @@ struct PhysicsWorld::Impl {
   // Our own ray test against a terrain's grid, for both representations: the physics library's
   // heightfield ray misses rays on the grid's far edges, and a walk over the crossed cells is
   // cheaper than a tree walk over a chunk mesh. Unit direction; false when nothing within length.
-  static bool RayHeightfield(const ColliderSlot& slot, const btVector3& from, const btVector3& dir, float length,
-                             float& distance, btVector3& normal);
+  static bool RayHeightfield(const ColliderSlot& slot, const btVector3& from, const btVector3& dir,
+                             float length, float& distance, btVector3& normal);
 
   // Bullet, in construction order.
   btDefaultCollisionConfiguration configuration;
@@ -202,7 +207,8 @@ struct PhysicsWorld::Impl {
 
 // Adds a collider to a buffer kept in slot order, once: a collider of several bodies (terrain
 // chunks) is met once per body. A full buffer keeps the lowest slots and counts what it left out.
-inline void AddColliderOnce(ColliderHandle* out, int& count, int capacity, int& overflow, ColliderHandle handle) {
+inline void AddColliderOnce(ColliderHandle* out, int& count, int capacity, int& overflow,
+                            ColliderHandle handle) {
   int at = 0;
   while (at < count && out[at].index < handle.index) ++at;
   if (at < count && out[at].index == handle.index) return;
@@ -228,8 +234,8 @@ struct BoundsFinder : btBroadphaseAabbCallback {
   int count = 0;
   int overflow = 0;
 
-  BoundsFinder(const PhysicsWorld::Impl& i, const QueryFilter& f, bool t, bool onlyHeightfields, ColliderHandle* o,
-               int c)
+  BoundsFinder(const PhysicsWorld::Impl& i, const QueryFilter& f, bool t, bool onlyHeightfields,
+               ColliderHandle* o, int c)
       : impl(i), filter(f), hitTriggers(t), heightfieldsOnly(onlyHeightfields), out(o), capacity(c) {}
 
   bool process(const btBroadphaseProxy* proxy) override {

@@ -241,10 +241,17 @@ void PhysicsScene::Dispatch() {
         auto* behaviour = static_cast<Behaviour*>(Object::Resolve(_receivers[r]));
         if (!behaviour || !IsAlive(other) || !behaviour->GetSceneObject()->IsActiveInHierarchy()) continue;
         switch (e.type) {
-          case ContactEventType::TriggerEnter: behaviour->OnTriggerContactBegin(*other); break;
-          case ContactEventType::TriggerExit: behaviour->OnTriggerContactEnd(*other); break;
-          case ContactEventType::CollisionEnter: behaviour->OnCollisionContactBegin(collision); break;
-          case ContactEventType::CollisionExit: break;
+          case ContactEventType::TriggerEnter:
+            behaviour->OnTriggerContactBegin(*other);
+            break;
+          case ContactEventType::TriggerExit:
+            behaviour->OnTriggerContactEnd(*other);
+            break;
+          case ContactEventType::CollisionEnter:
+            behaviour->OnCollisionContactBegin(collision);
+            break;
+          case ContactEventType::CollisionExit:
+            break;
         }
       }
     }
@@ -259,9 +266,11 @@ namespace {
 
 QueryFilter Filter(LayerMask mask, TriggerQuery triggers) { return {mask.value, triggers, {}}; }
 
-int Convert(PhysicsScene& scene, std::span<const RaycastHit> raw, HitCount count, std::span<PhysicsHit> hits) {
+int Convert(PhysicsScene& scene, std::span<const RaycastHit> raw, HitCount count,
+            std::span<PhysicsHit> hits) {
   int n = std::min<int>(count.count, static_cast<int>(hits.size()));
-  for (int i = 0; i < n; ++i) hits[static_cast<std::size_t>(i)] = scene.ToHit(raw[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    hits[static_cast<std::size_t>(i)] = scene.ToHit(raw[static_cast<std::size_t>(i)]);
   return n;
 }
 
@@ -277,8 +286,8 @@ bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistan
   return true;
 }
 
-int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance, LayerMask mask,
-                    TriggerQuery triggers) {
+int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance,
+                    LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawHits(hits.size());
@@ -286,12 +295,13 @@ int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hit
   return Convert(scene, raw, count, hits);
 }
 
-bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance, LayerMask mask,
-                TriggerQuery triggers) {
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance,
+                LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   RaycastHit raw;
-  if (!scene.World().SphereCast(origin, radius, direction, raw, maxDistance, Filter(mask, triggers))) return false;
+  if (!scene.World().SphereCast(origin, radius, direction, raw, maxDistance, Filter(mask, triggers)))
+    return false;
   hit = scene.ToHit(raw);
   return true;
 }
@@ -301,7 +311,8 @@ int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::spa
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   auto raw = scene.RawHits(hits.size());
-  HitCount count = scene.World().SphereCastAll(origin, radius, direction, raw, maxDistance, Filter(mask, triggers));
+  HitCount count =
+      scene.World().SphereCastAll(origin, radius, direction, raw, maxDistance, Filter(mask, triggers));
   return Convert(scene, raw, count, hits);
 }
 
@@ -310,7 +321,8 @@ bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit&
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   RaycastHit raw;
-  if (!scene.World().BoxCast(center, halfExtents, orientation, direction, raw, maxDistance, Filter(mask, triggers)))
+  if (!scene.World().BoxCast(center, halfExtents, orientation, direction, raw, maxDistance,
+                             Filter(mask, triggers)))
     return false;
   hit = scene.ToHit(raw);
   return true;
@@ -331,13 +343,14 @@ int ConvertColliders(PhysicsScene& scene, std::span<const ColliderHandle> raw, H
                      std::span<Collider*> results) {
   int n = 0;
   for (int i = 0; i < count.count && n < static_cast<int>(results.size()); ++i)
-    if (Collider* c = scene.ColliderOf(raw[static_cast<std::size_t>(i)])) results[static_cast<std::size_t>(n++)] = c;
+    if (Collider* c = scene.ColliderOf(raw[static_cast<std::size_t>(i)]))
+      results[static_cast<std::size_t>(n++)] = c;
   return n;
 }
 }  // namespace
 
-int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results, LayerMask mask,
-                           TriggerQuery triggers) {
+int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results,
+                           LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
   Vector3 axis = point1 - point0;
@@ -345,8 +358,8 @@ int OverlapCapsuleNonAlloc(Vector3 point0, Vector3 point1, float radius, std::sp
   Pose pose{(point0 + point1) * 0.5f,
             length > 1e-6f ? Quaternion::FromToRotation(Vector3::Up, axis / length) : Quaternion::Identity};
   auto raw = scene.RawColliders(results.size());
-  HitCount count =
-      scene.World().OverlapCapsule(CapsuleShape{radius, length + 2.0f * radius}, pose, raw, Filter(mask, triggers));
+  HitCount count = scene.World().OverlapCapsule(CapsuleShape{radius, length + 2.0f * radius}, pose, raw,
+                                                Filter(mask, triggers));
   return ConvertColliders(scene, raw, count, results);
 }
 

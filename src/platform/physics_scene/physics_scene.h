@@ -84,21 +84,19 @@ class PhysicsScene final : public RuntimeService {
 namespace Physics {
 
 bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistance = Math::Infinity,
-             LayerMask mask = LayerMask::Everything(),
-             TriggerQuery triggers = TriggerQuery::WorldDefault);
-int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits, float maxDistance = Math::Infinity,
-                    LayerMask mask = LayerMask::Everything(),
+             LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::WorldDefault);
+int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<PhysicsHit> hits,
+                    float maxDistance = Math::Infinity, LayerMask mask = LayerMask::Everything(),
                     TriggerQuery triggers = TriggerQuery::WorldDefault);
-bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit, float maxDistance = Math::Infinity,
-                LayerMask mask = LayerMask::Everything(),
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit,
+                float maxDistance = Math::Infinity, LayerMask mask = LayerMask::Everything(),
                 TriggerQuery triggers = TriggerQuery::WorldDefault);
 int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<PhysicsHit> hits,
                        float maxDistance = Math::Infinity, LayerMask mask = LayerMask::Everything(),
                        TriggerQuery triggers = TriggerQuery::WorldDefault);
 bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit& hit,
              Quaternion orientation = Quaternion::Identity, float maxDistance = Math::Infinity,
-             LayerMask mask = LayerMask::Everything(),
-             TriggerQuery triggers = TriggerQuery::WorldDefault);
+             LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::WorldDefault);
 int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, std::span<PhysicsHit> hits,
                     Quaternion orientation = Quaternion::Identity, float maxDistance = Math::Infinity,
                     LayerMask mask = LayerMask::Everything(),

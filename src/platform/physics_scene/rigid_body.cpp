@@ -63,10 +63,18 @@ void RigidBody::AddForce(Vector3 force, ForceKind mode) {
   if (h.IsNull() || isKinematic) return;
   auto& world = PhysicsScene::Get().World();
   switch (mode) {
-    case ForceKind::Force: world.AddForce(h, force); break;
-    case ForceKind::Acceleration: world.AddForce(h, force * mass); break;
-    case ForceKind::Impulse: world.AddImpulse(h, force); break;
-    case ForceKind::VelocityChange: world.AddImpulse(h, force * mass); break;
+    case ForceKind::Force:
+      world.AddForce(h, force);
+      break;
+    case ForceKind::Acceleration:
+      world.AddForce(h, force * mass);
+      break;
+    case ForceKind::Impulse:
+      world.AddImpulse(h, force);
+      break;
+    case ForceKind::VelocityChange:
+      world.AddImpulse(h, force * mass);
+      break;
   }
   world.WakeUp(h);
 }

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 
@@ -69,7 +69,7 @@ void Collect(const SceneObject& object, int parent, std::vector<Node>& out) {
 }
 
 SceneObject* CloneTree(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name,
-                      CloneMap& map) {
+                       CloneMap& map) {
   std::vector<Node> nodes;
   Collect(original, -1, nodes);
   std::vector<SceneObject*> clones(nodes.size(), nullptr);
@@ -83,7 +83,8 @@ SceneObject* CloneTree(const SceneObject& original, Transform* parent, Scene* sc
       // Still without behaviours, so this runs no hook; everything below now stays inactive.
       copy->SetActive(false);
     } else {
-      copy = SceneObject::Create(source.GetName(), clones[static_cast<std::size_t>(nodes[i].parent)]->GetTransform());
+      copy = SceneObject::Create(source.GetName(),
+                                 clones[static_cast<std::size_t>(nodes[i].parent)]->GetTransform());
       copy->SetActive(source.IsActiveSelf());
     }
     clones[i] = copy;
@@ -99,13 +100,15 @@ SceneObject* CloneTree(const SceneObject& original, Transform* parent, Scene* sc
       if (!component->IsAlive() || component.get() == from) continue;
       const TypeInfo& type = component->GetType();
       if (type.IsAbstract()) {
-        Log::Error("Can't clone a {0} on '{1}': the type can't be created.", type.FullName(), source.GetName());
+        Log::Error("Can't clone a {0} on '{1}': the type can't be created.", type.FullName(),
+                   source.GetName());
         continue;
       }
       Component* added = copy->AddComponent(type);
       if (!added) continue;
       if (type.IsA(Behaviour::StaticType()))
-        static_cast<Behaviour*>(added)->SetEnabled(static_cast<const Behaviour*>(component.get())->IsEnabled());
+        static_cast<Behaviour*>(added)->SetEnabled(
+            static_cast<const Behaviour*>(component.get())->IsEnabled());
       map[component.get()] = added;
       pairs.emplace_back(component.get(), added);
     }
@@ -118,7 +121,8 @@ Transform* PlacementParent(Transform* parent) { return parent && parent->IsAlive
 
 }  // namespace
 
-SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name) {
+SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene,
+                           std::string_view name) {
   if (!original.IsAlive()) return nullptr;
   CloneMap map;
   return CloneTree(original, PlacementParent(parent), scene, name, map);
@@ -150,7 +154,8 @@ SceneObject* Clone(const SceneObject* original, Vector3 position, Quaternion rot
     return nullptr;
   }
   CloneMap map;
-  SceneObject* clone = CloneTree(*original, PlacementParent(parent), nullptr, original->GetName() + "(Clone)", map);
+  SceneObject* clone =
+      CloneTree(*original, PlacementParent(parent), nullptr, original->GetName() + "(Clone)", map);
   clone->GetTransform()->SetPositionAndRotation(position, rotation);
   clone->SetActive(original->IsActiveSelf());
   return clone;

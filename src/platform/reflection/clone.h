@@ -27,12 +27,11 @@ class Transform;
 SceneObject* Clone(const SceneObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 // As above, placed at this world position and rotation.
 SceneObject* Clone(const SceneObject* original, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
+                   Transform* parent = nullptr);
 // Clones the component's whole object and returns the clone's counterpart of the component.
 Component* CloneComponent(const Component* original, Transform* parent = nullptr);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Clone(const T* originalComponent, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Clone(const T* originalComponent, Transform* parent = nullptr) {
   return static_cast<T*>(CloneComponent(originalComponent, parent));
 }
 
@@ -40,6 +39,7 @@ T* Clone(const T* originalComponent, Transform* parent = nullptr) {
 // parent (or at the root of scene, or of the active scene), named name, with the original's local
 // pose, and stays inactive; its descendants keep their own flags. Scene files build template
 // instances with it. Null for a missing original.
-SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene, std::string_view name);
+SceneObject* CloneInactive(const SceneObject& original, Transform* parent, Scene* scene,
+                           std::string_view name);
 
 }  // namespace Engine

@@ -49,7 +49,8 @@ bool ReadValue(void* target, const ValueType& type, std::string_view jsonText, c
 
 // Reads a struct, list or plain value of a declared type.
 template <class V>
-bool ReadValue(V& target, std::string_view jsonText, const ReadContext& context, std::vector<LoadError>& errors) {
+bool ReadValue(V& target, std::string_view jsonText, const ReadContext& context,
+               std::vector<LoadError>& errors) {
   return ReadValue(&target, ValueTypeOf<V>::Get(), jsonText, context, errors);
 }
 

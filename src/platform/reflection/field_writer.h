@@ -24,7 +24,8 @@ struct WriteContext {
 // A JSON object of every reflected field of source, base fields first.
 std::string WriteFields(const Object& source, int indent = 2, const WriteContext& context = {});
 // One value of the given type as JSON.
-std::string WriteValue(const void* value, const ValueType& type, int indent = 2, const WriteContext& context = {});
+std::string WriteValue(const void* value, const ValueType& type, int indent = 2,
+                       const WriteContext& context = {});
 template <class V>
 std::string WriteValue(const V& value, int indent = 2, const WriteContext& context = {}) {
   return WriteValue(&value, ValueTypeOf<V>::Get(), indent, context);

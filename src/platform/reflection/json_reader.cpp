@@ -49,7 +49,8 @@ std::string Describe(const Json& value) {
 }
 
 std::string ParseErrorText(const Json::parse_error& error) {
-  // Drop the library's "[json.exception.parse_error.101] " prefix; keep "parse error at line L, column C: ...".
+  // Drop the library's "[json.exception.parse_error.101] " prefix; keep "parse error at line L, column C:
+  // ...".
   std::string text = error.what();
   if (auto close = text.find("] "); !text.empty() && text.front() == '[' && close != std::string::npos)
     text = text.substr(close + 2);
@@ -75,10 +76,12 @@ class Reader {
 
   void Error(std::string_view path, std::string message) {
     _ok = false;
-    _errors.push_back({LoadError::Severity::Error, _context.file, JoinPath(_context.jsonPath, path), std::move(message)});
+    _errors.push_back(
+        {LoadError::Severity::Error, _context.file, JoinPath(_context.jsonPath, path), std::move(message)});
   }
   void Warning(std::string_view path, std::string message) {
-    _errors.push_back({LoadError::Severity::Warning, _context.file, JoinPath(_context.jsonPath, path), std::move(message)});
+    _errors.push_back(
+        {LoadError::Severity::Warning, _context.file, JoinPath(_context.jsonPath, path), std::move(message)});
   }
   void Expected(std::string_view path, std::string_view what, const Json& found) {
     Error(path, "expected " + std::string(what) + ", found " + Describe(found));
@@ -91,8 +94,8 @@ class Reader {
   // Scalars, for the file formats as well as for fields.
   bool ReadNumber(const Json& value, const std::string& path, double& out);
   bool ReadFloat(const Json& value, const std::string& path, float& out);
-  bool ReadInteger(const Json& value, const std::string& path, std::int64_t min, std::int64_t max, std::int64_t& out,
-                   std::string_view what);
+  bool ReadInteger(const Json& value, const std::string& path, std::int64_t min, std::int64_t max,
+                   std::int64_t& out, std::string_view what);
   bool ReadLayer(const Json& value, const std::string& path, int& out);
   bool ReadVector(const Json& value, const std::string& path, int count, float* out, std::string_view what);
   bool ReadQuaternion(const Json& value, const std::string& path, Quaternion& out);
@@ -175,8 +178,8 @@ bool Reader::ReadInteger(const Json& value, const std::string& path, std::int64_
   if (value.is_number_float()) {
     // 3.0 is an integer written loosely; 3.5 is not.
     double number = value.get<double>();
-    if (std::trunc(number) == number && number >= static_cast<double>(min) && number <= static_cast<double>(max) &&
-        std::fabs(number) < 9.0e15) {
+    if (std::trunc(number) == number && number >= static_cast<double>(min) &&
+        number <= static_cast<double>(max) && std::fabs(number) < 9.0e15) {
       out = static_cast<std::int64_t>(number);
       return true;
     }
@@ -190,7 +193,8 @@ bool Reader::ReadInteger(const Json& value, const std::string& path, std::int64_
 
 constexpr const char* kAxes[] = {"x", "y", "z", "w"};
 
-bool Reader::ReadVector(const Json& value, const std::string& path, int count, float* out, std::string_view what) {
+bool Reader::ReadVector(const Json& value, const std::string& path, int count, float* out,
+                        std::string_view what) {
   float result[4] = {};
   if (value.is_array()) {
     if (value.size() != static_cast<std::size_t>(count)) {
@@ -260,8 +264,10 @@ bool Reader::ReadColor(const Json& value, const std::string& path, Color& out) {
         for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
           int high = HexDigit(text[i + 1]);
           int low = HexDigit(text[i + 2]);
-          if (high < 0 || low < 0) valid = false;
-          else channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
+          if (high < 0 || low < 0)
+            valid = false;
+          else
+            channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
         }
         if (valid) {
           out = Color(channels[0], channels[1], channels[2], channels[3]);
@@ -313,7 +319,9 @@ bool Reader::ReadKey(const Json& value, const std::string& path, CurveKey& out) 
       const char* name;
       float* target;
     };
-    const Part parts[] = {{"time", &key.time}, {"value", &key.value}, {"inTangent", &key.inTangent},
+    const Part parts[] = {{"time", &key.time},
+                          {"value", &key.value},
+                          {"inTangent", &key.inTangent},
                           {"outTangent", &key.outTangent}};
     for (const auto& [name, item] : value.items()) {
       const Part* part = nullptr;
@@ -328,7 +336,8 @@ bool Reader::ReadKey(const Json& value, const std::string& path, CurveKey& out) 
     out = key;
     return true;
   }
-  Expected(path, "a key {\"time\", \"value\", \"inTangent\", \"outTangent\"} or [time, value, in, out]", value);
+  Expected(path, "a key {\"time\", \"value\", \"inTangent\", \"outTangent\"} or [time, value, in, out]",
+           value);
   return false;
 }
 
@@ -355,8 +364,10 @@ bool Reader::ReadCurve(const Json& value, const std::string& path, KeyframedCurv
   bool allRead = true;
   for (std::size_t i = 0; i < keys->size(); ++i) {
     CurveKey key;
-    if (ReadKey((*keys)[i], Index(keysPath, i), key)) frames.push_back(key);
-    else allRead = false;
+    if (ReadKey((*keys)[i], Index(keysPath, i), key))
+      frames.push_back(key);
+    else
+      allRead = false;
   }
   // A curve missing keys would change shape silently; keep the default instead.
   if (!allRead) return false;
@@ -371,7 +382,8 @@ bool Reader::ReadLayer(const Json& value, const std::string& path, int& out) {
   if (value.is_string()) {
     int layer = LayerNames::Find(value.get_ref<const std::string&>());
     if (layer < 0) {
-      Error(path, "expected a layer number from 0 to 31 or a layer name, found the unknown layer " + Describe(value));
+      Error(path, "expected a layer number from 0 to 31 or a layer name, found the unknown layer " +
+                      Describe(value));
       return false;
     }
     out = layer;
@@ -434,10 +446,12 @@ bool Reader::ReadEnum(const Json& value, const std::string& path, const ValueTyp
   if (info)
     for (const auto& [name, member] : info->members) names += (names.empty() ? "" : ", ") + name;
   std::string kind = info && info->isFlags ? "flags of " : "a member of ";
-  std::string what = kind + (info ? info->name : std::string("the enumeration")) + " (" + names + ") or a number";
+  std::string what =
+      kind + (info ? info->name : std::string("the enumeration")) + " (" + names + ") or a number";
   if (value.is_string()) {
     std::int64_t parsed = 0;
-    if (!info || !info->TryParse(value.get_ref<const std::string&>(), parsed) || parsed < min || parsed > max) {
+    if (!info || !info->TryParse(value.get_ref<const std::string&>(), parsed) || parsed < min ||
+        parsed > max) {
       Expected(path, what, value);
       return false;
     }
@@ -475,9 +489,11 @@ void WriteEnum(void* target, const ValueType& type, std::int64_t value) {
 // ---------------------------------------------------------------------------------------------
 // References
 
-void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& value, const std::string& path) {
+void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& value,
+                           const std::string& path) {
   const TypeInfo& wanted = type.referenceTarget();
-  constexpr std::string_view kWhat = "a reference {\"ref\": \"Root/Child\"}, {\"asset\": \"address\"} or null";
+  constexpr std::string_view kWhat =
+      "a reference {\"ref\": \"Root/Child\"}, {\"asset\": \"address\"} or null";
   if (value.is_null()) {
     target.Reset();
     return;
@@ -523,7 +539,8 @@ void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& v
     if (componentType) {
       found = object->GetComponent(*componentType);
       if (!found) {
-        Error(path, "expected an object with a " + componentType->FullName() + ", '" + objectPath + "' has none");
+        Error(path,
+              "expected an object with a " + componentType->FullName() + ", '" + objectPath + "' has none");
         return;
       }
     } else {
@@ -549,7 +566,8 @@ void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& v
     }
   }
   if (!found->GetType().IsA(wanted)) {
-    Error(path, "expected a reference to a " + wanted.FullName() + ", found a " + found->GetType().FullName());
+    Error(path,
+          "expected a reference to a " + wanted.FullName() + ", found a " + found->GetType().FullName());
     return;
   }
   target.SetObject(found);
@@ -561,13 +579,15 @@ void Reader::ReadReference(RefBase& target, const ValueType& type, const Json& v
 void Reader::ReadValue(void* target, const ValueType& type, const Json& value, const std::string& path) {
   switch (type.kind) {
     case ValueKind::Bool:
-      if (value.is_boolean()) *static_cast<bool*>(target) = value.get<bool>();
-      else Expected(path, "true or false", value);
+      if (value.is_boolean())
+        *static_cast<bool*>(target) = value.get<bool>();
+      else
+        Expected(path, "true or false", value);
       return;
     case ValueKind::Int32: {
       std::int64_t v = 0;
-      if (ReadInteger(value, path, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                      v, "an integer"))
+      if (ReadInteger(value, path, std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max(), v, "an integer"))
         *static_cast<std::int32_t*>(target) = static_cast<std::int32_t>(v);
       return;
     }
@@ -579,8 +599,8 @@ void Reader::ReadValue(void* target, const ValueType& type, const Json& value, c
     }
     case ValueKind::Int64: {
       std::int64_t v = 0;
-      if (ReadInteger(value, path, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                      v, "an integer"))
+      if (ReadInteger(value, path, std::numeric_limits<std::int64_t>::min(),
+                      std::numeric_limits<std::int64_t>::max(), v, "an integer"))
         *static_cast<std::int64_t*>(target) = v;
       return;
     }
@@ -595,13 +615,17 @@ void Reader::ReadValue(void* target, const ValueType& type, const Json& value, c
       return;
     }
     case ValueKind::String:
-      if (value.is_string()) *static_cast<std::string*>(target) = value.get<std::string>();
-      else if (value.is_null()) static_cast<std::string*>(target)->clear();
-      else Expected(path, "a string", value);
+      if (value.is_string())
+        *static_cast<std::string*>(target) = value.get<std::string>();
+      else if (value.is_null())
+        static_cast<std::string*>(target)->clear();
+      else
+        Expected(path, "a string", value);
       return;
     case ValueKind::Vector2: {
       float v[2];
-      if (ReadVector(value, path, 2, v, "a vector [x, y]")) *static_cast<Vector2*>(target) = Vector2(v[0], v[1]);
+      if (ReadVector(value, path, 2, v, "a vector [x, y]"))
+        *static_cast<Vector2*>(target) = Vector2(v[0], v[1]);
       return;
     }
     case ValueKind::Vector3: {
@@ -666,7 +690,8 @@ void Reader::ReadValue(void* target, const ValueType& type, const Json& value, c
   }
 }
 
-void Reader::ReadStructFields(void* target, const FieldList& fields, const Json& value, const std::string& path) {
+void Reader::ReadStructFields(void* target, const FieldList& fields, const Json& value,
+                              const std::string& path) {
   if (!value.is_object()) {
     Expected(path, "an object {...}", value);
     return;
@@ -718,9 +743,12 @@ FieldSource MakeFieldSource(std::shared_ptr<const Json> document, const Json* no
 // ---------------------------------------------------------------------------------------------
 // Scene/template files
 
-void ReadOptionalString(Reader& reader, const Json& value, const std::string& path, std::optional<std::string>& out) {
-  if (value.is_string()) out = value.get<std::string>();
-  else reader.Expected(path, "a string", value);
+void ReadOptionalString(Reader& reader, const Json& value, const std::string& path,
+                        std::optional<std::string>& out) {
+  if (value.is_string())
+    out = value.get<std::string>();
+  else
+    reader.Expected(path, "a string", value);
 }
 
 ComponentDesc ParseComponent(Reader& reader, const std::shared_ptr<const Json>& document, const Json& value,
@@ -734,8 +762,10 @@ ComponentDesc ParseComponent(Reader& reader, const std::shared_ptr<const Json>& 
   }
   auto type = value.find("type");
   if (type == value.end() || !type->is_string()) {
-    if (type == value.end()) reader.Error(path, "expected a component with a \"type\", it has none");
-    else reader.Expected(JoinPath(path, "type"), "a component type name", *type);
+    if (type == value.end())
+      reader.Error(path, "expected a component with a \"type\", it has none");
+    else
+      reader.Expected(JoinPath(path, "type"), "a component type name", *type);
     return desc;
   }
   desc.type = type->get<std::string>();
@@ -744,11 +774,15 @@ ComponentDesc ParseComponent(Reader& reader, const std::shared_ptr<const Json>& 
     std::string itemPath = JoinPath(path, key);
     if (key == "type") continue;
     if (key == "enabled") {
-      if (item.is_boolean()) desc.enabled = item.get<bool>();
-      else reader.Expected(itemPath, "true or false", item);
+      if (item.is_boolean())
+        desc.enabled = item.get<bool>();
+      else
+        reader.Expected(itemPath, "true or false", item);
     } else if (key == "fields") {
-      if (item.is_object()) desc.fields = MakeFieldSource(document, &item, itemPath);
-      else if (!item.is_null()) reader.Expected(itemPath, "an object of fields {...}", item);
+      if (item.is_object())
+        desc.fields = MakeFieldSource(document, &item, itemPath);
+      else if (!item.is_null())
+        reader.Expected(itemPath, "an object of fields {...}", item);
     } else {
       reader.Warning(itemPath, "unknown key '" + key + "' ignored");
     }
@@ -768,8 +802,10 @@ bool ParseObject(Reader& reader, const std::shared_ptr<const Json>& document, co
     if (key == "name") {
       ReadOptionalString(reader, item, itemPath, desc.name);
     } else if (key == "active") {
-      if (item.is_boolean()) desc.active = item.get<bool>();
-      else reader.Expected(itemPath, "true or false", item);
+      if (item.is_boolean())
+        desc.active = item.get<bool>();
+      else
+        reader.Expected(itemPath, "true or false", item);
     } else if (key == "layer") {
       int layer = 0;
       if (reader.ReadLayer(item, itemPath, layer)) desc.layer = layer;
@@ -801,7 +837,8 @@ bool ParseObject(Reader& reader, const std::shared_ptr<const Json>& document, co
       }
       for (std::size_t i = 0; i < item.size(); ++i) {
         ObjectDesc child;
-        if (ParseObject(reader, document, item[i], Index(itemPath, i), child)) desc.children.push_back(std::move(child));
+        if (ParseObject(reader, document, item[i], Index(itemPath, i), child))
+          desc.children.push_back(std::move(child));
       }
     } else {
       reader.Warning(itemPath, "unknown key '" + key + "' ignored");
@@ -815,7 +852,8 @@ bool ParseObject(Reader& reader, const std::shared_ptr<const Json>& document, co
 // ---------------------------------------------------------------------------------------------
 // Public entry points
 
-bool ReadFields(Object& target, std::string_view jsonText, const ReadContext& context, std::vector<LoadError>& errors) {
+bool ReadFields(Object& target, std::string_view jsonText, const ReadContext& context,
+                std::vector<LoadError>& errors) {
   Json document;
   if (!ParseJson(jsonText, context.file, context.jsonPath, document, errors)) return false;
   Reader reader(context, errors);
@@ -860,7 +898,8 @@ bool ParseObjectTree(std::string_view jsonText, std::string_view file, ObjectTre
       if (key != "objects") reader.Warning(key, "unknown key '" + key + "' ignored");
     for (std::size_t i = 0; i < objects->size(); ++i) {
       ObjectDesc desc;
-      if (ParseObject(reader, document, (*objects)[i], Index("objects", i), desc)) out.objects.push_back(std::move(desc));
+      if (ParseObject(reader, document, (*objects)[i], Index("objects", i), desc))
+        out.objects.push_back(std::move(desc));
     }
   } catch (const Json::exception& error) {
     reader.Error("", std::string("unreadable file: ") + error.what());
@@ -884,12 +923,17 @@ bool ParseDataObject(std::string_view jsonText, std::string_view file, DataObjec
   }
   try {
     for (const auto& [key, item] : document->items()) {
-      if (key == "type") ReadOptionalString(reader, item, key, out.type);
-      else if (key == "name") ReadOptionalString(reader, item, key, out.name);
-      else if (key == "guid") ReadOptionalString(reader, item, key, out.guid);
+      if (key == "type")
+        ReadOptionalString(reader, item, key, out.type);
+      else if (key == "name")
+        ReadOptionalString(reader, item, key, out.name);
+      else if (key == "guid")
+        ReadOptionalString(reader, item, key, out.guid);
       else if (key == "fields") {
-        if (item.is_object()) out.fields = MakeFieldSource(document, &item, key);
-        else if (!item.is_null()) reader.Expected(key, "an object of fields {...}", item);
+        if (item.is_object())
+          out.fields = MakeFieldSource(document, &item, key);
+        else if (!item.is_null())
+          reader.Expected(key, "an object of fields {...}", item);
       } else {
         reader.Warning(key, "unknown key '" + key + "' ignored");
       }

@@ -185,7 +185,8 @@ Json Writer::Value(const void* source, const ValueType& type) const {
       Json list = Json::array();
       auto* mutableList = const_cast<void*>(source);  // listAt is read here only
       std::size_t size = type.listSize(source);
-      for (std::size_t i = 0; i < size; ++i) list.push_back(Value(type.listAt(mutableList, i), *type.element));
+      for (std::size_t i = 0; i < size; ++i)
+        list.push_back(Value(type.listAt(mutableList, i), *type.element));
       return list;
     }
     case ValueKind::Struct:
@@ -214,13 +215,15 @@ Json TreeObject(const Writer& writer, const SceneObject& object) {
   Quaternion q = t->GetLocalRotation();
   Vector3 p = t->GetLocalPosition();
   Vector3 s = t->GetLocalScale();
-  Json json{{"name", object.GetName()},
-            {"active", object.IsActiveSelf()},
-            {"layer", object.GetLayer()},
-            {"tag", object.GetTag()},
-            {"position", Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)})},
-            {"rotation", Json{{"x", FloatJson(q.x)}, {"y", FloatJson(q.y)}, {"z", FloatJson(q.z)}, {"w", FloatJson(q.w)}}},
-            {"scale", Json::array({FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)})}};
+  Json json{
+      {"name", object.GetName()},
+      {"active", object.IsActiveSelf()},
+      {"layer", object.GetLayer()},
+      {"tag", object.GetTag()},
+      {"position", Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)})},
+      {"rotation",
+       Json{{"x", FloatJson(q.x)}, {"y", FloatJson(q.y)}, {"z", FloatJson(q.z)}, {"w", FloatJson(q.w)}}},
+      {"scale", Json::array({FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)})}};
   Json components = Json::array();
   for (const auto& component : object.GetComponentList()) {
     if (!component->IsAlive() || component.get() == t) continue;
@@ -248,7 +251,8 @@ std::string WriteValue(const void* value, const ValueType& type, int indent, con
   return Dump(Writer(context).Value(value, type), indent);
 }
 
-std::string WriteObjectTree(std::span<const SceneObject* const> roots, int indent, const WriteContext& context) {
+std::string WriteObjectTree(std::span<const SceneObject* const> roots, int indent,
+                            const WriteContext& context) {
   std::unordered_set<const SceneObject*> rootSet;
   for (const SceneObject* root : roots)
     if (IsAlive(root)) rootSet.insert(root);

@@ -30,7 +30,8 @@ class Object;
 
 // Reads one component's "fields" object of a parsed file into a target (the parsed text is kept
 // alive by the function).
-using FieldSource = std::function<bool(Object& target, const ReadContext& context, std::vector<LoadError>& errors)>;
+using FieldSource =
+    std::function<bool(Object& target, const ReadContext& context, std::vector<LoadError>& errors)>;
 
 struct ComponentDesc {
   std::string type;  // as written: full or unambiguous short name

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_info.h"
 #include "platform/reflection/clone.h"
@@ -53,8 +53,9 @@ SceneObject* Builder::CreateFromTemplate(const ObjectDesc& desc, Transform* pare
     return nullptr;
   }
   templateActive = root->IsActiveSelf();
-  SceneObject* object = CloneInactive(*root, parent, parent ? nullptr : _context.scene,
-                                     desc.name ? std::string_view(*desc.name) : std::string_view(root->GetName()));
+  SceneObject* object =
+      CloneInactive(*root, parent, parent ? nullptr : _context.scene,
+                    desc.name ? std::string_view(*desc.name) : std::string_view(root->GetName()));
   return object;
 }
 
@@ -104,7 +105,8 @@ void Builder::AddComponents(const ObjectDesc& desc, SceneObject& object, bool fr
   for (const ComponentDesc& entry : desc.components) {
     const TypeInfo* type = TypeRegistry::Find(entry.type);
     if (!type) {
-      Error(entry.jsonPath + ".type", "expected a registered component type, found unknown type '" + entry.type + "'");
+      Error(entry.jsonPath + ".type",
+            "expected a registered component type, found unknown type '" + entry.type + "'");
       continue;
     }
     if (!type->IsA(Component::StaticType())) {
@@ -126,8 +128,8 @@ void Builder::AddComponents(const ObjectDesc& desc, SceneObject& object, bool fr
       }
       if (!component) {
         if (type->IsAbstract()) {
-          Error(entry.jsonPath + ".type", "expected a component type that can be created, '" + entry.type +
-                                              "' is abstract");
+          Error(entry.jsonPath + ".type",
+                "expected a component type that can be created, '" + entry.type + "' is abstract");
           continue;
         }
         component = object.AddComponent(*type);

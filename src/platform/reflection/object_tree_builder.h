@@ -36,7 +36,7 @@ struct ObjectTreeContext {
 
 struct BuiltObjects {
   std::vector<Ref<SceneObject>> roots;  // in file order; every root is inactive until Activate
-  std::vector<bool> authoredActive;    // each root's authored active flag
+  std::vector<bool> authoredActive;     // each root's authored active flag
 
   // Gives each root that is still alive its authored active flag, in file order; hooks run here.
   void Activate() const;

@@ -67,7 +67,7 @@ class AsyncOperation {
   bool _done = false;
   bool _failed = false;
   std::uint64_t _sequence = 0;
-  std::weak_ptr<int> _owner;  // expires with the runtime the operation was started in
+  std::weak_ptr<int> _owner;                       // expires with the runtime the operation was started in
   std::unique_ptr<detail::PendingScene> _content;  // the scene read from its file, until activation
 };
 

@@ -1,8 +1,7 @@
 // The build list: scene names and build indices, read from a JSON file.
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -34,7 +33,8 @@ bool SceneManager::LoadBuildList(const std::string& filePath) {
 bool SceneManager::ParseBuildList(std::string_view jsonText, std::string_view sourceName) {
   std::vector<LoadError> errors;
   auto fail = [&](std::string path, std::string message) {
-    errors.push_back({LoadError::Severity::Error, std::string(sourceName), std::move(path), std::move(message)});
+    errors.push_back(
+        {LoadError::Severity::Error, std::string(sourceName), std::move(path), std::move(message)});
   };
   nlohmann::json json = nlohmann::json::parse(jsonText, nullptr, false);
   std::vector<BuildScene> scenes;

@@ -23,7 +23,9 @@ const detail::SceneRecord* FindRecord(int id) {
 
 }  // namespace
 
-SceneHandle SceneHandle::Of(const Scene* scene) { return scene ? SceneHandle(scene->Handle()) : SceneHandle(); }
+SceneHandle SceneHandle::Of(const Scene* scene) {
+  return scene ? SceneHandle(scene->Handle()) : SceneHandle();
+}
 
 Scene* SceneHandle::Get() const {
   Runtime* runtime = Runtime::TryCurrent();

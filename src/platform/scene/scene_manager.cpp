@@ -32,7 +32,8 @@ bool IsUserScene(Runtime& runtime, const Scene& scene) {
   return !scene.IsHidden() && &scene != runtime.PersistentScene() && scene.IsLoaded();
 }
 
-std::shared_ptr<AsyncOperation> NewLoad(std::string name, SceneLoadMode mode, int buildIndex, std::string address) {
+std::shared_ptr<AsyncOperation> NewLoad(std::string name, SceneLoadMode mode, int buildIndex,
+                                        std::string address) {
   return SceneManagerState::Current().StartLoad(std::move(name), mode, buildIndex, std::move(address));
 }
 
@@ -59,14 +60,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, SceneLoadMode mode) {
   const auto& list = BuildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-    Log::Error("Scene build index {0} cannot be loaded: the build list has {1} scenes", buildIndex, list.size());
+    Log::Error("Scene build index {0} cannot be loaded: the build list has {1} scenes", buildIndex,
+               list.size());
     return NewLoad("", mode, -1, "");
   }
   const BuildScene& entry = list[static_cast<std::size_t>(buildIndex)];
   return NewLoad(entry.name, mode, buildIndex, entry.address);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromAddressAsync(std::string_view address, SceneLoadMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromAddressAsync(std::string_view address,
+                                                                        SceneLoadMode mode) {
   const auto& list = BuildList();
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].address == address) return LoadSceneAsync(static_cast<int>(i), mode);
@@ -89,7 +92,8 @@ SceneHandle SceneManager::LoadScene(int buildIndex, SceneLoadMode mode) {
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(SceneHandle scene) {
   SceneManagerState& state = SceneManagerState::Current();
   for (const auto& op : state.pending)
-    if (op->GetKind() == AsyncOperation::Kind::Unload && !op->IsDone() && scene.IsValid() && op->GetScene() == scene)
+    if (op->GetKind() == AsyncOperation::Kind::Unload && !op->IsDone() && scene.IsValid() &&
+        op->GetScene() == scene)
       return op;
   Runtime& runtime = Runtime::Current();
   Scene* target = scene.Get();
@@ -172,7 +176,9 @@ SceneHandle SceneManager::GetSceneByPath(std::string_view address) {
   return FirstUserScene([&](const Scene& scene) { return scene.Path() == address; });
 }
 
-Event<SceneHandle, SceneLoadMode>& SceneManager::SceneLoaded() { return SceneManagerState::Current().sceneLoaded; }
+Event<SceneHandle, SceneLoadMode>& SceneManager::SceneLoaded() {
+  return SceneManagerState::Current().sceneLoaded;
+}
 Event<SceneHandle>& SceneManager::SceneUnloaded() { return SceneManagerState::Current().sceneUnloaded; }
 Event<SceneHandle, SceneHandle>& SceneManager::ActiveSceneChanged() {
   return SceneManagerState::Current().activeSceneChanged;
@@ -204,8 +210,8 @@ SceneManagerState* SceneManagerState::Owning(const AsyncOperation& op) {
   return state;
 }
 
-std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, SceneLoadMode mode, int buildIndex,
-                                                             std::string address) {
+std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, SceneLoadMode mode,
+                                                             int buildIndex, std::string address) {
   auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Load, std::move(name), mode);
   op->_buildIndex = buildIndex;
   op->_address = std::move(address);
@@ -213,7 +219,8 @@ std::shared_ptr<AsyncOperation> SceneManagerState::StartLoad(std::string name, S
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerState::StartUnload(std::string name, SceneHandle scene) {
-  auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload, std::move(name), SceneLoadMode::Additive);
+  auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload, std::move(name),
+                                             SceneLoadMode::Additive);
   op->_scene = scene;
   return Start(std::move(op));
 }
@@ -295,7 +302,8 @@ void SceneManagerState::Activate(AsyncOperation& op) {
     // Never announced, so it leaves without a notification.
     runtime.UnloadSceneNow(created);
     if (SceneHandle::Of(runtime.ActiveScene()) != previousActive) AnnounceActiveChange(previousActive);
-    Log::Error("Scene \"{0}\" cannot be loaded from \"{1}\": it is not a scene file", op._sceneName, op._address);
+    Log::Error("Scene \"{0}\" cannot be loaded from \"{1}\": it is not a scene file", op._sceneName,
+               op._address);
     Finish(op, true);
     return;
   }

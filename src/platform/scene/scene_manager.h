@@ -45,11 +45,12 @@ class SceneManager {
 
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                         SceneLoadMode mode = SceneLoadMode::Single);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                        SceneLoadMode mode = SceneLoadMode::Single);
   // A scene file by asset address; its name and build index come from the build list when the
   // address is listed there, else the name is the file's stem and the index -1.
-  static std::shared_ptr<AsyncOperation> LoadSceneFromAddressAsync(std::string_view address,
-                                                                   SceneLoadMode mode = SceneLoadMode::Additive);
+  static std::shared_ptr<AsyncOperation> LoadSceneFromAddressAsync(
+      std::string_view address, SceneLoadMode mode = SceneLoadMode::Additive);
   // Loads and activates now; the invalid handle on failure.
   static SceneHandle LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
   static SceneHandle LoadScene(int buildIndex, SceneLoadMode mode = SceneLoadMode::Single);

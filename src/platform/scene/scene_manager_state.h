@@ -41,7 +41,8 @@ struct SceneManagerState final : RuntimeService {
   std::uint64_t nextSequence = 1;
   bool pumpQueued = false;
 
-  std::shared_ptr<AsyncOperation> StartLoad(std::string name, SceneLoadMode mode, int buildIndex, std::string address);
+  std::shared_ptr<AsyncOperation> StartLoad(std::string name, SceneLoadMode mode, int buildIndex,
+                                            std::string address);
   // An invalid scene makes an unload that fails (its error is logged by the caller).
   std::shared_ptr<AsyncOperation> StartUnload(std::string name, SceneHandle scene);
   std::shared_ptr<AsyncOperation> Start(std::shared_ptr<AsyncOperation> op);

@@ -82,9 +82,9 @@ float TerrainData::SampleHeight(float worldX, float worldZ) const {
   SplitCell(ToSampleSpace(worldX - _position.x, _size.x, _resolution), _resolution, x, s);
   SplitCell(ToSampleSpace(worldZ - _position.z, _size.z, _resolution), _resolution, z, t);
   const float h00 = At(x, z), h10 = At(x + 1, z), h01 = At(x, z + 1), h11 = At(x + 1, z + 1);
-  const float h = s + t <= 1.0f
-                      ? h00 + s * (h10 - h00) + t * (h01 - h00)                       // (x,z) (x+1,z) (x,z+1)
-                      : h11 + (1.0f - s) * (h01 - h11) + (1.0f - t) * (h10 - h11);  // (x+1,z+1) (x,z+1) (x+1,z)
+  const float h =
+      s + t <= 1.0f ? h00 + s * (h10 - h00) + t * (h01 - h00)                     // (x,z) (x+1,z) (x,z+1)
+                    : h11 + (1.0f - s) * (h01 - h11) + (1.0f - t) * (h10 - h11);  // (x+1,z+1) (x,z+1) (x+1,z)
   return _position.y + h * _size.y;
 }
 

@@ -1,3 +1,5 @@
+#include "kit/text/game_asset.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "kit/text/game_asset.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"

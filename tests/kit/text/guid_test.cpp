@@ -1,9 +1,9 @@
+#include "kit/text/guid.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "kit/text/guid.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -14,17 +14,14 @@ TEST(Guid, ParsesTheUsualFormsAndRejectsTheRest) {
     bool ok;
   };
   const Case cases[] = {
-      {"0f8fad5b-d9cb-469f-a165-70867728950e", true},
-      {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
-      {"{0f8fad5b-d9cb-469f-a165-70867728950e}", true},
-      {"0f8fad5bd9cb469fa16570867728950e", true},
-      {"{0f8fad5bd9cb469fa16570867728950e}", true},
-      {"", false},
-      {"0f8fad5b-d9cb-469f-a165-70867728950", false},     // one digit short
-      {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},   // one digit long
-      {"0f8fad5b-d9cb-469f-a165-70867728950g", false},    // not hex
-      {"0f8fad5bd-9cb-469f-a165-70867728950e", false},    // dash out of place
-      {"{0f8fad5b-d9cb-469f-a165-70867728950e", false},   // unbalanced brace
+      {"0f8fad5b-d9cb-469f-a165-70867728950e", true},   {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
+      {"{0f8fad5b-d9cb-469f-a165-70867728950e}", true}, {"0f8fad5bd9cb469fa16570867728950e", true},
+      {"{0f8fad5bd9cb469fa16570867728950e}", true},     {"", false},
+      {"0f8fad5b-d9cb-469f-a165-70867728950", false},    // one digit short
+      {"0f8fad5b-d9cb-469f-a165-70867728950e0", false},  // one digit long
+      {"0f8fad5b-d9cb-469f-a165-70867728950g", false},   // not hex
+      {"0f8fad5bd-9cb-469f-a165-70867728950e", false},   // dash out of place
+      {"{0f8fad5b-d9cb-469f-a165-70867728950e", false},  // unbalanced brace
       {"0f8fad5bd9cb469fa16570867728950e    ", false},
   };
   const Guid expected = [] {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Engine {
@@ -100,7 +100,8 @@ TEST_F(ApplicationTest, ADirectoryThatCannotBeCreatedIsReportedOnceAndARemovedOn
   EXPECT_EQ(blocked.string(), Application::PersistentDataPath());
   auto errors = log.Messages(LogLevel::Error);
   ASSERT_EQ(1u, errors.size());
-  EXPECT_NE(std::string::npos, errors[0].find("Cannot create the persistent data directory \"" + blocked.string() + "\""))
+  EXPECT_NE(std::string::npos,
+            errors[0].find("Cannot create the persistent data directory \"" + blocked.string() + "\""))
       << errors[0];
 
   // A directory removed while the game runs is created again when next asked for.

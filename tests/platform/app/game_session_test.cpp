@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Engine {

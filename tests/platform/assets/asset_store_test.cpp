@@ -13,9 +13,9 @@ namespace AssetTests {
 namespace {
 
 using Engine::AssetStore;
+using Engine::LogLevel;
 using Engine::SceneObject;
 using Engine::SceneObjectTemplate;
-using Engine::LogLevel;
 using Engine::TextAsset;
 
 constexpr const char* kRacer = R"({"objects": [{"name": "Racer",
@@ -258,8 +258,9 @@ TEST_F(AssetStoreTest, TextAssetsKeepTheFileAsItIs) {
   EXPECT_EQ(5u, text->Bytes().size());
   EXPECT_EQ("raw", text->GetName());
   // A JSON file asked for as any asset says what it is.
-  EXPECT_TRUE(
-      _store->Load("templates/racer.json", Engine::Asset::StaticType())->GetType().IsA<SceneObjectTemplate>());
+  EXPECT_TRUE(_store->Load("templates/racer.json", Engine::Asset::StaticType())
+                  ->GetType()
+                  .IsA<SceneObjectTemplate>());
   EXPECT_TRUE(_store->Load("levels/level_02.json", Engine::Asset::StaticType())->GetType().IsA<TextAsset>())
       << "without a type, a data file is only text";
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "asset_fixture.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 
@@ -49,7 +49,8 @@ TEST_F(SceneFileTest, ASceneFileBuildsItsObjectsWithTemplateInstancesInThatScene
   EXPECT_EQ(1, rival->GetComponent<Pinger>()->power);
   EXPECT_EQ(player->GetTransform()->Find("Board")->GetSceneObject(),
             player->GetComponent<Pinger>()->part.Get());
-  EXPECT_EQ(rival->GetTransform()->Find("Board")->GetSceneObject(), rival->GetComponent<Pinger>()->part.Get());
+  EXPECT_EQ(rival->GetTransform()->Find("Board")->GetSceneObject(),
+            rival->GetComponent<Pinger>()->part.Get());
   // A reference to a template by address points at the template's root, outside the scene.
   SceneObject* templateRoot = _scene->Roots()[2]->GetComponent<Pinger>()->part.Get();
   ASSERT_TRUE(templateRoot);

@@ -85,7 +85,9 @@ TEST_P(PhysicsStepTest, StepsAccumulateScaledTimeWithABoundPerFrame) {
   EXPECT_EQ(c.stepsPerFrame, steps);
 }
 
-std::vector<float> Repeat(float value, int count) { return std::vector<float>(static_cast<std::size_t>(count), value); }
+std::vector<float> Repeat(float value, int count) {
+  return std::vector<float>(static_cast<std::size_t>(count), value);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsStepTest,
@@ -186,7 +188,8 @@ TEST_F(CoreTest, ExecutionOrderSortsEveryStepThenJoinOrderBreaksTies) {
   Frame();
   Calls expected;
   for (const char* step : {"physics", "frame", "after"})
-    for (const char* name : {"early", "first", "second", "late"}) expected.push_back(std::string(name) + "." + step);
+    for (const char* name : {"early", "first", "second", "late"})
+      expected.push_back(std::string(name) + "." + step);
   EXPECT_EQ(expected, Take());
 }
 
@@ -207,7 +210,7 @@ TEST_P(CreationOrderTest, CreationFollowsExecutionOrder) {
 
 // An inactive root holding the given probes; labels are set before any hook can run.
 SceneObject* InactiveWith(const char* name, std::initializer_list<std::pair<const char*, int>> probes,
-                         Transform* parent = nullptr) {
+                          Transform* parent = nullptr) {
   SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
   object->SetActive(false);
   for (auto [label, order] : probes) {
@@ -232,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CreationOrderTest,
     ::testing::Values(
         CreationOrderCase{"OneObject",
-                          [] { InactiveWith("o", {{"late", 1}, {"plain", 0}, {"early", -1}})->SetActive(true); },
+                          [] {
+                            InactiveWith("o", {{"late", 1}, {"plain", 0}, {"early", -1}})->SetActive(true);
+                          },
                           Created({"early", "plain", "late"})},
         CreationOrderCase{"ChildBeforeParent",
                           [] {
@@ -287,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                             SceneObject* root = InactiveWith("root", {{"early", -1}});
                             SceneObject* child = InactiveWith("child", {{"plain", 0}}, root->GetTransform());
                             child->SetActive(true);
-                            root->GetComponent<Probe>()->onCreate = [child](Probe&) { child->SetActive(false); };
+                            root->GetComponent<Probe>()->onCreate = [child](Probe&) {
+                              child->SetActive(false);
+                            };
                             root->SetActive(true);
                           },
                           Created({"early"})}),
@@ -343,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VisitCase{"FrameOnly", &FrameOnly::StaticType, 3, {"frame", "frame", "frame"}},
                       VisitCase{"InheritsFrame", &InheritsFrame::StaticType, 3, {"frame", "frame", "frame"}},
                       VisitCase{"AfterOnly", &AfterOnly::StaticType, 0, {"after", "after", "after"}},
-                      VisitCase{"PhysicsOnly", &PhysicsOnly::StaticType, 0, {"physics", "physics", "physics"}},
+                      VisitCase{
+                          "PhysicsOnly", &PhysicsOnly::StaticType, 0, {"physics", "physics", "physics"}},
                       VisitCase{"NoStep", &NoStep::StaticType, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

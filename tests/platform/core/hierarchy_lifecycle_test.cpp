@@ -94,9 +94,9 @@ TEST_F(HierarchyLifecycleTest, DestroyingAnObjectDestroysItsChildrenAndComponent
   Destroy(rootObject.Get());
   Frame();
   Calls calls = Take();
-  EXPECT_THAT(calls, UnorderedElementsAreArray(Calls{"root.frame", "second.frame", "child.frame", "root.disable",
-                                                     "second.disable", "child.disable", "root.destroyed",
-                                                     "second.destroyed", "child.destroyed"}));
+  EXPECT_THAT(calls, UnorderedElementsAreArray(
+                         Calls{"root.frame", "second.frame", "child.frame", "root.disable", "second.disable",
+                               "child.disable", "root.destroyed", "second.destroyed", "child.destroyed"}));
   for (const char* name : {"root", "second", "child"}) {
     auto at = [&](const char* hook) {
       return std::find(calls.begin(), calls.end(), std::string(name) + "." + hook) - calls.begin();
@@ -174,10 +174,11 @@ TEST_P(DestroyTimingTest, DestroyFromAnotherFrameStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DestroyTimingTest,
-    ::testing::Values(DestroyCase{"ImmediateComponent", true, false, {"a.frame", "b.disable", "b.destroyed"}},
-                      DestroyCase{"ImmediateObject", true, true, {"a.frame", "b.disable", "b.destroyed"}},
-                      DestroyCase{"DeferredComponent", false, false, {"a.frame", "b.frame", "b.disable", "b.destroyed"}},
-                      DestroyCase{"DeferredObject", false, true, {"a.frame", "b.frame", "b.disable", "b.destroyed"}}),
+    ::testing::Values(
+        DestroyCase{"ImmediateComponent", true, false, {"a.frame", "b.disable", "b.destroyed"}},
+        DestroyCase{"ImmediateObject", true, true, {"a.frame", "b.disable", "b.destroyed"}},
+        DestroyCase{"DeferredComponent", false, false, {"a.frame", "b.frame", "b.disable", "b.destroyed"}},
+        DestroyCase{"DeferredObject", false, true, {"a.frame", "b.frame", "b.disable", "b.destroyed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HierarchyLifecycleTest, DelayedDestroyWaitsForScaledTime) {
@@ -239,10 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Probe&, Probe& a, Probe&, Probe&) { a.GetSceneObject()->SetActive(false); },
                      {"c.frame", "a.frame", "a.disable", "b.frame"},
                      {"c.frame", "b.frame"}},
-        MutationCase{"DisableSelf", [](Probe&, Probe& a, Probe&, Probe&) { a.SetEnabled(false); },
+        MutationCase{"DisableSelf",
+                     [](Probe&, Probe& a, Probe&, Probe&) { a.SetEnabled(false); },
                      {"c.frame", "a.frame", "a.disable", "b.frame"},
                      {"c.frame", "b.frame"}},
-        MutationCase{"DestroySelfNow", [](Probe&, Probe& a, Probe&, Probe&) { DestroyImmediate(a.GetSceneObject()); },
+        MutationCase{"DestroySelfNow",
+                     [](Probe&, Probe& a, Probe&, Probe&) { DestroyImmediate(a.GetSceneObject()); },
                      {"c.frame", "a.frame", "a.disable", "a.destroyed", "b.frame"},
                      {"c.frame", "b.frame"}},
         MutationCase{"DestroyEarlierNow",
@@ -253,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Probe&, Probe&, Probe&, Probe& d) { d.GetSceneObject()->SetActive(true); },
                      {"c.frame", "a.frame", "d.enable", "b.frame"},
                      {"d.start", "c.frame", "a.frame", "b.frame", "d.frame"}},
-        MutationCase{"CreateObject", [](Probe&, Probe&, Probe&, Probe&) { AddProbe(SceneObject::Create("e")); },
+        MutationCase{"CreateObject",
+                     [](Probe&, Probe&, Probe&, Probe&) { AddProbe(SceneObject::Create("e")); },
                      {"c.frame", "a.frame", "e.create", "e.enable", "b.frame"},
                      {"e.start", "c.frame", "a.frame", "b.frame", "e.frame"}},
         MutationCase{"ToggleLater",
@@ -316,73 +320,77 @@ TEST_P(HookMutationTest, EveryHookRunsExactlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HookMutationTest,
-    ::testing::Values(
-        HookMutationCase{"DisableDestroysSiblingComponent",
-                         [](HookMutationTest& t) {
-                           auto p = t.Crowd("o", {"x", "y", "z"});
-                           Ref<Probe> y(p[1]);
-                           p[0]->onDisable = [y](Probe&) { DestroyImmediate(y.Get()); };
-                           DestroyImmediate(p[0]->GetSceneObject());
-                         },
-                         {"x", "y", "z"},
-                         {}},
-        HookMutationCase{"DestroyedHookDestroysEarlierSibling",
-                         [](HookMutationTest& t) {
-                           auto p = t.Crowd("o", {"x", "y", "z"});
-                           Ref<Probe> x(p[0]);
-                           p[1]->onDestroyed = [x](Probe&) { DestroyImmediate(x.Get()); };
-                           DestroyImmediate(p[0]->GetSceneObject());
-                         },
-                         {"x", "y", "z"},
-                         {}},
-        HookMutationCase{"DisableAddsComponentToDyingObject",
-                         [](HookMutationTest& t) {
-                           auto p = t.Crowd("o", {"x", "y", "z"});
-                           p[0]->onDisable = [](Probe& self) {
-                             for (int i = 0; i < 8; ++i) self.GetSceneObject()->AddComponent<Probe>()->label = "late";
-                           };
-                           DestroyImmediate(p[0]->GetSceneObject());
-                         },
-                         {"x", "y", "z"},
-                         {"late"}},
-        HookMutationCase{"ChildDestroysParentWhileItDeactivates",
-                         [](HookMutationTest& t) {
-                           Probe* parent = t.Spawn("parent");
-                           Probe* child = t.Spawn("child", parent->GetTransform());
-                           t.Spawn("sibling", parent->GetTransform());
-                           Ref<SceneObject> target(parent->GetSceneObject());
-                           child->onDisable = [target](Probe&) { DestroyImmediate(target.Get()); };
-                           parent->GetSceneObject()->SetActive(false);
-                         },
-                         {"parent", "child", "sibling"},
-                         {}},
-        HookMutationCase{"EnableDestroysSiblingObjectBeforeItActivates",
-                         [](HookMutationTest& t) {
-                           auto* parent = SceneObject::Create("parent");
-                           parent->SetActive(false);
-                           Probe* first = t.Spawn("first", parent->GetTransform());
-                           Probe* second = t.Spawn("second", parent->GetTransform());
-                           Ref<SceneObject> target(second->GetSceneObject());
-                           first->onEnable = [target](Probe&) { DestroyImmediate(target.Get()); };
-                           parent->SetActive(true);
-                           Destroy(parent);
-                         },
-                         {"first"},
-                         {"second"}},
-        HookMutationCase{"EnableDeactivatesChildBeforeItActivates",
-                         [](HookMutationTest& t) {
-                           auto* holder = SceneObject::Create("holder");
-                           holder->SetActive(false);
-                           Probe* parent = t.Spawn("parent", holder->GetTransform());
-                           Probe* child = t.Spawn("child", parent->GetTransform());
-                           Ref<SceneObject> target(child->GetSceneObject());
-                           parent->onEnable = [target](Probe&) { target->SetActive(false); };
-                           holder->SetActive(true);
-                           EXPECT_FALSE(target->IsActiveInHierarchy());
-                           Destroy(holder);
-                         },
-                         {"parent"},
-                         {"child"}}),
+    ::testing::Values(HookMutationCase{"DisableDestroysSiblingComponent",
+                                       [](HookMutationTest& t) {
+                                         auto p = t.Crowd("o", {"x", "y", "z"});
+                                         Ref<Probe> y(p[1]);
+                                         p[0]->onDisable = [y](Probe&) { DestroyImmediate(y.Get()); };
+                                         DestroyImmediate(p[0]->GetSceneObject());
+                                       },
+                                       {"x", "y", "z"},
+                                       {}},
+                      HookMutationCase{"DestroyedHookDestroysEarlierSibling",
+                                       [](HookMutationTest& t) {
+                                         auto p = t.Crowd("o", {"x", "y", "z"});
+                                         Ref<Probe> x(p[0]);
+                                         p[1]->onDestroyed = [x](Probe&) { DestroyImmediate(x.Get()); };
+                                         DestroyImmediate(p[0]->GetSceneObject());
+                                       },
+                                       {"x", "y", "z"},
+                                       {}},
+                      HookMutationCase{"DisableAddsComponentToDyingObject",
+                                       [](HookMutationTest& t) {
+                                         auto p = t.Crowd("o", {"x", "y", "z"});
+                                         p[0]->onDisable = [](Probe& self) {
+                                           for (int i = 0; i < 8; ++i)
+                                             self.GetSceneObject()->AddComponent<Probe>()->label = "late";
+                                         };
+                                         DestroyImmediate(p[0]->GetSceneObject());
+                                       },
+                                       {"x", "y", "z"},
+                                       {"late"}},
+                      HookMutationCase{"ChildDestroysParentWhileItDeactivates",
+                                       [](HookMutationTest& t) {
+                                         Probe* parent = t.Spawn("parent");
+                                         Probe* child = t.Spawn("child", parent->GetTransform());
+                                         t.Spawn("sibling", parent->GetTransform());
+                                         Ref<SceneObject> target(parent->GetSceneObject());
+                                         child->onDisable = [target](Probe&) {
+                                           DestroyImmediate(target.Get());
+                                         };
+                                         parent->GetSceneObject()->SetActive(false);
+                                       },
+                                       {"parent", "child", "sibling"},
+                                       {}},
+                      HookMutationCase{"EnableDestroysSiblingObjectBeforeItActivates",
+                                       [](HookMutationTest& t) {
+                                         auto* parent = SceneObject::Create("parent");
+                                         parent->SetActive(false);
+                                         Probe* first = t.Spawn("first", parent->GetTransform());
+                                         Probe* second = t.Spawn("second", parent->GetTransform());
+                                         Ref<SceneObject> target(second->GetSceneObject());
+                                         first->onEnable = [target](Probe&) {
+                                           DestroyImmediate(target.Get());
+                                         };
+                                         parent->SetActive(true);
+                                         Destroy(parent);
+                                       },
+                                       {"first"},
+                                       {"second"}},
+                      HookMutationCase{"EnableDeactivatesChildBeforeItActivates",
+                                       [](HookMutationTest& t) {
+                                         auto* holder = SceneObject::Create("holder");
+                                         holder->SetActive(false);
+                                         Probe* parent = t.Spawn("parent", holder->GetTransform());
+                                         Probe* child = t.Spawn("child", parent->GetTransform());
+                                         Ref<SceneObject> target(child->GetSceneObject());
+                                         parent->onEnable = [target](Probe&) { target->SetActive(false); };
+                                         holder->SetActive(true);
+                                         EXPECT_FALSE(target->IsActiveInHierarchy());
+                                         Destroy(holder);
+                                       },
+                                       {"parent"},
+                                       {"child"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HierarchyLifecycleTest, DisableHookThatReactivatesItsObjectLeavesItActive) {

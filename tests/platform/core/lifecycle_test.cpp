@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 namespace Engine {
 namespace {
@@ -161,8 +161,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndReferencesReadEmpty) {
   runtime.RunFrame(0.016f);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
-  EXPECT_EQ((std::vector<std::string>{"c.create", "c.enable", "c.start", "c.frame", "c.disable", "c.destroyed"}),
-            g_calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.frame", "c.disable", "c.destroyed"}),
+      g_calls);
 }
 
 TEST_F(LifecycleTest, DestroyImmediateFromInsideCallbackKeepsMemoryValidUntilFrameEnd) {
@@ -176,7 +177,7 @@ TEST_F(LifecycleTest, DestroyImmediateFromInsideCallbackKeepsMemoryValidUntilFra
   runtime.RunFrame(0.016f);
   EXPECT_EQ(nullptr, runtime.FindSceneObject("b"));
   runtime.RunFrame(0.016f);
-  std::vector<std::string> expected{"a.create", "a.enable", "b.create", "b.enable",  "a.start",
+  std::vector<std::string> expected{"a.create", "a.enable", "b.create",  "b.enable",    "a.start",
                                     "b.start",  "a.frame",  "b.disable", "b.destroyed", "a.frame"};
   EXPECT_EQ(expected, g_calls);
 }

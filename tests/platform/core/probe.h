@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 namespace Engine::CoreTests {
 
@@ -31,7 +31,9 @@ class Probe : public Behaviour {
   int frames = 0;
   int starts = 0;
 
-  std::string Label() const { return label.empty() && GetSceneObject() ? GetSceneObject()->GetName() : label; }
+  std::string Label() const {
+    return label.empty() && GetSceneObject() ? GetSceneObject()->GetName() : label;
+  }
 
   void OnCreate() override { Run("create", onCreate); }
   void OnEnabled() override { Run("enable", onEnable); }
@@ -82,7 +84,8 @@ class CoreTest : public ::testing::Test {
   // An active object with a probe added while it was inactive, so the probe can be set up before
   // any hook runs; configure may be empty.
   template <class T = Probe>
-  T* Spawn(const std::string& name, Transform* parent = nullptr, const std::function<void(T&)>& configure = {}) {
+  T* Spawn(const std::string& name, Transform* parent = nullptr,
+           const std::function<void(T&)>& configure = {}) {
     SceneObject* object = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
     object->SetActive(false);
     auto* probe = object->AddComponent<T>();
@@ -110,10 +113,8 @@ using Calls = std::vector<std::string>;
 namespace {
 // Table cases print as their name in failure messages.
 template <class Case>
-  requires requires(const Case& c) { std::string(c.name); }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
+requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 }  // namespace
 
 }  // namespace Engine::CoreTests

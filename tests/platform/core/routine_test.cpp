@@ -1,5 +1,7 @@
 // Frame-driven routines: the waits, nesting, and the rules that stop them.
 
+#include "platform/core/routine.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/log/log_sinks.h"
 #include "probe.h"
@@ -175,14 +176,15 @@ TEST_P(WaitSecondsTest, ResumesOnceTheTimeHasPassed) {
   EXPECT_EQ(c.marks, Marks());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WaitSecondsTest,
-                         ::testing::Values(SecondsCase{"Scaled", 1.0f, false, 2 * kFrame, {"done@2"}},
-                                           SecondsCase{"HalfSpeed", 0.5f, false, 2 * kFrame, {"done@4"}},
-                                           SecondsCase{"Paused", 0.0f, false, 2 * kFrame, {}},
-                                           SecondsCase{"RealtimeWhilePaused", 0.0f, true, 2 * kFrame, {"done@2"}},
-                                           SecondsCase{"Zero", 1.0f, false, 0.0f, {"done@1"}},
-                                           SecondsCase{"BetweenFrames", 1.0f, false, 2.5f * kFrame, {"done@3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitSecondsTest,
+    ::testing::Values(SecondsCase{"Scaled", 1.0f, false, 2 * kFrame, {"done@2"}},
+                      SecondsCase{"HalfSpeed", 0.5f, false, 2 * kFrame, {"done@4"}},
+                      SecondsCase{"Paused", 0.0f, false, 2 * kFrame, {}},
+                      SecondsCase{"RealtimeWhilePaused", 0.0f, true, 2 * kFrame, {"done@2"}},
+                      SecondsCase{"Zero", 1.0f, false, 0.0f, {"done@1"}},
+                      SecondsCase{"BetweenFrames", 1.0f, false, 2.5f * kFrame, {"done@3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Waiting for a condition
@@ -229,9 +231,13 @@ TEST_F(RoutineTest, NamedConditionWithOwningCapturesSurvivesTheWait) {
 // A temporary condition whose captures own memory is refused at compile time; a named one, a
 // std::function and a condition with plain captures are taken.
 template <class F>
-concept AcceptedByWaitUntil = requires(F&& f) { WaitUntil(std::forward<F>(f)); };
+concept AcceptedByWaitUntil = requires(F&& f) {
+  WaitUntil(std::forward<F>(f));
+};
 template <class F>
-concept AcceptedByWaitWhile = requires(F&& f) { WaitWhile(std::forward<F>(f)); };
+concept AcceptedByWaitWhile = requires(F&& f) {
+  WaitWhile(std::forward<F>(f));
+};
 
 using OwningCondition = decltype([s = std::string()] { return s.empty(); });
 using PlainCondition = decltype([p = static_cast<const bool*>(nullptr)] { return *p; });
@@ -262,8 +268,8 @@ Routine Deep() {
 TEST_F(RoutineTest, AwaitingANestedRoutineContinuesOnTheFrameItEnds) {
   MakeHost()->StartRoutine(Deep());
   Frame(4);
-  EXPECT_THAT(Marks(),
-              ElementsAre("outer.begin@0", "inner@1", "inner@2", "outer.after@2", "outer.end@2", "deep.end@2"));
+  EXPECT_THAT(Marks(), ElementsAre("outer.begin@0", "inner@1", "inner@2", "outer.after@2", "outer.end@2",
+                                   "deep.end@2"));
   EXPECT_EQ(0u, runtime.Routines().Count());
 }
 
@@ -359,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"DestroySibling", [](Host&, Host& s) { DestroyImmediate(&s); }, 4},
         OwnerCase{"DeactivateObject", [](Host& o, Host&) { o.GetSceneObject()->SetActive(false); }, 2},
         OwnerCase{"DeactivateParent",
-                  [](Host& o, Host&) { o.GetTransform()->GetParent()->GetSceneObject()->SetActive(false); }, 2},
+                  [](Host& o, Host&) { o.GetTransform()->GetParent()->GetSceneObject()->SetActive(false); },
+                  2},
         OwnerCase{"DeactivateAndReactivate",
                   [](Host& o, Host&) {
                     o.GetSceneObject()->SetActive(false);
@@ -448,15 +455,20 @@ TEST_P(InvokeTest, CallsOnceAfterTheScaledDelayUnlessStopped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvokeTest,
-    ::testing::Values(InvokeCase{"Plain", 1.0f, nullptr, {"called@2"}},
-                      InvokeCase{"HalfSpeed", 0.5f, nullptr, {"called@4"}},
-                      InvokeCase{"DisabledComponent", 1.0f, [](Host& h, RoutineHandle) { h.SetEnabled(false); },
-                                 {"called@2"}},
-                      InvokeCase{"Stopped", 1.0f, [](Host& h, RoutineHandle call) { h.StopRoutine(call); }, {}},
-                      InvokeCase{"DeactivatedObject", 1.0f,
-                                 [](Host& h, RoutineHandle) { h.GetSceneObject()->SetActive(false); }, {}},
-                      InvokeCase{"DestroyedObject", 1.0f,
-                                 [](Host& h, RoutineHandle) { DestroyImmediate(h.GetSceneObject()); }, {}}),
+    ::testing::Values(
+        InvokeCase{"Plain", 1.0f, nullptr, {"called@2"}},
+        InvokeCase{"HalfSpeed", 0.5f, nullptr, {"called@4"}},
+        InvokeCase{
+            "DisabledComponent", 1.0f, [](Host& h, RoutineHandle) { h.SetEnabled(false); }, {"called@2"}},
+        InvokeCase{"Stopped", 1.0f, [](Host& h, RoutineHandle call) { h.StopRoutine(call); }, {}},
+        InvokeCase{"DeactivatedObject",
+                   1.0f,
+                   [](Host& h, RoutineHandle) { h.GetSceneObject()->SetActive(false); },
+                   {}},
+        InvokeCase{"DestroyedObject",
+                   1.0f,
+                   [](Host& h, RoutineHandle) { DestroyImmediate(h.GetSceneObject()); },
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Awaitable tasks: frame and delay waits, composition, shared awaiting and error reporting.
 
+#include "platform/core/task.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/task.h"
 #include "platform/core/time.h"
 #include "platform/log/log_sinks.h"
 #include "probe.h"
@@ -88,7 +89,8 @@ TEST_P(TaskDelayTest, DelayCountsUnscaledMilliseconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TaskDelayTest,
-                         ::testing::Values(DelayCase{"TwoFrames", 250.0, 1.0f, 2}, DelayCase{"Paused", 250.0, 0.0f, 2},
+                         ::testing::Values(DelayCase{"TwoFrames", 250.0, 1.0f, 2},
+                                           DelayCase{"Paused", 250.0, 0.0f, 2},
                                            DelayCase{"DoubleSpeed", 250.0, 2.0f, 2},
                                            DelayCase{"BetweenFrames", 300.0, 1.0f, 3},
                                            DelayCase{"Zero", 0.0, 1.0f, 0}),
@@ -187,25 +189,26 @@ TEST_P(UnobservedTaskTest, AFailureNobodyObservesIsLoggedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnobservedTaskTest,
-    ::testing::Values(
-        UnobservedCase{"DroppedBeforeItFails", [](UnobservedTaskTest&) { FailAfter(1); }, 1},
-        UnobservedCase{"FailsAtOnceAndDropped", [](UnobservedTaskTest&) { FailAfter(0); }, 1},
-        UnobservedCase{"HeldUntilTheEnd", [](UnobservedTaskTest& t) { t.held = FailAfter(1); }, 1},
-        UnobservedCase{"ResultRead",
-                       [](UnobservedTaskTest& t) {
-                         t.held = FailAfter(1);
-                         t.Frame();
-                         EXPECT_THROW(t.held.Result(), std::runtime_error);
-                       },
-                       0},
-        UnobservedCase{"AwaitedAndCaught",
-                       [](UnobservedTaskTest& t) {
-                         static std::string caught;
-                         t.awaiter = Catch(FailAfter(1), &caught);
-                       },
-                       0},
-        // The awaiter observed the failure and now carries it; it is the one nobody looks at.
-        UnobservedCase{"AwaiterFailsInTurn", [](UnobservedTaskTest& t) { t.held = PassOn(FailAfter(1)); }, 1}),
+    ::testing::Values(UnobservedCase{"DroppedBeforeItFails", [](UnobservedTaskTest&) { FailAfter(1); }, 1},
+                      UnobservedCase{"FailsAtOnceAndDropped", [](UnobservedTaskTest&) { FailAfter(0); }, 1},
+                      UnobservedCase{"HeldUntilTheEnd", [](UnobservedTaskTest& t) { t.held = FailAfter(1); },
+                                     1},
+                      UnobservedCase{"ResultRead",
+                                     [](UnobservedTaskTest& t) {
+                                       t.held = FailAfter(1);
+                                       t.Frame();
+                                       EXPECT_THROW(t.held.Result(), std::runtime_error);
+                                     },
+                                     0},
+                      UnobservedCase{"AwaitedAndCaught",
+                                     [](UnobservedTaskTest& t) {
+                                       static std::string caught;
+                                       t.awaiter = Catch(FailAfter(1), &caught);
+                                     },
+                                     0},
+                      // The awaiter observed the failure and now carries it; it is the one nobody looks at.
+                      UnobservedCase{"AwaiterFailsInTurn",
+                                     [](UnobservedTaskTest& t) { t.held = PassOn(FailAfter(1)); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskTest, AFailureIsLoggedWhenTheLastHandleGoesNotBefore) {

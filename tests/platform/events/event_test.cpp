@@ -1,11 +1,12 @@
+#include "platform/events/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
-#include "platform/events/event.h"
+#include "platform/core/scene_object.h"
 
 namespace Engine {
 namespace {

@@ -1,8 +1,9 @@
+#include "platform/log/log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/log/log.h"
 #include "platform/log/log_sinks.h"
 
 namespace Engine {

@@ -32,7 +32,7 @@ TEST(Math, ApproximatelyScalesWithMagnitudeAndUsesDenormalEpsilonNearZero) {
     bool expected;
   };
   const Case cases[] = {
-      {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},      {1e6f, 1e6f + 0.5f, true},
+      {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},     {1e6f, 1e6f + 0.5f, true},
       {1e6f, 1e6f + 2.0f, false}, {0.0f, Math::Epsilon, true}, {0.0f, 1e-40f, false},
       {-2.0f, 2.0f, false},       {0.0f, 0.0f, true},
   };

@@ -60,20 +60,26 @@ const float kLowEdgeDrop = 1.5f - std::sqrt(0.25f - 0.09f);
 
 INSTANTIATE_TEST_SUITE_P(
     Features, CapsuleSweepCaseTest,
-    ::testing::Values(SweepCase{"FloorBelow", kFloor, {0, -1, 0}, 5.0f, true, 1.0f, {0, 1, 0}},
-                      SweepCase{"FloorOutOfReach", kFloor, {0, -1, 0}, 0.9f, false, 0, {}},
-                      SweepCase{"MovingAwayFromFloor", kFloor, {0, 1, 0}, 5.0f, false, 0, {}},
-                      SweepCase{"AlongTheFloor", kFloor, {1, 0, 0}, 5.0f, false, 0, {}},
-                      SweepCase{"GlancingOntoTheFloor", Floor(-1.01f), {1.0f, -0.01f, 0.0f}, 5.0f, true,
-                                std::sqrt(1.0001f), {0, 1, 0}},
-                      SweepCase{"WallSide", kWall, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
-                      SweepCase{"WallDiagonally", kWall, {1, 0, 1}, 5.0f, true, 1.5f / kSqrtHalf, {-1, 0, 0}},
-                      SweepCase{"EdgeOnTheCylinder", kEdge, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
-                      SweepCase{"VertexOnTheCylinder", kVertex, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
-                      SweepCase{"EdgeUnderTheHemisphere", kLowEdge, {0, -1, 0}, 5.0f, true, kLowEdgeDrop,
-                                {-0.6f, 0.8f, 0.0f}},
-                      SweepCase{"StartOverlap", {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 0}}, {1, 0, 0}, 5.0f, true, 0.0f,
-                                {-1, 0, 0}}),
+    ::testing::Values(
+        SweepCase{"FloorBelow", kFloor, {0, -1, 0}, 5.0f, true, 1.0f, {0, 1, 0}},
+        SweepCase{"FloorOutOfReach", kFloor, {0, -1, 0}, 0.9f, false, 0, {}},
+        SweepCase{"MovingAwayFromFloor", kFloor, {0, 1, 0}, 5.0f, false, 0, {}},
+        SweepCase{"AlongTheFloor", kFloor, {1, 0, 0}, 5.0f, false, 0, {}},
+        SweepCase{"GlancingOntoTheFloor",
+                  Floor(-1.01f),
+                  {1.0f, -0.01f, 0.0f},
+                  5.0f,
+                  true,
+                  std::sqrt(1.0001f),
+                  {0, 1, 0}},
+        SweepCase{"WallSide", kWall, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
+        SweepCase{"WallDiagonally", kWall, {1, 0, 1}, 5.0f, true, 1.5f / kSqrtHalf, {-1, 0, 0}},
+        SweepCase{"EdgeOnTheCylinder", kEdge, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
+        SweepCase{"VertexOnTheCylinder", kVertex, {1, 0, 0}, 5.0f, true, 1.5f, {-1, 0, 0}},
+        SweepCase{
+            "EdgeUnderTheHemisphere", kLowEdge, {0, -1, 0}, 5.0f, true, kLowEdgeDrop, {-0.6f, 0.8f, 0.0f}},
+        SweepCase{
+            "StartOverlap", {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 0}}, {1, 0, 0}, 5.0f, true, 0.0f, {-1, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Small deterministic generator for the randomized comparisons.
@@ -84,7 +90,9 @@ struct Random {
     return static_cast<float>(state >> 8) / 16777216.0f;
   }
   float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-  Vector3 Point(float extent) { return {Range(-extent, extent), Range(-extent, extent), Range(-extent, extent)}; }
+  Vector3 Point(float extent) {
+    return {Range(-extent, extent), Range(-extent, extent), Range(-extent, extent)};
+  }
 };
 
 TEST(CapsuleTriangleTest, ClosestPointsAreNoFartherThanAnySampledPair) {
@@ -129,8 +137,8 @@ TEST(CapsuleTriangleTest, SweepsAgreeWithThePhysicsLibrary) {
 
     const float radius = random.Range(0.2f, 0.7f);
     const float height = 2.0f * radius + random.Range(0.0f, 1.5f);
-    const Quaternion rotation =
-        Quaternion::AngleAxis(random.Range(0.0f, 360.0f), Vector3(random.Point(1.0f) + Vector3(0, 0.01f, 0)).Normalized());
+    const Quaternion rotation = Quaternion::AngleAxis(
+        random.Range(0.0f, 360.0f), Vector3(random.Point(1.0f) + Vector3(0, 0.01f, 0)).Normalized());
     const Vector3 center = random.Point(1.0f) * 4.0f;
     const Vector3 toward = ((t.a + t.b + t.c) * (1.0f / 3.0f) + random.Point(1.0f) - center).Normalized();
     const float length = 10.0f;
@@ -139,21 +147,22 @@ TEST(CapsuleTriangleTest, SweepsAgreeWithThePhysicsLibrary) {
     const CapsuleSegment capsule{center - axis * half, center + axis * half, radius};
 
     Vector3 onSegment, onTriangle;
-    if (std::sqrt(ClosestSegmentTriangle(capsule.p0, capsule.p1, t, onSegment, onTriangle)) < radius + 0.05f) continue;
+    if (std::sqrt(ClosestSegmentTriangle(capsule.p0, capsule.p1, t, onSegment, onTriangle)) < radius + 0.05f)
+      continue;
     // Grazing passes are where two exact answers may still disagree on hit or miss: leave them out.
     float closest = 1e30f;
     for (int i = 0; i <= 200; ++i) {
       const Vector3 offset = toward * (length * static_cast<float>(i) / 200.0f);
-      closest = std::fmin(closest, std::sqrt(ClosestSegmentTriangle(capsule.p0 + offset, capsule.p1 + offset, t,
-                                                                    onSegment, onTriangle)));
+      closest = std::fmin(closest, std::sqrt(ClosestSegmentTriangle(capsule.p0 + offset, capsule.p1 + offset,
+                                                                    t, onSegment, onTriangle)));
     }
     if (std::fabs(closest - radius) < 0.05f) continue;
 
     CapsuleSweepHit ours;
     const bool oursFound = SweepCapsuleTriangle(capsule, toward, length, t, ours);
     RaycastHit theirs;
-    const bool theirsFound =
-        world.CapsuleSweep(CapsuleShape{radius, height}, {center, rotation}, center + toward * length, theirs, {});
+    const bool theirsFound = world.CapsuleSweep(CapsuleShape{radius, height}, {center, rotation},
+                                                center + toward * length, theirs, {});
     ASSERT_EQ(oursFound, theirsFound) << "trial " << trial;
     ++compared;
     if (!oursFound) continue;

@@ -44,7 +44,9 @@ class MotorTest : public ::testing::Test {
     return AddBox(start + rotation * Vector3(0.0f, -0.5f, length * 0.5f), {width * 0.5f, 0.5f, length * 0.5f},
                   rotation);
   }
-  ColliderHandle AddFloor(float topY = 0.0f) { return AddBox({0.0f, topY - 1.0f, 0.0f}, {200.0f, 1.0f, 200.0f}); }
+  ColliderHandle AddFloor(float topY = 0.0f) {
+    return AddBox({0.0f, topY - 1.0f, 0.0f}, {200.0f, 1.0f, 200.0f});
+  }
 
   std::unique_ptr<CharacterMotor> MakeMotor(Vector3 position, CharacterMotorSettings settings = {}) {
     settings.layer = kRacerLayer;
@@ -263,13 +265,13 @@ TEST_P(MotorWallTest, BlockingHitsCarryTheWallNormal) {
   EXPECT_TRUE(motor->GroundingStatus().isStableOnGround);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walls, MotorWallTest,
-    ::testing::Values(WallCase{"HeadOn", {0.0f, 0.0f, 8.0f}, 0.0f},
-                      WallCase{"Glancing20Degrees",
-                               {8.0f * std::cos(20.0f * Math::DegToRad), 0.0f, 8.0f * std::sin(20.0f * Math::DegToRad)},
-                               8.0f * std::cos(20.0f * Math::DegToRad)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walls, MotorWallTest,
+                         ::testing::Values(WallCase{"HeadOn", {0.0f, 0.0f, 8.0f}, 0.0f},
+                                           WallCase{"Glancing20Degrees",
+                                                    {8.0f * std::cos(20.0f * Math::DegToRad), 0.0f,
+                                                     8.0f * std::sin(20.0f * Math::DegToRad)},
+                                                    8.0f * std::cos(20.0f * Math::DegToRad)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TunnelCase {
   const char* name;
@@ -307,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(ThinWall, MotorTunnelTest,
 
 TEST_F(MotorTest, CallbacksOfOneStepRunInOrderAndAxesFollowTheNewRotation) {
   AddFloor();
-  const ColliderHandle block = AddBox({0.0f, 1.0f, 1.4f}, {1.0f, 1.0f, 1.0f});  // front face z = 0.4: overlaps
+  const ColliderHandle block =
+      AddBox({0.0f, 1.0f, 1.4f}, {1.0f, 1.0f, 1.0f});  // front face z = 0.4: overlaps
   auto motor = MakeMotor({0.0f, 0.0f, 0.0f});
   RecordingController controller(*motor);
   controller.afterVelocity = [](Vector3& v) { v = {0.0f, 0.0f, 5.0f}; };
@@ -316,9 +319,10 @@ TEST_F(MotorTest, CallbacksOfOneStepRunInOrderAndAxesFollowTheNewRotation) {
   Run(1);
 
   const std::vector<std::string> expected = {
-      "BeforeCharacterUpdate", "OnDiscreteCollisionDetected", "ProcessHitStabilityReport", "OnGroundHit",
-      "PostGroundingUpdate",   "UpdateRotation",              "UpdateVelocity",            "ProcessHitStabilityReport",
-      "OnMovementHit",         "AfterCharacterUpdate"};
+      "BeforeCharacterUpdate", "OnDiscreteCollisionDetected", "ProcessHitStabilityReport",
+      "OnGroundHit",           "PostGroundingUpdate",         "UpdateRotation",
+      "UpdateVelocity",        "ProcessHitStabilityReport",   "OnMovementHit",
+      "AfterCharacterUpdate"};
   EXPECT_EQ(controller.calls, expected);
   ASSERT_EQ(controller.discreteCollisions.size(), 1u);
   EXPECT_EQ(controller.discreteCollisions[0], block);
@@ -376,7 +380,9 @@ TEST_F(MotorTest, DisablingFromAHitEndsTheStepThere) {
   auto motor = MakeMotor({0.0f, 0.0f, 0.0f});
   RecordingController controller(*motor);
   controller.afterVelocity = [](Vector3& v) { v = {0.0f, 0.0f, 60.0f}; };
-  controller.onMovementHit = [&](ColliderHandle) { motor->SetEnabled(false); };  // a crash turns on the ragdoll
+  controller.onMovementHit = [&](ColliderHandle) {
+    motor->SetEnabled(false);
+  };  // a crash turns on the ragdoll
   Run(5);
   ASSERT_EQ(controller.movementHits.size(), 1u);
   EXPECT_EQ(controller.calls.back(), "OnMovementHit");
@@ -415,7 +421,8 @@ TEST_F(MotorTest, RacersBlockEachOtherButNeverTheirOwnCapsule) {
   EXPECT_LE(a->Position().z, b->Position().z - 2.0f * kRadius + 1e-3f);
   // An AI-style probe meets racers on their layer.
   RaycastHit probe;
-  ASSERT_TRUE(world.SphereCast({0.0f, 1.0f, -5.0f}, 0.25f, Vector3::Forward, probe, 20.0f, {1u << kRacerLayer}));
+  ASSERT_TRUE(
+      world.SphereCast({0.0f, 1.0f, -5.0f}, 0.25f, Vector3::Forward, probe, 20.0f, {1u << kRacerLayer}));
   EXPECT_EQ(probe.collider, a->Capsule());
 }
 
@@ -462,7 +469,8 @@ TEST_F(MotorTest, RunsDownANoisyHeightfieldStayingGrounded) {
   Run(300);
   ASSERT_GT(motor->Position().z, 100.0f);
   for (std::size_t i = from; i < controller.grounding.size(); ++i) {
-    ASSERT_TRUE(controller.grounding[i].now.isStableOnGround) << "z " << controller.grounding[i].transientPosition.z;
+    ASSERT_TRUE(controller.grounding[i].now.isStableOnGround)
+        << "z " << controller.grounding[i].transientPosition.z;
   }
 }
 
@@ -498,7 +506,8 @@ TEST_P(MotorTerrainTest, StandsOnTheTerrainOnlyWhereItMayCollide) {
     EXPECT_GE(motor->Position().y, 10.0f);
     EXPECT_LT(motor->Position().y, 10.02f);
     ColliderHandle found[4];
-    EXPECT_EQ(motor->CharacterOverlap(motor->Position() - Vector3(0.0f, 0.1f, 0.0f), motor->Rotation(), found), 1);
+    EXPECT_EQ(
+        motor->CharacterOverlap(motor->Position() - Vector3(0.0f, 0.1f, 0.0f), motor->Rotation(), found), 1);
     EXPECT_EQ(found[0], terrain);
   } else {
     EXPECT_FALSE(motor->GroundingStatus().foundAnyGround);
@@ -533,7 +542,8 @@ TEST_F(MotorTest, ATerrainCliffStopsSixtyUnitsPerSecond) {
   constexpr int kSamplesX = 17, kSamplesZ = 41;
   std::vector<float> heights(kSamplesX * kSamplesZ);
   for (int z = 0; z < kSamplesZ; ++z) {
-    for (int x = 0; x < kSamplesX; ++x) heights[static_cast<std::size_t>(z * kSamplesX + x)] = z >= 21 ? 1.0f : 0.0f;
+    for (int x = 0; x < kSamplesX; ++x)
+      heights[static_cast<std::size_t>(z * kSamplesX + x)] = z >= 21 ? 1.0f : 0.0f;
   }
   HeightfieldShape grid{heights, kSamplesX, kSamplesZ, {16.0f, 10.0f, 20.0f}};
   const ColliderHandle terrain = world.CreateTerrainCollider(grid, {-8.0f, 0.0f, 0.0f}, kTerrainLayer);

@@ -30,13 +30,13 @@ class RecordingController : public ICharacterController {
   explicit RecordingController(CharacterMotor& motor) : motor(motor) { motor.SetController(this); }
 
   CharacterMotor& motor;
-  Vector3 targetVelocity;           // world space; laid along stable ground
+  Vector3 targetVelocity;  // world space; laid along stable ground
   Vector3 gravity{0.0f, -30.0f, 0.0f};
-  float sharpness = 15.0f;          // <= 0: the velocity jumps to the target at once
-  bool holdVelocity = false;        // keep whatever velocity is set, on ground and in air
+  float sharpness = 15.0f;    // <= 0: the velocity jumps to the target at once
+  bool holdVelocity = false;  // keep whatever velocity is set, on ground and in air
   std::vector<ColliderHandle> ignored;
-  std::function<void(Quaternion&)> rotate;           // optional rotation rule
-  std::function<void(Vector3&)> afterVelocity;       // runs last in UpdateVelocity
+  std::function<void(Quaternion&)> rotate;            // optional rotation rule
+  std::function<void(Vector3&)> afterVelocity;        // runs last in UpdateVelocity
   std::function<void(ColliderHandle)> onMovementHit;  // runs after recording
 
   bool recordCalls = true;
@@ -75,15 +75,18 @@ class RecordingController : public ICharacterController {
       if (ground.isStableOnGround) {
         const Vector3 n = ground.groundNormal;
         velocity = motor.GetDirectionTangentToSurface(velocity, n) * velocity.Magnitude();
-        const Vector3 target = motor.GetDirectionTangentToSurface(targetVelocity, n) * targetVelocity.Magnitude();
-        velocity = sharpness > 0.0f ? Vector3::Lerp(velocity, target, 1.0f - std::exp(-sharpness * dt)) : target;
+        const Vector3 target =
+            motor.GetDirectionTangentToSurface(targetVelocity, n) * targetVelocity.Magnitude();
+        velocity =
+            sharpness > 0.0f ? Vector3::Lerp(velocity, target, 1.0f - std::exp(-sharpness * dt)) : target;
       } else {
         velocity += gravity * dt;
       }
     }
     if (afterVelocity) afterVelocity(velocity);
   }
-  void OnMovementHit(ColliderHandle collider, Vector3 normal, Vector3 point, HitStabilityReport& report) override {
+  void OnMovementHit(ColliderHandle collider, Vector3 normal, Vector3 point,
+                     HitStabilityReport& report) override {
     Record("OnMovementHit");
     movementHits.push_back({collider, normal, point, report.isStable, step});
     if (onMovementHit) onMovementHit(collider);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/physics_scene/rigid_body.h"
@@ -94,7 +94,9 @@ class TriggerLogger : public Behaviour {
   ENGINE_OBJECT(TriggerLogger, "Tests.MotorScene.TriggerLogger", Behaviour)
  public:
   std::vector<std::string>* log = nullptr;
-  void OnTriggerContactBegin(Collider& other) override { log->push_back("OnTriggerContactBegin " + other.GetSceneObject()->GetName()); }
+  void OnTriggerContactBegin(Collider& other) override {
+    log->push_back("OnTriggerContactBegin " + other.GetSceneObject()->GetName());
+  }
 };
 
 class MotorSceneTest : public ::testing::Test {
@@ -129,7 +131,8 @@ class MotorSceneTest : public ::testing::Test {
   // The x where a ray along +x at the given height and z first meets a racer's capsule.
   static float CapsuleLeftEdge(float y, float z) {
     PhysicsHit hit;
-    if (!Physics::Raycast({-20.0f, y, z}, Vector3::Right, hit, 40.0f, LayerMask::Of(kRacerLayer))) return 99.0f;
+    if (!Physics::Raycast({-20.0f, y, z}, Vector3::Right, hit, 40.0f, LayerMask::Of(kRacerLayer)))
+      return 99.0f;
     return hit.point.x;
   }
 };
@@ -151,8 +154,9 @@ TEST_F(MotorSceneTest, OneStepRunsBehavioursThenMotorsInCreationOrderThenTheSimu
   Steps(1);
   std::vector<std::string> expected = {"OnPhysicsStep"};
   for (const char* name : {"first", "second"}) {
-    for (const char* callback : {"BeforeCharacterUpdate", "ProcessHitStabilityReport", "OnGroundHit",
-                                 "PostGroundingUpdate", "UpdateRotation", "UpdateVelocity", "AfterCharacterUpdate"}) {
+    for (const char* callback :
+         {"BeforeCharacterUpdate", "ProcessHitStabilityReport", "OnGroundHit", "PostGroundingUpdate",
+          "UpdateRotation", "UpdateVelocity", "AfterCharacterUpdate"}) {
       expected.push_back(std::string(name) + ":" + callback);
     }
   }
@@ -172,7 +176,8 @@ TEST_F(MotorSceneTest, CollidersMovedInAPhysicsStepAreWhereTheMotorsOfThatStepMe
   ASSERT_EQ(controller.grounding.size(), 5u);
   for (std::size_t i = 0; i < controller.grounding.size(); ++i) {
     ASSERT_TRUE(controller.grounding[i].isStableOnGround) << "step " << i;
-    EXPECT_NEAR(controller.grounding[i].groundPoint.y, -0.02f * static_cast<float>(i + 1), 2e-3f) << "step " << i;
+    EXPECT_NEAR(controller.grounding[i].groundPoint.y, -0.02f * static_cast<float>(i + 1), 2e-3f)
+        << "step " << i;
   }
 }
 
@@ -192,7 +197,8 @@ TEST_F(MotorSceneTest, TheCapsuleIsAKinematicComponentThatCallbacksAndTriggersSe
   Steps(120);
 
   ASSERT_FALSE(controller.grounding.empty());
-  EXPECT_EQ(motor->ColliderOf(controller.grounding.back().groundCollider), floor->GetComponent<BoxCollider>());
+  EXPECT_EQ(motor->ColliderOf(controller.grounding.back().groundCollider),
+            floor->GetComponent<BoxCollider>());
   // The other racer blocks the way and is named by its capsule component.
   ASSERT_FALSE(controller.hitColliders.empty());
   for (Collider* hit : controller.hitColliders) EXPECT_EQ(hit, other->Capsule());
@@ -324,7 +330,8 @@ TEST_P(MotorStopTest, CallsNothingAndMovesNothingUntilEnabledAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, MotorStopTest,
-                         ::testing::Values(StopCase{"DisabledMotor", false}, StopCase{"InactiveObject", true}),
+                         ::testing::Values(StopCase{"DisabledMotor", false},
+                                           StopCase{"InactiveObject", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MotorSceneTest, CapsuleDimensionsSetAtRunTimeHoldAcrossReactivation) {
@@ -366,7 +373,8 @@ TEST_F(MotorSceneTest, ACapsuleResizedInAfterCharacterUpdateStaysWhereTheMotorIs
 TEST_F(MotorSceneTest, CharacterOverlapFillsCollidersOfTheCollidableLayersIgnoringTriggers) {
   Floor();
   constexpr int kObstacleLayer = 3;
-  SceneObject* ceiling = Box("ceiling", {0.0f, 2.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, false, kObstacleLayer);  // bottom 1.5
+  SceneObject* ceiling =
+      Box("ceiling", {0.0f, 2.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, false, kObstacleLayer);  // bottom 1.5
   Box("zone", {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, true);
   KinematicCharacterMotor* motor = Racer("racer", {0.0f, kStart, 0.0f});
   motor->SetCapsuleDimensions(0.5f, 1.0f, 0.5f);  // crouched: clear of the ceiling

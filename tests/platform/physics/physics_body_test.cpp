@@ -125,7 +125,8 @@ TEST(PhysicsBodies, KinematicBodiesMoveOrTeleport) {
   // A moving kinematic box shoves a resting ball.
   AddBox(world, {0, -11, 0}, {30, 1, 30});
   const ColliderHandle ball = AddSphere(world, {3, -9.5f, 0}, 0.5f, BodyType::Simulated);
-  const ColliderHandle pusher = AddBox(world, {0, -9.5f, 0}, {0.5f, 0.5f, 0.5f}, 0, false, BodyType::Kinematic);
+  const ColliderHandle pusher =
+      AddBox(world, {0, -9.5f, 0}, {0.5f, 0.5f, 0.5f}, 0, false, BodyType::Kinematic);
   StepMany(world, 20);
   for (int i = 1; i <= 50; ++i) {
     world.MoveKinematic(pusher, {{0.1f * i, -9.5f, 0}, {}});
@@ -155,7 +156,8 @@ TEST(PhysicsBodies, MeshesAndHeightfieldsCannotBeSimulated) {
 
 TEST(PhysicsBodies, ResizedCapsuleIsSeenByQueries) {
   PhysicsWorld world;
-  const ColliderHandle capsule = world.CreateCollider(CharacterCapsuleDesc({0.5f, 2.0f}, {{0, 0, 0}, {}}, 3, 0));
+  const ColliderHandle capsule =
+      world.CreateCollider(CharacterCapsuleDesc({0.5f, 2.0f}, {{0, 0, 0}, {}}, 3, 0));
   RaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 10, 0}, Vector3::Down, hit));
   EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
@@ -180,7 +182,8 @@ TEST(PhysicsJoints, ConeTwistKeepsTwoFallingBodiesTogether) {
   joint.bodyA = upper;
   joint.bodyB = lower;
   joint.frameA = {{0, -0.5f, 0}, Quaternion::AngleAxis(-90.0f, Vector3::Forward)};
-  joint.frameB.position = Quaternion::Inverse(part.pose.rotation) * (Vector3(0, 4.0f, 0) - part.pose.position);
+  joint.frameB.position =
+      Quaternion::Inverse(part.pose.rotation) * (Vector3(0, 4.0f, 0) - part.pose.position);
   joint.frameB.rotation = Quaternion::Inverse(part.pose.rotation) * joint.frameA.rotation;
   joint.swingSpan1 = joint.swingSpan2 = 70.0f;
   const JointHandle handle = world.CreateConeTwistJoint(joint);
@@ -207,7 +210,8 @@ TEST(PhysicsJoints, HingeStopsAtItsLimit) {
   for (const Case c : {Case{-20, 20, -20}, Case{-60, 60, -60}}) {
     SCOPED_TRACE(c.low);
     PhysicsWorld world;
-    const ColliderHandle anchor = AddBox(world, {0, 10, 0}, {0.1f, 0.1f, 0.1f}, 0, false, BodyType::Kinematic);
+    const ColliderHandle anchor =
+        AddBox(world, {0, 10, 0}, {0.1f, 0.1f, 0.1f}, 0, false, BodyType::Kinematic);
     const ColliderHandle arm = AddBox(world, {1, 10, 0}, {0.5f, 0.1f, 0.1f}, 0, false, BodyType::Simulated);
     world.SetDamping(arm, 0.3f, 0.9f);
     HingeJointDesc hinge;
@@ -242,8 +246,9 @@ TEST(PhysicsJoints, JointRestsWhileABodyIsDisabledAndRejectsBadInput) {
   world.SetEnabled(b, true);
   StepMany(world, 25);
   EXPECT_TRUE(world.IsValid(handle));
-  EXPECT_LT(Vector3::Distance(Anchor(world, a, joint.frameA.position), Anchor(world, b, joint.frameB.position)),
-            0.05f);
+  EXPECT_LT(
+      Vector3::Distance(Anchor(world, a, joint.frameA.position), Anchor(world, b, joint.frameB.position)),
+      0.05f);
   EXPECT_GT(world.GetPose(b).position.z, 0.5f);
 
   joint.bodyB = a;
@@ -263,7 +268,8 @@ TEST(PhysicsWorldDeterminism, SameInputsGiveBitIdenticalPoses) {
     for (int i = 0; i < 12; ++i) {
       ColliderDesc d;
       d.shape = i % 2 ? ColliderShape{BoxShape{{0.4f, 0.3f, 0.5f}}} : ColliderShape{SphereShape{0.4f}};
-      d.pose = {{0.3f * (i % 3), 1.0f + 0.9f * i, 0.2f * (i % 4)}, Quaternion::AngleAxis(7.0f * i, Vector3::One)};
+      d.pose = {{0.3f * (i % 3), 1.0f + 0.9f * i, 0.2f * (i % 4)},
+                Quaternion::AngleAxis(7.0f * i, Vector3::One)};
       d.bodyType = BodyType::Simulated;
       bodies.push_back(world.CreateCollider(d));
     }

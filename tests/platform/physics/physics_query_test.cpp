@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/physics/physics_world.h"
 #include "physics_test_util.h"
+#include "platform/physics/physics_world.h"
 
 namespace Engine {
 namespace {
@@ -97,12 +97,14 @@ TEST(PhysicsQuery, StartOverlapsComeFirstAtDistanceZeroInHandleIndexOrder) {
 TEST(PhysicsQuery, CastsStartingInsideAColliderReportItEvenWhenMovingAway) {
   PhysicsWorld world;
   const ColliderHandle box = AddBox(world, {0, 0, 0}, {1, 1, 1});
-  const std::array<QueryShape, 3> shapes{SphereShape{0.3f}, BoxShape{{0.2f, 0.2f, 0.2f}}, CapsuleShape{0.2f, 1.0f}};
+  const std::array<QueryShape, 3> shapes{SphereShape{0.3f}, BoxShape{{0.2f, 0.2f, 0.2f}},
+                                         CapsuleShape{0.2f, 1.0f}};
   for (const QueryShape& shape : shapes) {
     SCOPED_TRACE(shape.index());
     for (float distance : {0.0f, 5.0f, Math::Infinity}) {
       RaycastHit hit;
-      ASSERT_TRUE(world.ShapeCast(shape, {{0.8f, 0, 0}, Quaternion::Identity}, Vector3::Right, hit, distance));
+      ASSERT_TRUE(
+          world.ShapeCast(shape, {{0.8f, 0, 0}, Quaternion::Identity}, Vector3::Right, hit, distance));
       EXPECT_EQ(hit.collider, box);
       EXPECT_EQ(hit.distance, 0.0f);
       EXPECT_EQ(hit.normal, Vector3::Left);
@@ -125,12 +127,8 @@ TEST(PhysicsQuery, LayerMaskDecidesWhatIsHit) {
     int overlaps;             // for a long box overlapping all three
   };
   const Case cases[] = {
-      {kAllLayers, l3, 3},
-      {~(1u << 3), l0, 2},
-      {1u << 31, l31, 1},
-      {(1u << 31) | (1u << 0), l0, 2},
-      {0u, {}, 0},
-      {1u << 7, {}, 0},
+      {kAllLayers, l3, 3}, {~(1u << 3), l0, 2}, {1u << 31, l31, 1}, {(1u << 31) | (1u << 0), l0, 2},
+      {0u, {}, 0},         {1u << 7, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -149,7 +147,8 @@ TEST(PhysicsQuery, LayerMaskDecidesWhatIsHit) {
     EXPECT_EQ(n.count, c.overlaps);
     for (int i = 0; i < n.count; ++i) EXPECT_NE((c.mask >> world.GetLayer(all[i].collider)) & 1u, 0u);
     std::array<ColliderHandle, 4> found;
-    EXPECT_EQ(world.OverlapBox({0, 0, 10}, {0.5f, 0.5f, 6}, Quaternion::Identity, found, filter).count, c.overlaps);
+    EXPECT_EQ(world.OverlapBox({0, 0, 10}, {0.5f, 0.5f, 6}, Quaternion::Identity, found, filter).count,
+              c.overlaps);
   }
 }
 
@@ -160,9 +159,9 @@ TEST(PhysicsQuery, TriggerHandlingFollowsTheRequestOrTheWorldDefault) {
     bool hitsTrigger;
   };
   const Case cases[] = {
-      {true, TriggerQuery::WorldDefault, true},   {false, TriggerQuery::WorldDefault, false},
-      {true, TriggerQuery::Ignore, false},     {false, TriggerQuery::Ignore, false},
-      {false, TriggerQuery::Include, true},    {true, TriggerQuery::Include, true},
+      {true, TriggerQuery::WorldDefault, true}, {false, TriggerQuery::WorldDefault, false},
+      {true, TriggerQuery::Ignore, false},      {false, TriggerQuery::Ignore, false},
+      {false, TriggerQuery::Include, true},     {true, TriggerQuery::Include, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.triggers) * 2 + c.worldDefault);
@@ -177,8 +176,8 @@ TEST(PhysicsQuery, TriggerHandlingFollowsTheRequestOrTheWorldDefault) {
     EXPECT_EQ(hit.collider, expected);
     ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, 100.0f, filter));
     EXPECT_EQ(hit.collider, expected);
-    ASSERT_TRUE(world.BoxCast({0, 0, 0}, {0.3f, 0.3f, 0.3f}, Quaternion::Identity, Vector3::Forward, hit, 100.0f,
-                              filter));
+    ASSERT_TRUE(world.BoxCast({0, 0, 0}, {0.3f, 0.3f, 0.3f}, Quaternion::Identity, Vector3::Forward, hit,
+                              100.0f, filter));
     EXPECT_EQ(hit.collider, expected);
     std::array<ColliderHandle, 4> found;
     EXPECT_EQ(world.OverlapSphere({0, 0, 7.5f}, 3.0f, found, filter).count, c.hitsTrigger ? 2 : 1);
@@ -320,7 +319,8 @@ TEST(PhysicsQuery, OverlapsAreSortedByIndexAndBounded) {
   // A capsule lying along x reaches the side box; standing up it does not.
   const CapsuleShape capsule{0.3f, 4.0f};
   const QueryFilter solidOnly{kAllLayers, TriggerQuery::Ignore};
-  n = world.OverlapCapsule(capsule, {{0, 0, 0}, Quaternion::AngleAxis(90.0f, Vector3::Forward)}, found, solidOnly);
+  n = world.OverlapCapsule(capsule, {{0, 0, 0}, Quaternion::AngleAxis(90.0f, Vector3::Forward)}, found,
+                           solidOnly);
   ASSERT_EQ(n.count, 2);
   EXPECT_EQ(found[0], a);
   EXPECT_EQ(found[1], side);
@@ -351,8 +351,11 @@ TEST(PhysicsQuery, ComputePenetrationSeparatesTheShapes) {
       {CapsuleShape{0.5f, 2.0f}, {{0, 0.7f, 0}, {}}, ground, Vector3::Up, 0.3f},
       {BoxShape{{0.5f, 0.5f, 0.5f}}, {{0, 0.25f, 0}, {}}, ground, Vector3::Up, 0.25f},
       {BoxShape{{0.5f, 0.5f, 0.5f}}, {{21.2f, 0, 0}, {}}, ball, Vector3::Right, 0.3f},
-      {CapsuleShape{0.5f, 3.0f}, {{-18.8f, 0.3f, 0}, Quaternion::AngleAxis(10.0f, Vector3::Right)}, tiltedBox,
-       Vector3::Zero, -1.0f},
+      {CapsuleShape{0.5f, 3.0f},
+       {{-18.8f, 0.3f, 0}, Quaternion::AngleAxis(10.0f, Vector3::Right)},
+       tiltedBox,
+       Vector3::Zero,
+       -1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape.index());
@@ -395,7 +398,8 @@ TEST(PhysicsQuery, CharacterCapsuleSweepIgnoresItselfAndTriggers) {
   EXPECT_EQ(world.CapsuleSweepAll(capsule, {{0, 1, 0}, {}}, {0, 1, 10}, hits, filter).count, 1);
   // Short of the wall: nothing; without the ignore the capsule finds itself at distance 0.
   EXPECT_FALSE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, filter));
-  ASSERT_TRUE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, {kAllLayers, TriggerQuery::Ignore}));
+  ASSERT_TRUE(
+      world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, {kAllLayers, TriggerQuery::Ignore}));
   EXPECT_EQ(hit.collider, self);
   EXPECT_EQ(hit.userValue, 42u);
   EXPECT_EQ(hit.distance, 0.0f);

@@ -20,14 +20,16 @@ const Vector3 kCorner{10, -2, 100};
 float ExpectedHeight(const std::vector<float>& h, float wx, float wz) {
   const float dx = kSize.x / (kSamplesX - 1), dz = kSize.z / (kSamplesZ - 1);
   const float u = (wx - kCorner.x) / dx, v = (wz - kCorner.z) / dz;
-  const int i = std::min(static_cast<int>(u), kSamplesX - 2), j = std::min(static_cast<int>(v), kSamplesZ - 2);
+  const int i = std::min(static_cast<int>(u), kSamplesX - 2),
+            j = std::min(static_cast<int>(v), kSamplesZ - 2);
   const float fu = u - i, fv = v - j;
   auto at = [&](int x, int z) { return h[static_cast<std::size_t>(z) * kSamplesX + x] * kSize.y; };
   float y;
   if (fu + fv <= 1.0f) {
     y = at(i, j) + fu * (at(i + 1, j) - at(i, j)) + fv * (at(i, j + 1) - at(i, j));
   } else {
-    y = at(i + 1, j + 1) + (1 - fu) * (at(i, j + 1) - at(i + 1, j + 1)) + (1 - fv) * (at(i + 1, j) - at(i + 1, j + 1));
+    y = at(i + 1, j + 1) + (1 - fu) * (at(i, j + 1) - at(i + 1, j + 1)) +
+        (1 - fv) * (at(i + 1, j) - at(i + 1, j + 1));
   }
   return kCorner.y + y;
 }
@@ -60,7 +62,8 @@ TEST_P(PhysicsTerrain, RaysFindTheGridSurfaceAtTheCollidersPosition) {
   // A deterministic spread of points, including cell and chunk borders.
   for (int k = 0; k < 97; ++k) {
     const float wx = kCorner.x + std::fmod(k * 7.31f, kSize.x - 0.01f) + 0.005f;
-    const float wz = kCorner.z + (k % 4 == 0 ? (k / 4 % 12) * 4.0f + 0.001f : std::fmod(k * 11.17f, kSize.z - 0.01f));
+    const float wz =
+        kCorner.z + (k % 4 == 0 ? (k / 4 % 12) * 4.0f + 0.001f : std::fmod(k * 11.17f, kSize.z - 0.01f));
     SCOPED_TRACE(k);
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({wx, 50, wz}, Vector3::Down, hit));
@@ -83,10 +86,15 @@ TEST_P(PhysicsTerrain, RaysAlongTheGridsBordersHit) {
   const std::vector<float> heights = PhysicsTest::BumpyHeights(kSamplesX, kSamplesZ);
   const ColliderHandle terrain = MakeTerrain(world, heights);
   const float x1 = kCorner.x + kSize.x, z1 = kCorner.z + kSize.z;
-  const float points[][2] = {{x1, kCorner.z + 17.0f}, {kCorner.x + 9.0f, z1},        {x1, z1},
-                             {kCorner.x, z1},         {x1, kCorner.z},               {kCorner.x, kCorner.z},
-                             {kCorner.x + 8.0f, kCorner.z + 12.0f},  // a cell corner (and a chunk corner at 4)
-                             {kCorner.x + 16.0f, kCorner.z + 30.0f}};
+  const float points[][2] = {
+      {x1, kCorner.z + 17.0f},
+      {kCorner.x + 9.0f, z1},
+      {x1, z1},
+      {kCorner.x, z1},
+      {x1, kCorner.z},
+      {kCorner.x, kCorner.z},
+      {kCorner.x + 8.0f, kCorner.z + 12.0f},  // a cell corner (and a chunk corner at 4)
+      {kCorner.x + 16.0f, kCorner.z + 30.0f}};
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
     RaycastHit hit;
@@ -179,9 +187,9 @@ TEST(PhysicsTerrainData, UnusableGridsAreRejected) {
   PhysicsWorld world;
   std::vector<float> heights(16, 0.5f);
   const HeightfieldShape bad[] = {
-      {heights, 4, 5, {1, 1, 1}},           // count mismatch
-      {heights, 1, 16, {1, 1, 1}},          // one sample wide
-      {heights, 4, 4, {0, 1, 1}},           // no width
+      {heights, 4, 5, {1, 1, 1}},   // count mismatch
+      {heights, 1, 16, {1, 1, 1}},  // one sample wide
+      {heights, 4, 4, {0, 1, 1}},   // no width
   };
   for (const auto& grid : bad) EXPECT_TRUE(world.CreateTerrainCollider(grid, {}, 0).IsNull());
   heights[3] = std::nanf("");

@@ -20,8 +20,8 @@ inline ColliderHandle AddBox(PhysicsWorld& world, Vector3 center, Vector3 halfEx
   return world.CreateCollider(desc);
 }
 
-inline ColliderHandle AddSphere(PhysicsWorld& world, Vector3 center, float radius, BodyType type = BodyType::Static,
-                                int layer = 0, bool trigger = false) {
+inline ColliderHandle AddSphere(PhysicsWorld& world, Vector3 center, float radius,
+                                BodyType type = BodyType::Static, int layer = 0, bool trigger = false) {
   ColliderDesc desc;
   desc.shape = SphereShape{radius};
   desc.pose.position = center;

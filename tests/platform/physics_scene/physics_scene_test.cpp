@@ -1,13 +1,14 @@
+#include "platform/physics_scene/physics_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/collision.h"
-#include "platform/physics_scene/physics_scene.h"
 #include "platform/physics_scene/rigid_body.h"
 
 namespace Engine {
@@ -17,8 +18,12 @@ class ContactRecorder : public Behaviour {
   ENGINE_OBJECT(ContactRecorder, "Tests.ContactRecorder", Behaviour)
  public:
   std::vector<std::string> events;
-  void OnTriggerContactBegin(Collider& other) override { events.push_back("enter " + other.GetSceneObject()->GetName()); }
-  void OnTriggerContactEnd(Collider& other) override { events.push_back("exit " + other.GetSceneObject()->GetName()); }
+  void OnTriggerContactBegin(Collider& other) override {
+    events.push_back("enter " + other.GetSceneObject()->GetName());
+  }
+  void OnTriggerContactEnd(Collider& other) override {
+    events.push_back("exit " + other.GetSceneObject()->GetName());
+  }
   void OnCollisionContactBegin(const Collision& c) override {
     events.push_back("collide " + c.sceneObject->GetName());
     lastNormal = c.normal;

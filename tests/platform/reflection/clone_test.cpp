@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 #include "test_types.h"
@@ -13,8 +13,8 @@
 namespace ReflectionTests {
 namespace {
 
-using Engine::SceneObject;
 using Engine::Quaternion;
+using Engine::SceneObject;
 using Engine::Transform;
 using Engine::Vector3;
 

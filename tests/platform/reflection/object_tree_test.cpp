@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/reflection/layer_names.h"
 #include "platform/reflection/object_tree_builder.h"
@@ -17,8 +17,8 @@
 namespace ReflectionTests {
 namespace {
 
-using Engine::SceneObject;
 using Engine::LoadError;
+using Engine::SceneObject;
 using Engine::Transform;
 using Engine::Vector3;
 
@@ -101,7 +101,8 @@ TEST_F(ObjectTreeTest, ObjectsAreBuiltWithEveryFieldSetBeforeAnyHookRuns) {
   ASSERT_TRUE(start);
   EXPECT_TRUE(Vector3(0, 0, 5) == start->GetLocalPosition());
   // (0, 0, 5) scaled by 2 and turned 90 degrees about y lands at +x of the parent's position.
-  EXPECT_TRUE(Vector3(11, 2, 3) == start->GetPosition()) << start->GetPosition().x << " " << start->GetPosition().z;
+  EXPECT_TRUE(Vector3(11, 2, 3) == start->GetPosition())
+      << start->GetPosition().x << " " << start->GetPosition().z;
   EXPECT_FALSE(Child(track, "End")->IsActiveSelf());
 
   // References by path, to objects and components, in lists and in structs, forwards in the file.

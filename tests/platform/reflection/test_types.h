@@ -8,8 +8,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace ReflectionTests {
 

@@ -14,8 +14,8 @@ namespace SceneTests {
 namespace {
 
 using Engine::AsyncOperation;
-using Engine::SceneLoadMode;
 using Engine::SceneHandle;
+using Engine::SceneLoadMode;
 using Engine::SceneManager;
 using Strings = std::vector<std::string>;
 

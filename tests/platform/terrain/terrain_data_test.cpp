@@ -189,9 +189,11 @@ TEST(TerrainData, SampleHeightInterpolatesOverTheCellsTwoTriangles) {
       {1.0f, 1.0f, 1.0f},
       {0.25f, 0.25f, 0.15f},  // triangle (4,7) (5,7) (4,8): 0.25 * 0.2 + 0.25 * 0.4
       {0.1f, 0.8f, 0.34f},
-      {0.75f, 0.75f, 0.65f},  // triangle (5,8) (4,8) (5,7): 1 - 0.25 * 0.6 - 0.25 * 0.8
+      {0.75f, 0.75f, 0.65f},  // triangle (5,8) (4,8) (5,7): 1 - 0.25 * 0.6 - 0.25 *
+                              // 0.8
       {0.8f, 0.6f, 0.56f},
-      {0.5f, 0.5f, 0.3f},    // on the diagonal both agree (a bilinear blend would give 0.4)
+      {0.5f, 0.5f, 0.3f},     // on the diagonal both agree (a bilinear blend would give
+                              // 0.4)
       {0.75f, 0.25f, 0.25f},  // on the diagonal too
       {0.5f, 0.0f, 0.1f},
       {1.0f, 0.5f, 0.6f},

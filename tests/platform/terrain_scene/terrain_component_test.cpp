@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/terrain_scene/terrain.h"
@@ -43,7 +43,8 @@ class TerrainComponentTest : public ::testing::Test {
   static std::vector<float> Ramp(int res) {
     std::vector<float> h(static_cast<std::size_t>(res) * res);
     for (int z = 0; z < res; ++z)
-      for (int x = 0; x < res; ++x) h[static_cast<std::size_t>(z) * res + x] = x / static_cast<float>(res - 1);
+      for (int x = 0; x < res; ++x)
+        h[static_cast<std::size_t>(z) * res + x] = x / static_cast<float>(res - 1);
     return h;
   }
 

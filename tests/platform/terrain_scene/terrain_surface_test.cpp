@@ -29,9 +29,9 @@ std::vector<float> RoughHeights() {
 
 // Where to probe, in sample coordinates: corners, edges, both sides of both diagonals, cell centres.
 std::vector<std::pair<float, float>> ProbePoints() {
-  const float inCell[][2] = {{0.0f, 0.0f},   {0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f},  {0.3f, 0.3f},
-                             {0.7f, 0.7f},   {0.45f, 0.5f}, {0.55f, 0.5f}, {0.9f, 0.05f}, {0.05f, 0.9f},
-                             {0.2f, 0.75f},  {0.75f, 0.2f}, {0.99f, 0.99f}};
+  const float inCell[][2] = {{0.0f, 0.0f},  {0.5f, 0.0f},  {0.0f, 0.5f},  {0.5f, 0.5f},  {0.3f, 0.3f},
+                             {0.7f, 0.7f},  {0.45f, 0.5f}, {0.55f, 0.5f}, {0.9f, 0.05f}, {0.05f, 0.9f},
+                             {0.2f, 0.75f}, {0.75f, 0.2f}, {0.99f, 0.99f}};
   std::vector<std::pair<float, float>> points;
   const int cells[][2] = {{0, 0}, {3, 7}, {10, 4}, {16, 16}, {22, 30}, {31, 31}, {31, 0}, {5, 25}};
   for (const auto& cell : cells)
@@ -92,9 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Representations, TerrainSurface,
                                            TerrainCollision::ChunkedMesh),
                          [](const auto& info) {
                            switch (info.param) {
-                             case TerrainCollision::Default: return std::string("Default");
-                             case TerrainCollision::Heightfield: return std::string("Heightfield");
-                             case TerrainCollision::ChunkedMesh: return std::string("ChunkedMesh");
+                             case TerrainCollision::Default:
+                               return std::string("Default");
+                             case TerrainCollision::Heightfield:
+                               return std::string("Heightfield");
+                             case TerrainCollision::ChunkedMesh:
+                               return std::string("ChunkedMesh");
                            }
                            return std::string("Unknown");
                          });

@@ -8,8 +8,8 @@
 #include "counting_allocator.h"
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/pool.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
 namespace {

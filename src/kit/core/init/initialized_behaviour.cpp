@@ -7,7 +7,8 @@
 namespace Tellwick::Kit::Core {
 
 void InitializedBehaviour::Initialize(bool force) {
-  std::erase_if(requireInitialized, [this](const Engine::Ref<InitializedBehaviour>& r) { return r.Get() == this; });
+  std::erase_if(requireInitialized,
+                [this](const Engine::Ref<InitializedBehaviour>& r) { return r.Get() == this; });
 
   std::vector<InitializedBehaviour*> snapshot;
   snapshot.reserve(requireInitialized.size());

@@ -1,9 +1,9 @@
 #pragma once
 // Scene-wide managers: one published instance per manager type and a registry of live singletons.
 //
-//   class SoundManager : public SingletonMb<SoundManager> { ENGINE_OBJECT(SoundManager, "...", SingletonMb<SoundManager>) };
-//   SoundManager::Instance();                   // found among the loaded objects, or null
-//   SoundManager::LazyInstance();               // created on demand
+//   class SoundManager : public SingletonMb<SoundManager> { ENGINE_OBJECT(SoundManager, "...",
+//   SingletonMb<SoundManager>) }; SoundManager::Instance();                   // found among the loaded
+//   objects, or null SoundManager::LazyInstance();               // created on demand
 //   SingletonMb<>::GetInstance<SoundManager>(); // from the registry
 //
 // SingletonMb<> (= SingletonMb<void>) is the non-generic base holding the registry.
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kit/core/init/initialized_behaviour.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Tellwick::Kit::Core {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"

@@ -8,8 +8,8 @@
 
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/pool/pool.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Tellwick::Kit::Core {
 

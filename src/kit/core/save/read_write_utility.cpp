@@ -77,7 +77,8 @@ bool ReadWriteUtility::ReadDecryptedBytes(const std::string& path, ByteArray& pl
 void ReadWriteUtility::WriteTextFile(const std::string& path, const std::string& text) {
   std::string error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (Engine::FileStorage::ReplaceAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error)) return;
+  if (Engine::FileStorage::ReplaceAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error))
+    return;
   Engine::Log::Error("Failed to write file '" + path + "'!");
   Engine::Log::Info(error);
 }

@@ -37,7 +37,9 @@ concept BinarySerializable = requires(const T& value, const Engine::BinaryObject
 
 // A type with reflected fields (a static DeclareFields), written to and read from JSON by name.
 template <class T>
-concept JsonSerializable = requires(Engine::Fields<T>& fields) { T::DeclareFields(fields); };
+concept JsonSerializable = requires(Engine::Fields<T>& fields) {
+  T::DeclareFields(fields);
+};
 
 template <class T>
 concept PathPiece = std::convertible_to<const T&, std::string_view>;

@@ -27,15 +27,15 @@
 
 #include "kit/core/utils/launch_data.h"
 #include "platform/core/component.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/events/event.h"
 #include "platform/log/log.h"
-#include "platform/math/keyframed_curve.h"
 #include "platform/math/bounds.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/random.h"
 #include "platform/math/vector2.h"
@@ -48,7 +48,9 @@ inline Engine::Vector3 PositionOf(const Engine::Vector3& position) { return posi
 inline Engine::Vector3 PositionOf(const Engine::Component* component) {
   return component->GetTransform()->GetPosition();
 }
-inline Engine::Vector3 PositionOf(const Engine::SceneObject* object) { return object->GetTransform()->GetPosition(); }
+inline Engine::Vector3 PositionOf(const Engine::SceneObject* object) {
+  return object->GetTransform()->GetPosition();
+}
 template <class T>
 Engine::Vector3 PositionOf(const Engine::Ref<T>& ref) {
   return PositionOf(ref.Get());
@@ -117,7 +119,9 @@ class Utils {
     return BitRemove(master, std::span<const int>(values.begin(), values.size()));
   }
   // Bit (layer mod 32) of the mask.
-  static bool LayerInMask(int layer, Engine::LayerMask mask) { return ((mask.value >> (layer & 31)) & 1u) != 0; }
+  static bool LayerInMask(int layer, Engine::LayerMask mask) {
+    return ((mask.value >> (layer & 31)) & 1u) != 0;
+  }
 
   // 3. Centres and boxes over positions, components or scene objects (their world positions), in the
   // ground plane: y of the centre and of the size is 0. Missing objects are skipped; a sequence with
@@ -161,14 +165,16 @@ class Utils {
   // degrees count the other way round).
   static Engine::Vector3 GetAngularVelocity(Engine::Quaternion delta);
   static Engine::Vector3 GetAngularVelocity(Engine::Quaternion a, Engine::Quaternion b);
-  static Engine::Vector3 GetVelocity(Engine::Vector3 posDelta, float deltaTime) { return posDelta / deltaTime; }
+  static Engine::Vector3 GetVelocity(Engine::Vector3 posDelta, float deltaTime) {
+    return posDelta / deltaTime;
+  }
   // Between world positions; 0 when either object is missing.
   static float GetDistance(const Engine::SceneObject* a, const Engine::SceneObject* b);
 
   // 5. Launch data: the velocity that throws a body from start over an apex h above it onto target
   // under the vertical acceleration gravity (negative is down).
-  static LaunchData CalculateLaunchData(Engine::Vector3 startPosition, Engine::Vector3 targetPosition, float h,
-                                        float gravity);
+  static LaunchData CalculateLaunchData(Engine::Vector3 startPosition, Engine::Vector3 targetPosition,
+                                        float h, float gravity);
 
   // 6. Interpolation and easing.
   // 0 at or below toMin, 1 at or above toMax, linear between.
@@ -182,7 +188,8 @@ class Utils {
   }
   // Moves current towards value by the clamped factor t and returns it.
   static float Lerp(float& current, float value, float t);
-  static Engine::Vector3 FindNearestPointOnLine(Engine::Vector3 origin, Engine::Vector3 end, Engine::Vector3 point);
+  static Engine::Vector3 FindNearestPointOnLine(Engine::Vector3 origin, Engine::Vector3 end,
+                                                Engine::Vector3 point);
   // Time of the last key; 0 without keys.
   static float GetMaxTime(const Engine::KeyframedCurve& curve) { return curve.LastKeyTime(); }
   // Largest last-key time of the curves that have keys; 0 when none has. Null entries are skipped.
@@ -200,7 +207,7 @@ class Utils {
   // 8. Random choice on the engine's shared stream. A uniformly chosen element, or the empty value
   // (null for pointers and references) when there is none; nothing is drawn then.
   template <std::ranges::random_access_range Range>
-    requires std::ranges::sized_range<Range>
+  requires std::ranges::sized_range<Range>
   static std::ranges::range_value_t<Range> GetRandom(const Range& items) {
     const auto size = static_cast<int>(std::ranges::size(items));
     if (size == 0) return {};
@@ -268,7 +275,8 @@ class Utils {
   // Calls action once after t seconds of scaled game time.
   static Engine::Routine ExecuteAfter(Engine::Behaviour* runner, float t, std::function<void()> action);
   // Starts ExecuteAfter on the runner and returns at once; null handle without a runner.
-  static Engine::RoutineHandle WaitAndExecute(Engine::Behaviour* runner, float t, std::function<void()> action);
+  static Engine::RoutineHandle WaitAndExecute(Engine::Behaviour* runner, float t,
+                                              std::function<void()> action);
 };
 
 template <class T>

@@ -72,7 +72,9 @@ Vector3 Utils::RotateY(Vector3 vector, float angleDeg) {
   return Vector3{vector.x * c - vector.z * s, 0.0f, vector.x * s + vector.z * c}.Normalized();
 }
 
-Vector3 Utils::GetCirclePositionDeg(float radius, float angle) { return RotateY(Vector3::Forward, angle) * radius; }
+Vector3 Utils::GetCirclePositionDeg(float radius, float angle) {
+  return RotateY(Vector3::Forward, angle) * radius;
+}
 
 Vector3 Utils::GetCirclePositionDeg(float radius, float angle, Vector3 forward) {
   return RotateY(forward, angle) * radius;
@@ -100,7 +102,9 @@ void Utils::SetScale2D(Engine::Transform* transform, float value) {
   if (Engine::IsAlive(transform)) transform->SetLocalScale({value, value, 1.0f});
 }
 
-Quaternion Utils::GetQuaternionDelta(Quaternion from, Quaternion to) { return to * Quaternion::Inverse(from); }
+Quaternion Utils::GetQuaternionDelta(Quaternion from, Quaternion to) {
+  return to * Quaternion::Inverse(from);
+}
 
 Vector3 Utils::GetAngularVelocity(Quaternion delta) {
   float angle = 0.0f;
@@ -111,7 +115,9 @@ Vector3 Utils::GetAngularVelocity(Quaternion delta) {
   return axis.Normalized() * angle * 0.015707962f / Engine::Time::DeltaTime();
 }
 
-Vector3 Utils::GetAngularVelocity(Quaternion a, Quaternion b) { return GetAngularVelocity(GetQuaternionDelta(a, b)); }
+Vector3 Utils::GetAngularVelocity(Quaternion a, Quaternion b) {
+  return GetAngularVelocity(GetQuaternionDelta(a, b));
+}
 
 float Utils::GetDistance(const Engine::SceneObject* a, const Engine::SceneObject* b) {
   if (!Engine::IsAlive(a) || !Engine::IsAlive(b)) return 0.0f;
@@ -121,8 +127,8 @@ float Utils::GetDistance(const Engine::SceneObject* a, const Engine::SceneObject
 // --- Launch data ---
 
 LaunchData Utils::CalculateLaunchData(Vector3 startPosition, Vector3 targetPosition, float h, float gravity) {
-  const float time = std::sqrt(-2.0f * h / gravity) +
-                     std::sqrt(2.0f * (targetPosition.y - startPosition.y - h) / gravity);
+  const float time =
+      std::sqrt(-2.0f * h / gravity) + std::sqrt(2.0f * (targetPosition.y - startPosition.y - h) / gravity);
   float verticalSpeed = std::sqrt(-2.0f * gravity * h);
   if (gravity >= 0.0f) verticalSpeed = -verticalSpeed;
   const Vector3 velocity{(targetPosition.x - startPosition.x) / time, verticalSpeed,

@@ -80,7 +80,8 @@ Engine::Routine RunOnRunner(Engine::Ref<Engine::Behaviour> runner, Engine::Routi
 
 Engine::Routine Utils::MoveTo(Engine::Behaviour*, Engine::SceneObject* object, Vector3 from, Vector3 to,
                               Engine::KeyframedCurve curve, float speed) {
-  return Animate(Engine::Ref<Engine::SceneObject>(object), Channel::Position, from, to, std::move(curve), speed);
+  return Animate(Engine::Ref<Engine::SceneObject>(object), Channel::Position, from, to, std::move(curve),
+                 speed);
 }
 
 Engine::Routine Utils::ScaleTo(Engine::Behaviour*, Engine::SceneObject* object, Vector3 from, Vector3 to,
@@ -88,15 +89,15 @@ Engine::Routine Utils::ScaleTo(Engine::Behaviour*, Engine::SceneObject* object, 
   return Animate(Engine::Ref<Engine::SceneObject>(object), Channel::Scale, from, to, std::move(curve), speed);
 }
 
-Engine::Routine Utils::MoveTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::KeyframedCurve curve,
-                              float speed) {
+Engine::Routine Utils::MoveTo(Engine::Behaviour* runner, Vector3 from, Vector3 to,
+                              Engine::KeyframedCurve curve, float speed) {
   Engine::SceneObject* object = Engine::IsAlive(runner) ? runner->GetSceneObject() : nullptr;
   return RunOnRunner(Engine::Ref<Engine::Behaviour>(runner),
                      MoveTo(runner, object, from, to, std::move(curve), speed));
 }
 
-Engine::Routine Utils::ScaleTo(Engine::Behaviour* runner, Vector3 from, Vector3 to, Engine::KeyframedCurve curve,
-                               float speed) {
+Engine::Routine Utils::ScaleTo(Engine::Behaviour* runner, Vector3 from, Vector3 to,
+                               Engine::KeyframedCurve curve, float speed) {
   Engine::SceneObject* object = Engine::IsAlive(runner) ? runner->GetSceneObject() : nullptr;
   return RunOnRunner(Engine::Ref<Engine::Behaviour>(runner),
                      ScaleTo(runner, object, from, to, std::move(curve), speed));
@@ -107,7 +108,8 @@ Engine::Routine Utils::ExecuteAfter(Engine::Behaviour*, float t, std::function<v
   if (action) action();
 }
 
-Engine::RoutineHandle Utils::WaitAndExecute(Engine::Behaviour* runner, float t, std::function<void()> action) {
+Engine::RoutineHandle Utils::WaitAndExecute(Engine::Behaviour* runner, float t,
+                                            std::function<void()> action) {
   if (!Engine::IsAlive(runner)) return {};
   return runner->StartRoutine(ExecuteAfter(runner, t, std::move(action)));
 }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::SceneObject;
 using Engine::Ref;
+using Engine::SceneObject;
 
 std::vector<std::string> g_order;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Probes {
@@ -102,7 +102,7 @@ TYPED_TEST(SingletonMbTest, LastCallerWinsAndDestroyingEitherClearsUntilTheNextL
   EXPECT_EQ(first, Manager::Instance());
 
   Engine::DestroyImmediate(second->GetSceneObject());  // not the published one, still clears it
-  EXPECT_EQ(first, Manager::Instance());              // found again through the engine
+  EXPECT_EQ(first, Manager::Instance());               // found again through the engine
   EXPECT_EQ(1u, Base::Singletons().size());
 
   Engine::DestroyImmediate(first->GetSceneObject());

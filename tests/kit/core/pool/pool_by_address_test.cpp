@@ -7,8 +7,8 @@
 
 #include "kit/core/pool/pool_manager.h"
 #include "platform/assets/asset_store.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {

@@ -6,8 +6,8 @@
 
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/pool/pool_manager.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 

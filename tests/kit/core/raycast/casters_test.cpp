@@ -6,16 +6,16 @@
 #include "kit/core/raycast/box_cast_controller.h"
 #include "kit/core/raycast/raycast_controller.h"
 #include "kit/core/raycast/sphere_cast_controller.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
 
-using Engine::SceneObject;
 using Engine::LayerMask;
+using Engine::SceneObject;
 using Engine::Vector3;
 
 constexpr int kObstacles = 3;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/core/raycast/raycast_controller_base.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {

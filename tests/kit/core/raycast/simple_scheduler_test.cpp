@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 
 namespace Mossbank::Kit::Raycast {
 namespace {

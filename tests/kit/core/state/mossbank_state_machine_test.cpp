@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/core/state/mossbank/state_machine.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Mossbank::Kit::Core {

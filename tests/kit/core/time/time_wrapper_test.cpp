@@ -7,8 +7,8 @@
 #include "kit/core/time/sub_time_wrapper_controller.h"
 #include "kit/core/time/time_wrapper_controller.h"
 #include "kit/core/time/time_wrapper_manager.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/log/log_sinks.h"
 

@@ -6,8 +6,8 @@
 
 #include "kit/core/utils/mossbank/utils.h"
 #include "kit/core/utils/utils.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
 namespace Engine {
@@ -61,11 +61,11 @@ TEST(UtilsCentres, Intersects2DIgnoresDepthAndIsInBoundsTakesEitherCorner) {
     bool expected;
   };
   const Case cases[] = {
-      {Bounds({0.5f, 0.5f, 0.5f}, {1, 1, 1}), true},   // fully inside
-      {Bounds({1.5f, 1.5f, 1.5f}, {2, 2, 2}), true},   // only its minimum corner inside
+      {Bounds({0.5f, 0.5f, 0.5f}, {1, 1, 1}), true},     // fully inside
+      {Bounds({1.5f, 1.5f, 1.5f}, {2, 2, 2}), true},     // only its minimum corner inside
       {Bounds({-1.5f, -1.5f, -1.5f}, {2, 2, 2}), true},  // only its maximum corner inside
-      {Bounds({2, 2, 2}, {2, 2, 2}), true},             // minimum corner on the boundary
-      {Bounds({0, 0, 0}, {4, 4, 4}), false},            // encloses a, but neither corner is inside
+      {Bounds({2, 2, 2}, {2, 2, 2}), true},              // minimum corner on the boundary
+      {Bounds({0, 0, 0}, {4, 4, 4}), false},             // encloses a, but neither corner is inside
       {Bounds({5, 0, 0}, {1, 1, 1}), false},
   };
   for (const auto& c : cases)
@@ -79,16 +79,12 @@ TEST(UtilsDirections, RotateYTurnsInTheGroundPlaneAndNormalizes) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {{0, 0, 1}, 90, {-1, 0, 0}},
-      {{0, 0, 1}, 0, {0, 0, 1}},
-      {{0, 0, 1}, 180, {0, 0, -1}},
-      {{1, 0, 0}, 90, {0, 0, 1}},
-      {{0, 5, 3}, -90, {1, 0, 0}},    // y dropped, then unit length
-      {{0, 1, 0}, 45, {0, 0, 0}},     // nothing left in the ground plane
-      {{4e-6f, 0, 4e-6f}, 30, {0, 0, 0}},  // length below 1e-5
+      {{0, 0, 1}, 90, {-1, 0, 0}},        {{0, 0, 1}, 0, {0, 0, 1}},   {{0, 0, 1}, 180, {0, 0, -1}},
+      {{1, 0, 0}, 90, {0, 0, 1}},         {{0, 5, 3}, -90, {1, 0, 0}},  // y dropped, then unit length
+      {{0, 1, 0}, 45, {0, 0, 0}},                                       // nothing left in the ground plane
+      {{4e-6f, 0, 4e-6f}, 30, {0, 0, 0}},                               // length below 1e-5
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.expected, Utils::RotateY(c.vector, c.angle)) << c.angle;
+  for (const auto& c : cases) EXPECT_EQ(c.expected, Utils::RotateY(c.vector, c.angle)) << c.angle;
 
   EXPECT_EQ(Vector3(0, 0, 2), Utils::GetCirclePositionDeg(2, 0));
   EXPECT_EQ(Vector3(-3, 0, 0), Utils::GetCirclePositionDeg(3, 90));
@@ -109,7 +105,8 @@ TEST(UtilsDirections, RotationTowardsATargetIsTheAngleFromItPlus90) {
       {{3, 3}, {2, 2}, 135},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(c.expected, Utils::GetRotationTowards(c.body, c.target), 1e-4f) << c.target.x << "," << c.target.y;
+    EXPECT_NEAR(c.expected, Utils::GetRotationTowards(c.body, c.target), 1e-4f)
+        << c.target.x << "," << c.target.y;
 }
 
 TEST(UtilsDirections, RotationZIsOffsetOrReplacedOnTheWorldRotation) {
@@ -135,7 +132,8 @@ TEST(UtilsDirections, AngularVelocityIsNineTenthsOfTheAngleInRadiansPerSecond) {
   const Quaternion quarterTurn = Quaternion::AngleAxis(90, Vector3::Up);
   EXPECT_EQ(Vector3(0, 90 * perDegree, 0), Utils::GetAngularVelocity(quarterTurn));
   // Above 180 degrees it turns the short way round.
-  EXPECT_EQ(Vector3(0, -90 * perDegree, 0), Utils::GetAngularVelocity(Quaternion::AngleAxis(270, Vector3::Up)));
+  EXPECT_EQ(Vector3(0, -90 * perDegree, 0),
+            Utils::GetAngularVelocity(Quaternion::AngleAxis(270, Vector3::Up)));
   EXPECT_EQ(Vector3::Zero, Utils::GetAngularVelocity(Quaternion::Identity));
 
   const Quaternion from = Quaternion::AngleAxis(30, Vector3::Right);

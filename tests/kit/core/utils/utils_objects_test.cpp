@@ -7,8 +7,8 @@
 
 #include "kit/core/utils/mossbank/utils.h"
 #include "kit/core/utils/utils.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 
@@ -187,7 +187,8 @@ class UtilsRoutines : public UtilsObjects {
 TEST_F(UtilsRoutines, MoveToFollowsTheCurveByScaledFrameTime) {
   const Vector3 from{0, 0, 0}, to{10, 0, -20};
   target->GetTransform()->SetPosition({99, 99, 99});
-  const Engine::RoutineHandle handle = runner->StartRoutine(Utils::MoveTo(runner, target, from, to, linear, 2.0f));
+  const Engine::RoutineHandle handle =
+      runner->StartRoutine(Utils::MoveTo(runner, target, from, to, linear, 2.0f));
   EXPECT_EQ(from, target->GetTransform()->GetPosition());
   for (int frame = 1; frame <= 5; ++frame) {
     Frame();

@@ -27,7 +27,8 @@ TEST_F(UtilsRandom, SinglePickUsesTheEngineRangeWithTheUpperBoundExcluded) {
   Engine::Random reference(kSeed);
   for (int i = 0; i < 200; ++i) {
     EXPECT_EQ(list[static_cast<std::size_t>(reference.Range(0, 5))], Utils::GetRandom(list));
-    EXPECT_EQ(array[static_cast<std::size_t>(reference.Range(0, 3))], Mossbank::Kit::Core::Utils::GetRandom(array));
+    EXPECT_EQ(array[static_cast<std::size_t>(reference.Range(0, 3))],
+              Mossbank::Kit::Core::Utils::GetRandom(array));
   }
 }
 
@@ -63,7 +64,8 @@ TEST_F(UtilsRandom, SeveralPicksOfDistinctValues) {
       ASSERT_EQ(c.size, picked.size()) << "amount " << c.amount << " round " << round;
       for (std::size_t i = 0; i < picked.size(); ++i) {
         EXPECT_NE(c.list.end(), std::find(c.list.begin(), c.list.end(), picked[i]));
-        EXPECT_EQ(picked.begin() + static_cast<std::ptrdiff_t>(i), std::find(picked.begin(), picked.end(), picked[i]))
+        EXPECT_EQ(picked.begin() + static_cast<std::ptrdiff_t>(i),
+                  std::find(picked.begin(), picked.end(), picked[i]))
             << "repeated value " << picked[i];
       }
     }

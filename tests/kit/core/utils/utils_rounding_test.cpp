@@ -14,12 +14,18 @@ enum class Op { Round, RoundToInt, FloorToInt, Floor, Ceil, CeilToInt };
 
 const char* Name(Op op) {
   switch (op) {
-    case Op::Round: return "Round";
-    case Op::RoundToInt: return "RoundToInt";
-    case Op::FloorToInt: return "FloorToInt";
-    case Op::Floor: return "Floor";
-    case Op::Ceil: return "Ceil";
-    case Op::CeilToInt: return "CeilToInt";
+    case Op::Round:
+      return "Round";
+    case Op::RoundToInt:
+      return "RoundToInt";
+    case Op::FloorToInt:
+      return "FloorToInt";
+    case Op::Floor:
+      return "Floor";
+    case Op::Ceil:
+      return "Ceil";
+    case Op::CeilToInt:
+      return "CeilToInt";
   }
   return "?";
 }
@@ -39,12 +45,18 @@ std::string Describe(const RoundingCase& c) {
 
 float Apply(Op op, float value, int count) {
   switch (op) {
-    case Op::Round: return Utils::Round(value, count);
-    case Op::RoundToInt: return static_cast<float>(Utils::RoundToInt(value, count));
-    case Op::FloorToInt: return static_cast<float>(Utils::FloorToInt(value, count));
-    case Op::Floor: return Utils::Floor(value, count);
-    case Op::Ceil: return Utils::Ceil(value, count);
-    case Op::CeilToInt: return static_cast<float>(Utils::CeilToInt(value, count));
+    case Op::Round:
+      return Utils::Round(value, count);
+    case Op::RoundToInt:
+      return static_cast<float>(Utils::RoundToInt(value, count));
+    case Op::FloorToInt:
+      return static_cast<float>(Utils::FloorToInt(value, count));
+    case Op::Floor:
+      return Utils::Floor(value, count);
+    case Op::Ceil:
+      return Utils::Ceil(value, count);
+    case Op::CeilToInt:
+      return static_cast<float>(Utils::CeilToInt(value, count));
   }
   return 0.0f;
 }
@@ -52,12 +64,18 @@ float Apply(Op op, float value, int count) {
 float ApplyNewerKit(Op op, float value, int count) {
   using M = Mossbank::Kit::Core::Utils;
   switch (op) {
-    case Op::Round: return M::Round(value, count);
-    case Op::RoundToInt: return static_cast<float>(M::RoundToInt(value, count));
-    case Op::FloorToInt: return static_cast<float>(M::FloorToInt(value, count));
-    case Op::Floor: return M::Floor(value, count);
-    case Op::Ceil: return M::Ceil(value, count);
-    case Op::CeilToInt: return static_cast<float>(M::CeilToInt(value, count));
+    case Op::Round:
+      return M::Round(value, count);
+    case Op::RoundToInt:
+      return static_cast<float>(M::RoundToInt(value, count));
+    case Op::FloorToInt:
+      return static_cast<float>(M::FloorToInt(value, count));
+    case Op::Floor:
+      return M::Floor(value, count);
+    case Op::Ceil:
+      return M::Ceil(value, count);
+    case Op::CeilToInt:
+      return static_cast<float>(M::CeilToInt(value, count));
   }
   return 0.0f;
 }
@@ -78,11 +96,11 @@ const std::vector<RoundingCase> kRoundingCases = {
     // decimals
     {Op::Round, 1.25f, 1, 1.2f},
     {Op::Round, 1.35f, 1, 1.4f},
-    {Op::Round, 0.05f, 1, 0.0f},   // 0.05f * 10 is 0.5 in float (0.50000000745 in double)
-    {Op::Round, 0.35f, 1, 0.4f},   // 3.5 in float, 3.4999999 in double
-    {Op::Round, 0.85f, 1, 0.8f},   // 8.5 ties to 8
+    {Op::Round, 0.05f, 1, 0.0f},  // 0.05f * 10 is 0.5 in float (0.50000000745 in double)
+    {Op::Round, 0.35f, 1, 0.4f},  // 3.5 in float, 3.4999999 in double
+    {Op::Round, 0.85f, 1, 0.8f},  // 8.5 ties to 8
     {Op::Round, 0.95f, 1, 1.0f},
-    {Op::Round, 1.45f, 1, 1.4f},   // 14.5 ties to 14; double would give 1.5
+    {Op::Round, 1.45f, 1, 1.4f},    // 14.5 ties to 14; double would give 1.5
     {Op::Round, 2.675f, 2, 2.68f},  // 267.5 ties to 268; double would give 2.67
     {Op::Round, 2.345f, 2, 2.34f},
     {Op::Round, -1.25f, 1, -1.2f},

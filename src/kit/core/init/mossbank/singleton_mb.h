@@ -1,8 +1,8 @@
 #pragma once
 // The newer kit's singleton base: the same contract as the older kit's, with its own registry.
 //
-//   class AiManager : public SingletonMb<AiManager> { ENGINE_OBJECT(AiManager, "...", SingletonMb<AiManager>) };
-//   AiManager::Instance();                   // found among the loaded objects, or null
+//   class AiManager : public SingletonMb<AiManager> { ENGINE_OBJECT(AiManager, "...", SingletonMb<AiManager>)
+//   }; AiManager::Instance();                   // found among the loaded objects, or null
 //   AiManager::LazyInstance();               // created on demand
 //   SingletonMb<>::GetInstance<AiManager>(); // from the registry
 //
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Mossbank::Kit::Core {

@@ -7,8 +7,8 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool_element.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/vector3.h"
 

@@ -8,8 +8,8 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Mossbank::Kit::Core {
 

@@ -2,8 +2,8 @@
 
 #include "kit/core/state/mossbank/state_machine.h"
 #include "kit/core/state/state_key_hash.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
 namespace Mossbank::Kit::Core {

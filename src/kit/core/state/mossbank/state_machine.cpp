@@ -1,7 +1,7 @@
 #include "kit/core/state/mossbank/state_machine.h"
 
-#include "platform/core/scene_object.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 

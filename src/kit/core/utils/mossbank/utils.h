@@ -12,19 +12,19 @@ class Utils : private Tellwick::Kit::Core::Utils {
  public:
   Utils() = delete;
 
-  using Base::SetActive;
+  using Base::Ceil;
+  using Base::CeilToInt;
+  using Base::Floor;
+  using Base::FloorToInt;
+  using Base::GetRandom;
+  using Base::LayerInMask;
   using Base::RequireComponent;
   using Base::Round;
   using Base::RoundToInt;
-  using Base::FloorToInt;
-  using Base::Floor;
-  using Base::Ceil;
-  using Base::CeilToInt;
-  using Base::GetRandom;
-  using Base::LayerInMask;
+  using Base::SetActive;
 
-  static LaunchData CalculateLaunchData(Engine::Vector3 startPosition, Engine::Vector3 targetPosition, float h,
-                                        float gravity) {
+  static LaunchData CalculateLaunchData(Engine::Vector3 startPosition, Engine::Vector3 targetPosition,
+                                        float h, float gravity) {
     const auto data = Base::CalculateLaunchData(startPosition, targetPosition, h, gravity);
     return LaunchData(data.initialVelocity, data.timeToTarget);
   }
