@@ -24,7 +24,7 @@ std::string g_directory;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   auto settings = Engine::BuildSettings::Parse(
       R"({"saveKey": "cf7d88ce82bafd80f99d9e945e3ce6df", "saveIv": "663229e8150b7cc701c01482715ecb06",
-          "saveLibraryName": "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"})",
+          "saveLibraryName": "Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"})",
       "'fuzz settings'");
   if (!settings) std::abort();
   Engine::BuildSettings::SetCurrent(*settings);
