@@ -75,6 +75,7 @@ void LevelManger::OnBeforeFirstFrame() {
     _levelData = game->levelData;
   }
   if (player) player->GetSceneObject()->SetActive(false);
+  if (Engine::Terrain* found = Engine::FindObjectOfType<Engine::Terrain>()) terrain = found;
   Behaviour::StartRoutine(StartRoutine());
 }
 
@@ -136,7 +137,10 @@ Engine::Routine LevelManger::StartRoutine() {
   UpdatePlayerProgressUi();
 
   if (_aiManager) {
-    _aiManager->addEntity = [this](Entity* entity) { AddEntity(entity); };
+    // The AI manager may outlive this manager (it spawns racers later on, from the pool).
+    _aiManager->addEntity = [self = Ref<LevelManger>(this)](Entity* entity) {
+      if (self) self->AddEntity(entity);
+    };
     _aiManager->SetStartPositionsF1();
     _aiManager->SetAiEntities();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/core/state/mossbank/state_machine.h"
 #include "platform/core/runtime.h"
@@ -14,6 +15,7 @@
 #include "platform/core/task.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
+#include "platform/terrain_scene/terrain.h"
 #include "race/level_failed_state.h"
 #include "race/level_menu_state.h"
 #include "racers/entity.h"
@@ -286,6 +288,76 @@ TEST_F(LevelMangerTest, ACrashShowsTheCrashTextTwoSecondsAfterTheFailureWithTheR
   EXPECT_TRUE(crashed->IsActiveSelf());
   EXPECT_FALSE(ranking->IsActiveSelf());
   EXPECT_EQ(1, game->saveData->currentAttempt) << "a loss keeps the attempt count";
+}
+
+TEST_F(LevelMangerTest, ALevelUnloadedDuringTheCrashPauseNeverResumesTheFailedState) {
+  // The fail view survives the unload, so a resumed failed state would switch it on.
+  SceneObject* failView = SceneObject::Create("Fail View");
+  failView->SetActive(false);
+  Engine::SurviveSceneUnloads(failView);
+  failed->elementsToEnable = {failView};
+  auto* ragdoll = player->GetSceneObject()->AddComponent<Kit::Core::RagdollController>();
+  player->ragdollController = ragdoll;
+  ActivateMachine();
+  StartRace();
+  ragdoll->isRagdoll = true;
+  data->OnEntityFailed(player);
+  runtime.RunFrames(60);
+  ASSERT_EQ(1, saves) << "the failed state is in its pause";
+  runtime.UnloadSceneNow(failed->GetSceneObject()->GetScene());
+  runtime.RunFrames(130);
+  EXPECT_FALSE(failView->IsActiveSelf());
+}
+
+// The manager's own start, on a level with no track to build and no player racer.
+class LevelStartTest : public ::testing::Test {
+ protected:
+  LevelStartTest() {
+    game = GameData::Create();
+    GameData::instance = game;
+    game->saveData = std::make_shared<SaveData>();
+    aiManager = SceneObject::Create("Ai Manager")->AddComponent<AiManager>();
+    SceneObject* managerObject = SceneObject::Create("Level Manager");
+    managerObject->SetActive(false);
+    manager = managerObject->AddComponent<LevelManger>();
+    manager->buildTrack = false;
+    manager->Initialize(true);
+    manager->_aiManager = aiManager;
+  }
+
+  void Start() {
+    manager->GetSceneObject()->SetActive(true);
+    runtime.RunFrames(2);
+  }
+
+  Engine::Runtime runtime;
+  Engine::CaptureLogSink log;
+  GameData* game = nullptr;
+  AiManager* aiManager = nullptr;
+  LevelManger* manager = nullptr;
+};
+
+TEST_F(LevelStartTest, TheStartTakesTheScenesTerrain) {
+  auto* terrain = SceneObject::Create("Terrain")->AddComponent<Engine::Terrain>();
+  EXPECT_FALSE(manager->terrain);
+  Start();
+  EXPECT_EQ(terrain, manager->terrain.Get());
+}
+
+TEST_F(LevelStartTest, TheAiManagerReachesTheStandingsOnlyWhileTheLevelManagerLives) {
+  Start();
+  ASSERT_TRUE(aiManager->addEntity) << "the start hands the AI manager its way into the standings";
+  LevelData* data = game->levelData.get();
+  ASSERT_NE(nullptr, data);
+  auto* early = SceneObject::Create("Early")->AddComponent<Entity>();
+  aiManager->addEntity(early);
+  ASSERT_EQ(1u, data->entityLevelDatas.size());
+
+  Engine::Destroy(manager->GetSceneObject());
+  runtime.RunFrames(2);
+  auto* late = SceneObject::Create("Late")->AddComponent<Entity>();
+  aiManager->addEntity(late);
+  EXPECT_EQ(1u, data->entityLevelDatas.size());
 }
 
 }  // namespace

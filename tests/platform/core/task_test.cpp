@@ -220,6 +220,148 @@ TEST_F(TaskTest, AFailureIsLoggedWhenTheLastHandleGoesNotBefore) {
   EXPECT_THAT(log.Messages(LogLevel::Error), ElementsAre("Unobserved task exception: boom"));
 }
 
+// Member tasks of a behaviour run for it. Every step writes through the behaviour, so a resume after
+// its destruction is a use after free that ASan reports.
+class TaskOwner : public Behaviour {
+  ENGINE_OBJECT(TaskOwner, "CoreTests.TaskOwner", Behaviour)
+ public:
+  int* steps = nullptr;
+  bool* frameGone = nullptr;
+
+  Task<> WaitFrames(int count) {
+    FrameWitness witness{frameGone};
+    for (int i = 0; i < count; ++i) {
+      co_await Tasks::NextFrame();
+      ++*steps;
+    }
+  }
+  Task<> WaitDelay(double milliseconds) {
+    FrameWitness witness{frameGone};
+    co_await Tasks::Delay(milliseconds);
+    ++*steps;
+  }
+  Task<int> ValueAfterFrames(int count) {
+    FrameWitness witness{frameGone};
+    for (int i = 0; i < count; ++i) co_await Tasks::NextFrame();
+    ++*steps;
+    co_return 7;
+  }
+  // Awaits a task of another owner, so this one may outlive it.
+  Task<> AwaitOther(Task<int> other) {
+    ++*steps;
+    co_await other;
+    ++*steps;
+  }
+};
+
+struct OwnerCase {
+  const char* name;
+  std::function<Task<int>(TaskOwner&)> start;
+  bool immediate;  // destroyed at once rather than at the end of the frame
+};
+
+class TaskOwnerTest : public TaskTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(TaskOwnerTest, ATaskWhoseOwnerIsDestroyedIsCancelledAndNeverResumed) {
+  const OwnerCase& c = GetParam();
+  int steps = 0;
+  bool frameGone = false;
+  auto* owner = Spawn<TaskOwner>("owner");
+  owner->steps = &steps;
+  owner->frameGone = &frameGone;
+  Task<int> task = c.start(*owner);
+  Frame();
+  const int stepsBefore = steps;
+  if (c.immediate) {
+    DestroyImmediate(owner->GetSceneObject());
+  } else {
+    Destroy(owner->GetSceneObject());
+  }
+  Frame(40);
+  EXPECT_EQ(stepsBefore, steps);
+  EXPECT_TRUE(frameGone) << "the cancelled frame is freed";
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_TRUE(task.IsCancelled());
+  EXPECT_FALSE(task.IsFaulted());
+  EXPECT_THROW(task.Result(), TaskCancelled);
+  task = {};
+  EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty()) << "a cancellation is not a failure";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaskOwnerTest,
+    ::testing::Values(
+        OwnerCase{"FrameWaitThenDestroyed", [](TaskOwner& o) { return o.ValueAfterFrames(3); }, false},
+        OwnerCase{"FrameWaitThenDestroyedAtOnce", [](TaskOwner& o) { return o.ValueAfterFrames(3); }, true},
+        OwnerCase{"DelayThenDestroyed",
+                  [](TaskOwner& o) -> Task<int> {
+                    co_await o.WaitDelay(2000.0);
+                    co_return 1;
+                  },
+                  false},
+        OwnerCase{"AwaitingAnotherTaskOfTheSameOwner",
+                  [](TaskOwner& o) -> Task<int> {
+                    Task<int> inner = o.ValueAfterFrames(3);
+                    co_await o.AwaitOther(inner);
+                    co_return 1;
+                  },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Awaits with no owner of its own and notes what it saw.
+Task<> Observe(Task<int> task, std::string* seen) {
+  try {
+    *seen = std::to_string(co_await task);
+  } catch (const TaskCancelled&) {
+    *seen = "cancelled";
+  }
+}
+
+TEST_F(TaskTest, AwaitersOfACancelledTaskSeeItCancelledAndPassItOn) {
+  int steps = 0;
+  bool frameGone = false;
+  auto* owner = Spawn<TaskOwner>("owner");
+  owner->steps = &steps;
+  owner->frameGone = &frameGone;
+  Task<int> owned = owner->ValueAfterFrames(2);
+  std::string seen;
+  Task<> observer = Observe(owned, &seen);
+  Task<int> passing = PassOn(owned);
+  Destroy(owner->GetSceneObject());
+  Frame(3);
+  EXPECT_EQ("cancelled", seen);
+  EXPECT_FALSE(observer.IsCancelled()) << "it caught the cancellation";
+  EXPECT_TRUE(passing.IsCancelled()) << "it let the cancellation escape";
+  EXPECT_FALSE(passing.IsFaulted());
+
+  // A live owner's task runs as a free one does.
+  auto* live = Spawn<TaskOwner>("live");
+  live->steps = &steps;
+  live->frameGone = &frameGone;
+  std::string liveSeen;
+  Task<> liveObserver = Observe(live->ValueAfterFrames(2), &liveSeen);
+  Frame(3);
+  EXPECT_EQ("7", liveSeen);
+  EXPECT_THAT(log.Messages(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(TaskTest, ALiveAwaiterIsResumedIntoTheCancellation) {
+  int steps = 0;
+  bool frameGone = false;
+  auto* waiter = Spawn<TaskOwner>("waiter");
+  auto* doomed = Spawn<TaskOwner>("doomed");
+  for (TaskOwner* o : {waiter, doomed}) {
+    o->steps = &steps;
+    o->frameGone = &frameGone;
+  }
+  Task<> waiting = waiter->AwaitOther(doomed->ValueAfterFrames(2));
+  EXPECT_EQ(1, steps);
+  Destroy(doomed->GetSceneObject());
+  Frame(3);
+  EXPECT_EQ(1, steps) << "the cancellation escapes the awaiter before its second step";
+  EXPECT_TRUE(waiting.IsCancelled());
+}
+
 Task<> WaitWithWitness(bool* gone, double milliseconds) {
   FrameWitness witness{gone};
   co_await Tasks::Delay(milliseconds);

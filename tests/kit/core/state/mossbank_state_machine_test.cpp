@@ -283,8 +283,8 @@ TEST_F(MossbankStateMachineTest, DestroyingTheMachineMidTransitionEndsIt) {
   machine->SetState(b);
   Engine::DestroyImmediate(root);
   Frames(4);
-  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable", "b.enable.done"}),
-            g_journal);
+  // The state's enable step runs for the state: destroyed with it, it never resumes.
+  EXPECT_EQ((std::vector<std::string>{"a.disable", "a.disable.done", "b.enable"}), g_journal);
 }
 
 TEST_F(MossbankStateMachineTest, ClearStateDestroysTheStateObject) {

@@ -27,10 +27,7 @@ void State::StateEnabled(bool value) {
   SetEnabled(value);
 }
 
-// Every await below may outlive this state: `self` reads empty once it is destroyed, and the flow
-// then ends without touching it.
 Engine::Task<> State::EnableState(class StateMachine* stateMachine) {
-  Engine::Ref<State> self = this;
   Engine::Log::Info("Enabling State {0}", GetType().ShortName());
   enabling = true;
   ++enableCounter;
@@ -38,26 +35,22 @@ Engine::Task<> State::EnableState(class StateMachine* stateMachine) {
   if (disableHandle.IsValid() && !disableHandle.IsCompleted()) {
     Engine::Task<> pending = disableHandle;
     co_await pending;
-    if (!self) co_return;
   }
   if (!isInitialized) {
     Engine::Log::Info("Initializing State {0}", GetType().ShortName());
     Engine::Task<> initializing = initializeHandle.IsValid() ? initializeHandle : InitializeState();
     co_await initializing;
-    if (!self) co_return;
     isInitialized = true;
   }
   enableHandle = _EnableState();
   Engine::Task<> step = enableHandle;
   co_await step;
-  if (!self) co_return;
   SetEnabled(true);
   StateEnabled(true);
   enabling = false;
 }
 
 Engine::Task<> State::DisableState() {
-  Engine::Ref<State> self = this;
   Engine::Log::Info("Disabling State {0}", GetType().ShortName());
   if (disableCounter >= enableCounter) {
     Engine::Log::Warning("Disable has already been called!");
@@ -70,12 +63,10 @@ Engine::Task<> State::DisableState() {
   if (enableHandle.IsValid() && !enableHandle.IsCompleted()) {
     Engine::Task<> pending = enableHandle;
     co_await pending;
-    if (!self) co_return;
   }
   disableHandle = _DisableState();
   Engine::Task<> step = disableHandle;
   co_await step;
-  if (!self) co_return;
   SetEnabled(false);
   disabling = false;
   class StateMachine* machine = _stateMachine.Get();
@@ -89,9 +80,8 @@ void State::SetActive() {
 Engine::Task<> State::InitializeState() { co_await _InitializeState(); }
 
 Engine::Task<> State::ClearState() {
-  Engine::Ref<State> self = this;
   co_await _ClearState();
-  if (self) Engine::Destroy(GetSceneObject());
+  Engine::Destroy(GetSceneObject());
 }
 
 void State::OnCreate() {

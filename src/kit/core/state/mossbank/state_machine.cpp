@@ -78,10 +78,9 @@ void StateMachine::SetState(int index) {
 
 void StateMachine::OnStateChanged(Core::State* state) { onStateChanged.Raise(state); }
 
-// Runs across frames; `self` and `target` read empty once their objects are destroyed, and the
-// transition then ends.
+// Runs across frames; `target` reads empty once its object is destroyed. A state destroyed during
+// its own step cancels that step, and the transition goes on without it.
 Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
-  Engine::Ref<StateMachine> self = this;
   Engine::Ref<Core::State> target = requested ? requested : defaultState;
   if (target && target.Get() == State()) co_return;
 
@@ -90,8 +89,10 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
 
   if (Core::State* current = State()) {
     Engine::Task<> leaving = current->DisableState();
-    co_await leaving;
-    if (!self) co_return;
+    try {
+      co_await leaving;
+    } catch (const Engine::TaskCancelled&) {
+    }
     State(nullptr);
   }
   if (!target) {
@@ -114,15 +115,16 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
   }
   while (target && !target->GetSceneObject()->IsActiveSelf()) {
     co_await Engine::Tasks::NextFrame();
-    if (!self) co_return;
   }
   if (!target) {
     settingState = false;
     co_return;
   }
   Engine::Task<> entering = target->EnableState(this);
-  co_await entering;
-  if (!self) co_return;
+  try {
+    co_await entering;
+  } catch (const Engine::TaskCancelled&) {
+  }
   settingState = false;
   if (target) OnStateChanged(target.Get());
 }
