@@ -46,7 +46,10 @@ class Ref : public RefBase {
     SetObject(object);
     return *this;
   }
-  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  // Same object: two references to different destroyed objects differ, and a destroyed reference
+  // differs from an empty one.
+  bool operator==(const Ref& other) const { return _handle == other._handle; }
+  // Compares what the reference resolves to: a destroyed reference equals null.
   bool operator==(const T* object) const { return Get() == object; }
 };
 

@@ -34,6 +34,7 @@ Runtime::~Runtime() {
   FlushDestroyQueue();
   _graveyard.clear();
   _objects.clear();
+  _unloadedScenes.clear();
   // Newest first: a later service may use an earlier one while it shuts down.
   while (!_services.empty()) _services.pop_back();
   _tasks.reset();
@@ -183,6 +184,8 @@ void Runtime::JoinPending() {
 // Lifecycle
 
 void Runtime::RegisterObject(SceneObject* object, Scene* scene) {
+  // A scene unloaded this frame is released at its end and must not take new objects.
+  if (scene && !scene->_loaded) scene = nullptr;
   if (!scene) scene = _activeScene;
   if (!scene) scene = CreateScene("Untitled");
   assert(scene->_loaded);
@@ -470,6 +473,8 @@ void Runtime::DestroySceneObjectTree(SceneObject* object) {
 
 void Runtime::ReleaseGraveyard() {
   if (!_graveyard.empty()) _graveyard.clear();
+  // After the objects: a destroyed object's scene pointer stays valid as long as the object.
+  if (!_unloadedScenes.empty()) _unloadedScenes.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -527,7 +532,11 @@ void Runtime::UnloadSceneNow(Scene* scene) {
   scene->_loaded = false;
   auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == scene; });
   if (_activeScene == scene) _activeScene = nullptr;
-  if (it != _scenes.end()) _scenes.erase(it);
+  if (_persistentScene == scene) _persistentScene = nullptr;
+  if (it != _scenes.end()) {
+    _unloadedScenes.push_back(std::move(*it));
+    _scenes.erase(it);
+  }
   if (!_activeScene) {
     for (const auto& s : _scenes)
       if (s.get() != _persistentScene && !s->_hidden) {

@@ -82,7 +82,8 @@ class Runtime {
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
   Scene* FindScene(std::string_view name) const;
   Scene* FindScene(int handle) const;
-  // Destroys every root of the scene now and forgets it.
+  // Destroys every root of the scene now and forgets it; its memory stays until the end of the frame,
+  // like that of destroyed objects, so pointers to it taken this frame read it as unloaded.
   void UnloadSceneNow(Scene* scene);
   void MoveToPersistentScene(SceneObject* object);
 
@@ -184,7 +185,8 @@ class Runtime {
 
   std::vector<std::unique_ptr<SceneObject>> _objects;  // index kept in SceneObject::_ownerIndex
   std::vector<std::unique_ptr<Object>> _graveyard;
-  std::vector<ObjectHandle> _activationStack;  // RunActivation's snapshots, reused
+  std::vector<std::unique_ptr<Scene>> _unloadedScenes;  // released with the graveyard
+  std::vector<ObjectHandle> _activationStack;           // RunActivation's snapshots, reused
   std::vector<ObjectHandle> _batchedActivation;
   int _activationBatchDepth = 0;
 
