@@ -2,19 +2,9 @@
 
 #include <random>
 
-#include "platform/math/random.h"
-
 namespace Tellwick::Kit::Core {
 
 namespace {
-
-// The seed the GUID stream starts from in every run.
-constexpr std::int32_t kDefaultSeed = 0x6a55d;
-
-Engine::Random& Stream() {
-  static Engine::Random stream(kDefaultSeed);
-  return stream;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -65,23 +55,16 @@ bool Guid::TryParse(std::string_view text, Guid& out) {
 }
 
 Guid Guid::NewGuid() {
+  // One device per call: it holds an open entropy source, and GUIDs are made rarely.
+  std::random_device device;
   Guid guid;
   for (std::size_t i = 0; i < guid.bytes.size(); i += 4) {
-    const std::uint32_t word = Stream().NextUInt();
+    const std::uint32_t word = device();
     for (std::size_t k = 0; k < 4; ++k) guid.bytes[i + k] = static_cast<std::uint8_t>(word >> (24 - 8 * k));
   }
   guid.bytes[6] = static_cast<std::uint8_t>((guid.bytes[6] & 0x0f) | 0x40);  // version 4
   guid.bytes[8] = static_cast<std::uint8_t>((guid.bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
   return guid;
-}
-
-void Guid::SeedGenerator(std::int32_t seed) { Stream().InitState(seed); }
-
-void Guid::SeedGeneratorFromEntropy() {
-  std::random_device device;
-  Engine::Random::State state;
-  for (auto& word : state.s) word = device();
-  Stream().SetState(state);
 }
 
 std::size_t GuidHash::operator()(const Guid& guid) const {

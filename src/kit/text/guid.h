@@ -2,10 +2,8 @@
 // 128-bit identity of authored assets. Its bytes are kept in text order, so comparing them orders
 // GUIDs as their text does.
 //
-// New GUIDs come from a stream of their own, apart from the game's random stream, so creating them
-// never shifts the game's random sequence. The stream starts from a fixed seed: a run that creates
-// GUIDs in the same order gets the same ones. Authoring tools, where GUIDs must differ between runs,
-// call SeedGeneratorFromEntropy first.
+// New GUIDs come from the operating system's entropy, never from the game's seeded random stream:
+// they differ between runs and processes, and making them leaves the game's sequence as it was.
 
 #include <array>
 #include <compare>
@@ -27,12 +25,8 @@ struct Guid {
   // for anything else.
   static bool TryParse(std::string_view text, Guid& out);
 
-  // A random (version 4) GUID from the GUID stream.
+  // A random (version 4) GUID from the system's entropy.
   static Guid NewGuid();
-  // Restarts the GUID stream: the same seed gives the same GUIDs.
-  static void SeedGenerator(std::int32_t seed);
-  // Restarts the GUID stream from the system's entropy source.
-  static void SeedGeneratorFromEntropy();
 
   friend bool operator==(const Guid&, const Guid&) = default;
   friend std::strong_ordering operator<=>(const Guid&, const Guid&) = default;

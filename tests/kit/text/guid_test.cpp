@@ -1,9 +1,13 @@
 #include "kit/text/guid.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
+
+#include "platform/math/random.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -44,24 +48,47 @@ TEST(Guid, ParsesTheUsualFormsAndRejectsTheRest) {
   EXPECT_EQ("0f8fad5b-d9cb-469f-a165-70867728950e", expected.ToString());
 }
 
-TEST(Guid, NewGuidsAreVersion4DistinctAndReproducibleFromASeed) {
-  Guid::SeedGenerator(42);
+TEST(Guid, NewGuidsAreVersion4DistinctAndLeaveTheGamesStreamAlone) {
+  Engine::Random::Global().InitState(42);
+  const Engine::Random::State before = Engine::Random::Global().GetState();
   std::set<Guid> seen;
-  std::string firstText;
   for (int i = 0; i < 64; ++i) {
     const Guid g = Guid::NewGuid();
     EXPECT_FALSE(g.IsEmpty());
     EXPECT_EQ(0x40, g.bytes[6] & 0xf0);
     EXPECT_EQ(0x80, g.bytes[8] & 0xc0);
-    if (i == 0) firstText = g.ToString();
     Guid back;
     ASSERT_TRUE(Guid::TryParse(g.ToString(), back));
     EXPECT_EQ(g, back);
     seen.insert(g);
   }
   EXPECT_EQ(64u, seen.size());
-  Guid::SeedGenerator(42);
-  EXPECT_EQ(firstText, Guid::NewGuid().ToString());
+  EXPECT_EQ(before, Engine::Random::Global().GetState());
+}
+
+// A copy of this process continues from the same memory: a GUID made from a seeded stream would
+// come out the same in both.
+TEST(Guid, AnotherProcessMakesOtherGuids) {
+  int channel[2];
+  ASSERT_EQ(0, pipe(channel));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Guid made = Guid::NewGuid();
+    const bool sent =
+        write(channel[1], made.bytes.data(), made.bytes.size()) == static_cast<ssize_t>(made.bytes.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  const Guid mine = Guid::NewGuid();
+  Guid theirs;
+  const ssize_t got = read(channel[0], theirs.bytes.data(), theirs.bytes.size());
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(static_cast<ssize_t>(theirs.bytes.size()), got);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(mine, theirs) << mine.ToString();
 }
 
 }  // namespace
