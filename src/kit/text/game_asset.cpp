@@ -1,5 +1,6 @@
 #include "kit/text/game_asset.h"
 
+#include "kit/text/lower_case.h"
 #include "platform/log/log.h"
 
 ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::GameAsset)
@@ -8,13 +9,9 @@ namespace Tellwick::Kit::Core {
 
 void GameAsset::SetIdByName(bool force) {
   if (!id.empty() && !force) return;
-  std::string text = GetName();
-  for (char& c : text) {
-    if (c == ' ')
-      c = '_';
-    else if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string text = ToLowerUtf8(GetName());
+  for (char& c : text)
+    if (c == ' ') c = '_';
   id = std::move(text);
 }
 

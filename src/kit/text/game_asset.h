@@ -24,7 +24,7 @@ class GameAsset : public Engine::Asset {
   const ::Tellwick::Kit::Core::Guid& Guid() const { return guid; }
   virtual const std::string& Id() const { return id; }
 
-  // When id is empty, or force is set: id = the asset's name, blanks as '_', lower case.
+  // When id is empty, or force is set: id = the asset's name, blanks as '_', Unicode letters in lower case.
   void SetIdByName(bool force);
   // Gives an all-zero guid a new value; leaves any other. Always true.
   bool ValidateGuid();

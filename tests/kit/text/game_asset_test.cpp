@@ -51,6 +51,7 @@ TEST(GameAsset, SetIdByNameFillsAnEmptyIdOrAForcedOne) {
       {"Snow Level", "custom", true, "snow_level"},
       {"Big  Red Button", "", false, "big__red_button"},  // every blank, not runs of them
       {"already_lower", "", false, "already_lower"},
+      {"Ölberg Straße", "", false, "ölberg_straße"},
       {"", "kept", false, "kept"},
       {"", "dropped", true, ""},
   };
