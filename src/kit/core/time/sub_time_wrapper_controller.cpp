@@ -7,7 +7,7 @@ ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::SubTimeWrapperController)
 namespace Tellwick::Kit::Core {
 
 float SubTimeWrapperController::timeScale() const {
-  if (const TimeWrapperController* current = parent.Get()) return _timeScale * current->timeScale();
+  if (parent.WasAssigned()) return _timeScale * ParentScale();
   return _timeScale;
 }
 

@@ -12,7 +12,8 @@ class SubTimeWrapperController : public TimeWrapperController {
  public:
   using TimeWrapperController::Initialize;
 
-  // The own scale times the parent's effective scale; the own scale alone without a live parent.
+  // The own scale times the parent's effective scale (a destroyed parent's last one); the own scale
+  // alone without a parent.
   float timeScale() const override;
   // The own scale.
   float RelativeTimeScale() const { return _timeScale; }

@@ -25,9 +25,18 @@ Engine::detail::WaitAwaiter TimeWrapperWait::operator co_await() const {
 }
 
 float TimeWrapperController::timeScale() const {
-  // A destroyed parent no longer scales anything.
-  if (hasParent && parent) return _timeScale * parent->timeScale();
+  if (hasParent && parent.WasAssigned()) return _timeScale * ParentScale();
   return _timeScale;
+}
+
+float TimeWrapperController::ParentScale() const {
+  if (const TimeWrapperController* current = parent.Get()) _parentScale = current->timeScale();
+  return _parentScale;
+}
+
+void TimeWrapperController::OnParentTimeScaleChanged(float parentScale) {
+  _parentScale = parentScale;
+  OnTimeScaleChanged(parentScale);
 }
 
 void TimeWrapperController::SetTimeScale(float value) {
@@ -67,10 +76,12 @@ bool TimeWrapperController::RefuseParent(const TimeWrapperController* candidate)
 
 void TimeWrapperController::ListenTo(TimeWrapperController* newParent) {
   if (TimeWrapperController* old = parent.Get())
-    old->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
+    old->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnParentTimeScaleChanged);
   parent = newParent;
-  if (Engine::IsAlive(newParent))
-    newParent->onTimeScaleChanged.Add(this, &TimeWrapperController::OnTimeScaleChanged);
+  if (Engine::IsAlive(newParent)) {
+    _parentScale = newParent->timeScale();
+    newParent->onTimeScaleChanged.Add(this, &TimeWrapperController::OnParentTimeScaleChanged);
+  }
 }
 
 void TimeWrapperController::SetParent(TimeWrapperController* newParent) {
@@ -111,7 +122,7 @@ void TimeWrapperController::OnAfterFrame() {
 void TimeWrapperController::OnDestroyed() {
   Super::OnDestroyed();
   if (TimeWrapperController* current = parent.Get())
-    current->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnTimeScaleChanged);
+    current->onTimeScaleChanged.Remove(this, &TimeWrapperController::OnParentTimeScaleChanged);
 }
 
 }  // namespace Tellwick::Kit::Core

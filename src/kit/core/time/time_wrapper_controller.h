@@ -41,6 +41,7 @@ class TimeWrapperController : public Engine::Behaviour {
   }
 
   // The effective scale: the own scale times the parent's effective scale when there is a parent.
+  // A destroyed parent keeps scaling with its last effective scale until SetParent replaces it.
   virtual float timeScale() const;
   // Sets the own scale and announces the new effective scale.
   virtual void SetTimeScale(float value);
@@ -76,11 +77,18 @@ class TimeWrapperController : public Engine::Behaviour {
 
   // Moves this wrapper's listener from the current parent's event to newParent's.
   void ListenTo(TimeWrapperController* newParent);
+  // The parent's effective scale, read again while the parent lives; a destroyed parent's last one.
+  float ParentScale() const;
   // Logs and returns true when candidate cannot be this wrapper's parent.
   bool RefuseParent(const TimeWrapperController* candidate) const;
 
   float _timeScale = 1.0f;
   float _time = 0.0f;
+
+ private:
+  void OnParentTimeScaleChanged(float parentScale);
+
+  mutable float _parentScale = 1.0f;
 };
 
 }  // namespace Tellwick::Kit::Core

@@ -261,14 +261,24 @@ TEST_F(TimeWrapperTest, AuthoredParentAnnouncesToItsChild) {
   EXPECT_EQ((std::vector<float>{4.0f}), heard);
 }
 
-TEST_F(TimeWrapperTest, DestroyedParentNoLongerScales) {
-  auto* root = Wrapper("root")->Initialize(0.5f);
+TEST_F(TimeWrapperTest, ADestroyedParentKeepsScalingItsChildrenUntilSetParent) {
+  auto* root = Wrapper("root")->Initialize(1.0f);
   auto* child = Wrapper("child")->Initialize(1.0f, {}, root);
   auto* sub = Wrapper<SubTimeWrapperController>("sub")->Initialize(root, 2.0f);
+  root->SetTimeScale(0.0f);  // the paused group must not start running when its parent goes
   Engine::Destroy(root->GetSceneObject());
   Frame();
+  EXPECT_FLOAT_EQ(0.0f, child->timeScale());
+  EXPECT_FLOAT_EQ(0.0f, sub->timeScale());
+  EXPECT_FLOAT_EQ(0.0f, child->time());
+  EXPECT_FALSE(child->parent) << "the link reads as destroyed";
+
+  child->SetParent(nullptr);
+  EXPECT_FALSE(child->hasParent);
   EXPECT_FLOAT_EQ(1.0f, child->timeScale());
-  EXPECT_FLOAT_EQ(2.0f, sub->timeScale());
+  auto* other = Wrapper("other")->Initialize(0.5f);
+  sub->SetParent(other);
+  EXPECT_FLOAT_EQ(1.0f, sub->timeScale());
 }
 
 TEST_F(TimeWrapperTest, RegistryFindsTheWrappersOnItsObjectByName) {
