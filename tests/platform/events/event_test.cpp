@@ -81,5 +81,21 @@ TEST(Event, BoundListenersRemoveByIdentityAndDestroyedTargetsAreFoundAndSkipped)
   EXPECT_EQ((std::vector<int>{3, 4}), a->seen);
 }
 
+TEST(Event, ALambdaBoundToAnObjectIsNotCalledOnceTheObjectIsGone) {
+  Runtime runtime;
+  auto* owner = SceneObject::Create("owner")->AddComponent<Listener>();
+  Event<int> event;
+  int calls = 0;
+  event.Add(owner, [owner, &calls](int value) {
+    ++calls;
+    owner->seen.push_back(value);
+  });
+  event.Raise(1);
+  Destroy(owner->GetSceneObject());
+  runtime.RunFrame(0.1f);  // the owner's memory is released at the end of the frame
+  event.Raise(2);
+  EXPECT_EQ(1, calls);
+}
+
 }  // namespace
 }  // namespace Engine
