@@ -32,7 +32,8 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  // A free listener; remove it with the returned id.
+  // A free listener, owned by nobody: it is called until removed with the returned id, so it must
+  // not capture an engine object that can go first (bind such a listener with the overloads below).
   ListenerId Add(Function function) { return Insert(std::move(function), nullptr, {}, false); }
   // A listener bound to an object: it can be removed by identity, and is found as empty once the
   // object is destroyed (it is then never called).
