@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/reflection/field_writer.h"
@@ -194,9 +195,16 @@ TEST_F(FieldReaderTest, ABadValueIsReportedWithFileAndPathAndKeepsTheDefault) {
     EXPECT_NE(std::string::npos, errors[0].message.find(c.mentions)) << errors[0].message;
     EXPECT_EQ(2.5, tuning.precise);
     if (c.inList) {
-      EXPECT_TRUE(tuning.weights.empty() || tuning.weights == (std::vector<float>{1, 0, 3}));
-      EXPECT_TRUE(tuning.lanes.empty() || (tuning.lanes.size() == 2 && tuning.lanes[0].offset == 1.0f &&
-                                           tuning.lanes[1].offset == 0.0f));
+      // The rest of the list is read; the bad element keeps its default.
+      Tuning expected;
+      expected.precise = 2.5;
+      if (std::string_view(c.path).starts_with("weights")) {
+        expected.weights = {1, 0, 3};
+      } else {
+        expected.lanes.resize(2);
+        expected.lanes[0].offset = 1.0f;
+      }
+      EXPECT_EQ(Engine::WriteFields(expected), Engine::WriteFields(tuning));
       continue;
     }
     // Whatever was bad left its field as it was.
