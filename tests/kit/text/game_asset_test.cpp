@@ -10,6 +10,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
+#include "support/temp_dir.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -84,17 +85,10 @@ TEST(GameAsset, ValidateGuidOnlyFillsTheAllZeroGuid) {
 
 class GameAssetLoading : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_game_asset_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override { fs::remove_all(_dir); }
-
   void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / name) << text; }
 
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"game_asset"};
+  fs::path _dir = _tmp.Root();
   Engine::Runtime _runtime;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math_printers.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "math_printers.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {

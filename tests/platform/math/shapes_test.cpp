@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "math_printers.h"
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
 #include "platform/math/ray.h"
 #include "platform/math/rect.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {

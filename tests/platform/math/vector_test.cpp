@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "math_printers.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/math/vector4.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {

@@ -11,10 +11,9 @@
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_world.h"
 #include "recording_controller.h"
+#include "support/math_printers.h"
 
 namespace Engine {
-
-void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 
 namespace {
 

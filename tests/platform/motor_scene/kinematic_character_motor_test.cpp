@@ -13,10 +13,9 @@
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/physics_scene/rigid_body.h"
+#include "support/math_printers.h"
 
 namespace Engine {
-
-void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 
 namespace {
 

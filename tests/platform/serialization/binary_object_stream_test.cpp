@@ -6,35 +6,14 @@
 #include <cstring>
 #include <limits>
 
+#include "support/byte_stream.h"
+
 namespace Engine {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using GalewayTesting::Bytes;
 
-// Builds streams byte by byte, the way the format lays them out.
-struct Stream {
-  Bytes bytes;
-  Stream& U8(std::uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  template <class T>
-  Stream& Le(T v) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));  // the test machine is little-endian, like the format
-    bytes.insert(bytes.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Stream& I32(std::int32_t v) { return Le(v); }
-  Stream& Text(std::string_view s) {
-    EXPECT_LT(s.size(), 128u);
-    U8(static_cast<std::uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-  Stream& Header(std::int32_t rootId = 1) { return U8(0).I32(rootId).I32(-1).I32(1).I32(0); }
-  Stream& Library(std::int32_t id, std::string_view name) { return U8(12).I32(id).Text(name); }
-};
+using Stream = GalewayTesting::ByteStream;
 
 // A class with one member of each kind the stream supports.
 BinaryObject Sample() {

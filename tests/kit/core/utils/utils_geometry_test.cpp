@@ -9,10 +9,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-
-namespace Engine {
-inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace Engine
+#include "support/math_printers.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
