@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/clock/wall_clock.h"
@@ -302,6 +303,7 @@ TEST_F(ProgressFileTest, HostileAndDamagedFilesGiveTheReadFailureOrTheRightRecor
        Outcome::Record, negative},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     fs::remove(_path);
     if (c.file) Store(*c.file);
     CaptureLogSink log;

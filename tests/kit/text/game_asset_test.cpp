@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/assets/asset_store.h"
@@ -56,6 +57,7 @@ TEST(GameAsset, SetIdByNameFillsAnEmptyIdOrAForcedOne) {
       {"", "dropped", true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     SampleAsset asset;
     asset.SetName(c.name);
     asset.id = c.id;

@@ -32,6 +32,7 @@ bool NearlyEqual(const Matrix4x4& a, const Matrix4x4& b, float tolerance) {
 
 TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
   for (const auto& t : kTransforms) {
+    SCOPED_TRACE(testing::Message() << "case " << (&t - &*std::begin(kTransforms)));
     const Matrix4x4 m = Matrix4x4::TRS(t.position, t.rotation, t.scale);
     const Matrix4x4 inverse = m.Inverse();
     EXPECT_TRUE(NearlyEqual(Matrix4x4::Identity, m * inverse, 1e-4f)) << testing::PrintToString(m * inverse);
@@ -43,6 +44,7 @@ TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
 TEST(Matrix4x4, MultiplyPointMatchesScaleThenRotateThenTranslate) {
   const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0.3f, -2, 5}};
   for (const auto& t : kTransforms) {
+    SCOPED_TRACE(testing::Message() << "case " << (&t - &*std::begin(kTransforms)));
     const Matrix4x4 m = Matrix4x4::TRS(t.position, t.rotation, t.scale);
     for (const Vector3 p : points) {
       const Vector3 expected = t.position + t.rotation * Vector3::Scale(t.scale, p);

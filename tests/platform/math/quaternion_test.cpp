@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "support/math_printers.h"
 
@@ -17,6 +18,7 @@ const Vector3 kSampleEulers[] = {{10, 20, 30}, {-30, 200, 45}, {80, -170, -100},
 
 TEST(Quaternion, TimesInverseIsIdentity) {
   for (const Vector3 e : kSampleEulers) {
+    SCOPED_TRACE(testing::PrintToString(e));
     const Quaternion q = Quaternion::Euler(e);
     EXPECT_EQ(Quaternion::Identity, q * Quaternion::Inverse(q));
     EXPECT_EQ(Quaternion::Identity, Quaternion::Inverse(q) * q);
@@ -38,6 +40,7 @@ TEST(Quaternion, EulerOfOneAxisIsAngleAxisAboutThatAxis) {
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
   for (const Vector3 e : kSampleEulers) {
+    SCOPED_TRACE(testing::PrintToString(e));
     const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::Up) *
                                 Quaternion::AngleAxis(e.x, Vector3::Right) *
                                 Quaternion::AngleAxis(e.z, Vector3::Forward);
@@ -59,6 +62,7 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
       {{-89, 359, 1}, {271, 359, 1}}, {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Vector3 angles = Quaternion::Euler(c.input).EulerAngles();
     EXPECT_NEAR(c.expected.x, angles.x, 1e-2f) << c.input.x << "," << c.input.y << "," << c.input.z;
     EXPECT_NEAR(c.expected.y, angles.y, 1e-2f) << c.input.x << "," << c.input.y << "," << c.input.z;
@@ -101,6 +105,7 @@ TEST(Quaternion, LookRotationHandlesDegenerateInput) {
       {"unnormalized", {0, 0, 7}, {0, 5, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
     EXPECT_TRUE(IsUnit(q)) << c.name;
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
@@ -135,6 +140,7 @@ TEST(Quaternion, FromToRotationTurnsFromOntoToIncludingOppositeVectors) {
       {{1, 2, 3}, {1, 2, 3}, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
     EXPECT_TRUE(IsUnit(q));
     EXPECT_EQ(c.to.Normalized(), q * c.from.Normalized()) << c.to.x << "," << c.to.y << "," << c.to.z;
@@ -156,6 +162,7 @@ TEST(Quaternion, SlerpAndLerpHitEndpointsMidpointAndTakeTheShortArc) {
   const Case cases[] = {{0.0f, 0, 0},   {0.25f, 22.5f, 22.5f}, {0.5f, 45, 45},
                         {1.0f, 90, 90}, {1.5f, 90, 135},       {-0.5f, 0, -45}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(Quaternion::AngleAxis(c.clampedDegrees, Vector3::Up), Quaternion::Slerp(a, b, c.t)) << c.t;
     EXPECT_EQ(Quaternion::AngleAxis(c.unclampedDegrees, Vector3::Up), Quaternion::SlerpUnclamped(a, b, c.t))
         << c.t;

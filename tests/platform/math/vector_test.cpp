@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -22,6 +23,7 @@ TEST(Vector, NormalizingAVectorOfLengthUpTo1e5GivesZero) {
       {Vector3::Zero, Vector3::Zero}, {{0, -7, 0}, Vector3::Down},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.expected, c.input.Normalized());
     Vector3 inPlace = c.input;
     inPlace.Normalize();
@@ -62,6 +64,7 @@ TEST(Vector, CrossAndSignedAngleFollowTheLeftHandedConvention) {
       {Vector3::Zero, Vector3::Right, Vector3::Up, 0.0f},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(c.expected, Vector3::SignedAngle(c.from, c.to, c.axis), 1e-3f)
         << "from (" << c.from.x << "," << c.from.y << "," << c.from.z << ") to (" << c.to.x << "," << c.to.y
         << "," << c.to.z << ")";
@@ -80,6 +83,7 @@ TEST(Vector, LerpClampsItsFactorAndLerpUnclampedExtrapolates) {
   };
   const Case cases[] = {{-1.0f, a, {-1, -2, 7}}, {0.5f, {2, 4, 1}, {2, 4, 1}}, {2.0f, b, {5, 10, -5}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.clamped, Vector3::Lerp(a, b, c.t)) << "t=" << c.t;
     EXPECT_EQ(c.unclamped, Vector3::LerpUnclamped(a, b, c.t)) << "t=" << c.t;
   }

@@ -11,6 +11,7 @@
 
 #include "platform/reflection/field_writer.h"
 #include "platform/reflection/layer_names.h"
+#include "support/math_printers.h"
 #include "test_types.h"
 
 namespace ReflectionTests {
@@ -62,14 +63,13 @@ TEST_F(FieldReaderTest, EveryValueFormReadsIntoItsField) {
       {R"({"precise": 0.1})", [](const Tuning& t) { EXPECT_EQ(0.1, t.precise); }},
       {R"({"label": "Snow Run"})", [](const Tuning& t) { EXPECT_EQ("Snow Run", t.label); }},
       {R"({"label": null})", [](const Tuning& t) { EXPECT_EQ("", t.label); }},
-      {R"({"size": [2, 3]})", [](const Tuning& t) { EXPECT_TRUE(t.size.x == 2.0f && t.size.y == 3.0f); }},
+      {R"({"size": [2, 3]})", [](const Tuning& t) { EXPECT_EQ(Engine::Vector2(2, 3), t.size); }},
       {R"({"offset": [1, 2.5, -3]})",
        [](const Tuning& t) { EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(1, 2.5f, -3), t.offset)); }},
       {R"({"offset": {"x": 1, "z": 3}})",
        [](const Tuning& t) { EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(1, 0, 3), t.offset)); }},
       {R"({"extra": [1, 2, 3, 4]})", [](const Tuning& t) { EXPECT_EQ(4.0f, t.extra.w); }},
-      {R"({"turn": [0, 90, 0]})",
-       [](const Tuning& t) { EXPECT_TRUE(Quaternion::Euler(0, 90, 0) == t.turn); }},
+      {R"({"turn": [0, 90, 0]})", [](const Tuning& t) { EXPECT_EQ(Quaternion::Euler(0, 90, 0), t.turn); }},
       {R"({"turn": {"x": 0, "y": 0, "z": 0.7071068, "w": 0.7071068}})",
        [](const Tuning& t) {
          EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion(0, 0, 0.7071068f, 0.7071068f), t.turn));

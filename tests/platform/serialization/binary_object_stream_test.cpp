@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "support/byte_stream.h"
@@ -92,6 +93,7 @@ TEST(BinaryObjectStream, LengthPrefixUsesSevenBitGroups) {
   const Case cases[] = {{0, {0x00}},         {127, {0x7F}},         {128, {0x80, 0x01}},
                         {300, {0xAC, 0x02}}, {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     BinaryObject o{"C", "L", {{"s", NullableString(std::string(c.length, 'x'))}}};
     Bytes bytes = Write(o);
     // header 17, library 1+4+2, class 1+4+2+4+2+1+4, string record 1+4, then the prefix
@@ -255,6 +257,7 @@ TEST(BinaryObjectStream, RejectsHostileAndDamagedStreams) {
       {"data after the message end", trailing, "Data follows the message end"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     std::string error;
     EXPECT_FALSE(ReadBinaryObjectStream(c.data, error)) << c.name;
     EXPECT_NE(std::string::npos, error.find(c.reason)) << c.name << ": " << error;

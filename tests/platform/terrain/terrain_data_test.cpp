@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -163,6 +164,7 @@ TEST(TerrainData, SampleHeightReproducesAPlaneAndClampsAtTheEdges) {
       {std::numeric_limits<float>::quiet_NaN(), 60.0f, 0.0f, 0.5f},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(plane.Expected(c.u, c.v), t.SampleHeight(c.worldX, c.worldZ), 1e-4f)
         << c.worldX << ", " << c.worldZ;
   }
@@ -199,6 +201,7 @@ TEST(TerrainData, SampleHeightInterpolatesOverTheCellsTwoTriangles) {
       {1.0f, 0.5f, 0.6f},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(2.0f + 10.0f * c.h, terrain.SampleHeight(4.0f + c.s, 7.0f + c.t), 1e-5f)
         << c.s << ", " << c.t;
   }
