@@ -78,9 +78,9 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
 
 TEST(Quaternion, AllZeroQuaternionLeavesAVectorUnchanged) {
   const Vector3 v{1, -2, 3};
-  EXPECT_TRUE(Vector3::ExactlyEquals(v, Quaternion(0, 0, 0, 0) * v));
-  EXPECT_TRUE(Vector3::ExactlyEquals(v, Quaternion::Identity * v));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, v, Quaternion(0, 0, 0, 0) * v);
+  EXPECT_PRED2(Vector3::ExactlyEquals, v, Quaternion::Identity * v);
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion());
 }
 
 TEST(Quaternion, ProductAppliesTheRightOperandFirst) {
@@ -119,7 +119,7 @@ TEST(Quaternion, LookRotationHandlesDegenerateInput) {
       EXPECT_GT(Vector3::Dot(up, c.up), 0.0f) << c.name;
     }
   }
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::LookRotation(Vector3::Zero)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::LookRotation(Vector3::Zero));
   EXPECT_EQ(Quaternion::AngleAxis(180, Vector3::Up), Quaternion::LookRotation(Vector3::Back));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::LookRotation({1, 0, 1}));
   EXPECT_EQ(Quaternion::AngleAxis(-90, Vector3::Right), Quaternion::LookRotation(Vector3::Up));
@@ -169,7 +169,7 @@ TEST(Quaternion, SlerpAndLerpHitEndpointsMidpointAndTakeTheShortArc) {
     EXPECT_EQ(Quaternion::AngleAxis(c.clampedDegrees, Vector3::Up), Quaternion::Slerp(a, negatedB, c.t))
         << c.t;
   }
-  EXPECT_TRUE(Quaternion::ExactlyEquals(a, Quaternion::Slerp(a, b, 0.0f)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, a, Quaternion::Slerp(a, b, 0.0f));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::Lerp(a, b, 0.5f));
   EXPECT_EQ(b, Quaternion::Lerp(a, b, 4.0f));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::Lerp(a, negatedB, 0.5f));
@@ -182,7 +182,7 @@ TEST(Quaternion, AngleRotateTowardsAndAngleAxisDecomposition) {
   EXPECT_NEAR(90.0f, Quaternion::Angle(Quaternion::Identity, Quaternion::AngleAxis(270, Vector3::Up)), 1e-3f);
   EXPECT_NEAR(0.0f, Quaternion::Angle(b, Quaternion(-b.x, -b.y, -b.z, -b.w)), 1e-3f);
   EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::Up), Quaternion::RotateTowards(Quaternion::Identity, b, 30));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(b, Quaternion::RotateTowards(Quaternion::Identity, b, 120)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, b, Quaternion::RotateTowards(Quaternion::Identity, b, 120));
 
   float angle = 0;
   Vector3 axis;
@@ -192,8 +192,8 @@ TEST(Quaternion, AngleRotateTowardsAndAngleAxisDecomposition) {
   Quaternion::Identity.ToAngleAxis(angle, axis);
   EXPECT_EQ(0.0f, angle);
   EXPECT_EQ(Vector3::Right, axis);
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::AngleAxis(40, Vector3::Zero)));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::Normalize({0, 0, 0, 0})));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::AngleAxis(40, Vector3::Zero));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::Normalize({0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -585,7 +585,7 @@ TEST_F(MotorTest, SameInputsGiveBitIdenticalRuns) {
   };
   const Vector3 first = run();
   const Vector3 second = run();
-  EXPECT_TRUE(Vector3::ExactlyEquals(first, second));
+  EXPECT_PRED2(Vector3::ExactlyEquals, first, second);
 }
 
 TEST_F(MotorTest, SystemStepsInRegistrationOrderAndSurvivesRemovalDuringAStep) {

@@ -162,7 +162,7 @@ TEST_F(MotorSceneTest, OneStepRunsBehavioursThenMotorsInCreationOrderThenTheSimu
   expected.push_back("OnTriggerContactBegin zone");
   EXPECT_EQ(log, expected);
   // The transform took the pose of the step.
-  EXPECT_TRUE(Vector3::ExactlyEquals(first->GetTransform()->GetPosition(), first->Position()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, first->GetTransform()->GetPosition(), first->Position());
   EXPECT_NEAR(first->GetTransform()->GetPosition().z, 0.2f, 1e-4f);
 }
 
@@ -315,8 +315,8 @@ TEST_P(MotorStopTest, CallsNothingAndMovesNothingUntilEnabledAgain) {
   log.clear();
   Steps(10);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(Vector3::ExactlyEquals(object->GetTransform()->GetPosition(), stopped));
-  EXPECT_TRUE(Vector3::ExactlyEquals(motor->Position(), stopped));
+  EXPECT_PRED2(Vector3::ExactlyEquals, object->GetTransform()->GetPosition(), stopped);
+  EXPECT_PRED2(Vector3::ExactlyEquals, motor->Position(), stopped);
 
   if (c.deactivateObject) {
     object->SetActive(true);
