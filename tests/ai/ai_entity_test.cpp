@@ -12,6 +12,7 @@
 #include "ai_fixture.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/renderer.h"
+#include "support/math_printers.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(AiProbeTest, ForwardProbeKeepsTheLastQualifyingHit) {
     EXPECT_EQ(0.0f, result.bestHit.distance);
   }
   EXPECT_NEAR(c.dot, result.dot, 1e-3f);
-  EXPECT_TRUE((Vector3{0.0f, 1.0f, 20.0f} == result.endPos));
+  EXPECT_EQ(Vector3(0.0f, 1.0f, 20.0f), result.endPos);
   ASSERT_EQ(1u, steering->hitChecks.size());
   EXPECT_EQ(result.didHit, steering->hitChecks[0].didHit);
   EXPECT_EQ(0.25f, steering->hitChecks[0].radius);

@@ -11,6 +11,7 @@
 #include "ai_fixture.h"
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/mossbank/pool_element.h"
+#include "support/math_printers.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -139,8 +140,8 @@ TEST_F(AiManagerTest, SpawnsOnePooledRacerPerSlotPlacedFacingForwardAndRegistere
     Entity* racer = registered[i];
     SceneObject* object = racer->GetSceneObject();
     EXPECT_TRUE(object->IsActiveInHierarchy());
-    EXPECT_TRUE(manager->startPositions[i] == racer->GetTransform()->GetPosition());
-    EXPECT_TRUE(Engine::Quaternion::Identity == racer->GetTransform()->GetRotation());
+    EXPECT_EQ(manager->startPositions[i], racer->GetTransform()->GetPosition());
+    EXPECT_EQ(Engine::Quaternion::Identity, racer->GetTransform()->GetRotation());
     EXPECT_NE(nullptr, object->GetComponent<AiEntity>());
     // Clones of the pool of one of the templates, named by that pool's running number.
     auto* element = object->GetComponent<Kit::Core::PoolElement>();

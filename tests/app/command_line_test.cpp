@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace GalewayApp {
 namespace {
 
@@ -22,13 +24,12 @@ CommandLineResult Parse(std::vector<std::string> args, const std::string& defaul
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_cli_" + std::to_string(::getpid()));
     fs::create_directories(_dir / "assets");
     std::ofstream(_dir / "settings.json") << "{}";
   }
-  void TearDown() override { fs::remove_all(_dir); }
   std::string Dir(const char* name) const { return (_dir / name).string(); }
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"cli"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {

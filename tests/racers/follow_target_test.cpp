@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ragdoll_racer_fixture.h"
+#include "support/math_printers.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(FollowTargetTest, DetachesAndCopiesTheMotorPoseEachPhysicsStep) {
     const Engine::Quaternion turn = r.object->GetTransform()->GetRotation();
     Drive(r, Forward(1.0f, 0.5f), 1);
     EXPECT_TRUE(Vector3::Distance(before, anchor->GetPosition()) < 1e-6f) << i;
-    EXPECT_TRUE(turn == anchor->GetRotation()) << i;
+    EXPECT_EQ(turn, anchor->GetRotation()) << i;
   }
   EXPECT_GT(anchor->GetPosition().z, 1.0f);
 }

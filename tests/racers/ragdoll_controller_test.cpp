@@ -5,6 +5,7 @@
 #include "kit/core/utils/mossbank/utils.h"
 #include "platform/math/random.h"
 #include "ragdoll_racer_fixture.h"
+#include "support/math_printers.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(RagdollControllerTest, SwitchingOffPutsTheRootWhereTheRagdollLies) {
   Engine::Transform* root = r.object->GetTransform();
   EXPECT_TRUE(Vector3::Distance(lying, root->GetPosition()) < 1e-4f);
   EXPECT_TRUE(Vector3::Distance(lying, r.pelvis->GetTransform()->GetPosition()) < 1e-4f);
-  EXPECT_TRUE(root->GetRotation() == r.pelvis->GetTransform()->GetRotation());
+  EXPECT_EQ(root->GetRotation(), r.pelvis->GetTransform()->GetRotation());
   EXPECT_EQ(root, r.pelvis->GetTransform()->GetParent());
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/clock/wall_clock.h"
@@ -13,55 +14,27 @@
 #include "platform/log/log_sinks.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/file_storage.h"
+#include "support/byte_stream.h"
+#include "support/temp_dir.h"
+#include "support/test_settings.h"
 
 namespace Mossbank::Galeway {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using Engine::CapturedLine;
 using Engine::CaptureLogSink;
 using Engine::LogLevel;
+using GalewayTesting::Bytes;
 using Tellwick::Kit::Core::ReadWriteUtility;
 
 constexpr const char* kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 constexpr const char* kKey = "8f3a5c0e1d2b4a6978c6e5f4d3b2a190";
 constexpr const char* kIv = "1234567890abcdef1234567890abcdef";
 
-Engine::BuildSettings Settings(const char* key) {
-  auto settings = Engine::BuildSettings::Parse(std::string("{\"saveKey\": \"") + key + "\", \"saveIv\": \"" +
-                                                   kIv + "\", \"saveLibraryName\": \"" + kLibrary + "\"}",
-                                               "'test'");
-  EXPECT_TRUE(settings);
-  return *settings;
-}
+Engine::BuildSettings Settings(const char* key) { return GalewayTesting::TestSettings(key, kIv, kLibrary); }
 
-// Builds the plaintext byte by byte, record by record.
-struct Stream {
-  Bytes bytes;
-  Stream& U8(std::uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  template <class T>
-  Stream& Le(T v) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));  // the test machine is little-endian, like the format
-    bytes.insert(bytes.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Stream& I32(std::int32_t v) { return Le(v); }
-  Stream& Text(std::string_view s) {
-    EXPECT_LT(s.size(), 128u);
-    U8(static_cast<std::uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-  Stream& Raw(const Bytes& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    return *this;
-  }
-};
+using Stream = GalewayTesting::ByteStream;
 
 TEST(SaveDataStream, AFreshRecordIsTheHeaderLibraryClassValuesAndEnd) {
   Engine::BuildSettings::SetCurrent(Settings(kKey));
@@ -140,17 +113,12 @@ TEST(SaveData, ANewRecordHasDefaultsAndIsStampedNow) {
 class ProgressFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_progress_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
     _path = (_dir / "progress.sav").string();
     Engine::BuildSettings::SetCurrent(Settings(kKey));
   }
   void TearDown() override {
     Engine::FileStorage::SetWriteFaultForTesting(Engine::FileStorage::WriteFault::None);
     Engine::BuildSettings::SetCurrent(std::nullopt);
-    fs::remove_all(_dir);
   }
 
   static SaveData Full() {
@@ -186,7 +154,8 @@ class ProgressFileTest : public ::testing::Test {
   }
   void Save(const SaveData& record) { ReadWriteUtility::WriteEncrypt(record, _dir.string(), "progress.sav"); }
 
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"progress"};
+  fs::path _dir = _tmp.Root();
   std::string _path;
 };
 
@@ -334,6 +303,7 @@ TEST_F(ProgressFileTest, HostileAndDamagedFilesGiveTheReadFailureOrTheRightRecor
        Outcome::Record, negative},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     fs::remove(_path);
     if (c.file) Store(*c.file);
     CaptureLogSink log;

@@ -19,6 +19,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "shell/game_data.h"
+#include "support/temp_dir.h"
+#include "support/test_settings.h"
 
 namespace Mossbank::Galeway::Testing {
 
@@ -29,20 +31,11 @@ class ShellFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    _dir = fs::temp_directory_path() / ("galeway_shell_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(_dir);
     fs::create_directories(_dir / "assets" / "scenes");
     fs::create_directories(_dir / "data");
-    auto settings = Engine::BuildSettings::Parse(
-        R"({"saveKey": "00112233445566778899aabbccddeeff", "saveIv": "0f0e0d0c0b0a09080706050403020100",
-            "saveLibraryName": "Galeway.Tests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"})",
-        "'test'");
-    ASSERT_TRUE(settings);
-    Engine::BuildSettings::SetCurrent(*settings);
+    Engine::BuildSettings::SetCurrent(
+        GalewayTesting::TestSettings("00112233445566778899aabbccddeeff", "0f0e0d0c0b0a09080706050403020100",
+                                     "Galeway.Tests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
     Engine::Application::SetPersistentDataPath((_dir / "data").string());
     GameData::instance.Reset();
     store = std::make_unique<Engine::AssetStore>((_dir / "assets").string());
@@ -56,7 +49,6 @@ class ShellFixture : public ::testing::Test {
     Engine::SceneManager::SetBuildList({});
     Engine::Application::SetPersistentDataPath("");
     Engine::BuildSettings::SetCurrent(std::nullopt);
-    fs::remove_all(_dir);
   }
 
   void WriteAsset(const std::string& address, const std::string& text) {
@@ -94,7 +86,8 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<Engine::Runtime> runtime;
 
  private:
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"shell"};
+  fs::path _dir = _tmp.Root();
 };
 
 }  // namespace Mossbank::Galeway::Testing

@@ -15,6 +15,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
+#include "support/temp_dir.h"
 #include "track/track_themeable_item.h"
 
 namespace Mossbank::Galeway {
@@ -39,17 +40,13 @@ std::string SectionFile(const std::string& name, const std::string& theme, const
 
 class TrackSectionBuilderTest : public ::testing::Test {
  protected:
-  TrackSectionBuilderTest() : root(MakeRoot()), store(root.string()) {
+  TrackSectionBuilderTest() : root(MakeRoot(tmp.Root())), store(root.string()) {
     builderObject = SceneObject::Create("Track");
     builderObject->GetTransform()->SetPosition({0.0f, 100.0f, 0.0f});
     builder = builderObject->AddComponent<TrackSectionBuilder>();
   }
-  ~TrackSectionBuilderTest() override { std::filesystem::remove_all(root); }
 
-  static std::filesystem::path MakeRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / (std::string("track_builder_") + info->name());
-    std::filesystem::remove_all(dir);
+  static std::filesystem::path MakeRoot(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "sections");
     std::ofstream(dir / "sections" / "a.json") << SectionFile("A", "GrassLand", "Empty", 20.0f);
     std::ofstream(dir / "sections" / "b.json") << SectionFile("B", "GrassLand|Desert", "Jump", 40.0f);
@@ -62,6 +59,7 @@ class TrackSectionBuilderTest : public ::testing::Test {
     return store.Load<Engine::SceneObjectTemplate>("sections/" + file);
   }
 
+  GalewayTesting::TempDir tmp{"track_builder"};
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
   std::filesystem::path root;
@@ -165,7 +163,7 @@ TEST(TrackThemeText, NamesTheSetBitsOrGivesTheNumber) {
 
 class TrackThemeableItemTest : public ::testing::Test {
  protected:
-  TrackThemeableItemTest() : root(MakeRoot()), store(root.string()) {
+  TrackThemeableItemTest() : root(MakeRoot(tmp.Root())), store(root.string()) {
     holder = SceneObject::Create("Holder");
     item = holder->AddComponent<TrackThemeableItem>();
     fallback = SceneObject::Create("Default", holder->GetTransform());
@@ -174,18 +172,15 @@ class TrackThemeableItemTest : public ::testing::Test {
                  {TrackTheme::Desert, "items/rock.json"},
                  {TrackTheme::Beach, ""}};
   }
-  ~TrackThemeableItemTest() override { std::filesystem::remove_all(root); }
 
-  static std::filesystem::path MakeRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / (std::string("themeable_") + info->name());
-    std::filesystem::remove_all(dir);
+  static std::filesystem::path MakeRoot(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "items");
     std::ofstream(dir / "items" / "cactus.json") << R"({ "objects": [ { "name": "Cactus" } ] })";
     std::ofstream(dir / "items" / "rock.json") << R"({ "objects": [ { "name": "Rock" } ] })";
     return dir;
   }
 
+  GalewayTesting::TempDir tmp{"themeable"};
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
   std::filesystem::path root;

@@ -4,16 +4,22 @@ templates, materials, settings and the names list.
 
 The files are what an editor would save; this script is how they are authored here. Run it from
 anywhere and commit what it writes:   python3 tools/content/generate_content.py
+  --out DIR   writes into DIR instead of assets/
+  --check     writes into a temporary folder and fails, naming each file, where assets/ differs
 
 Everything on the course shares one geometry: the ground falls SLOPE units per unit along +z, from
 y = 0 at z = 0. The terrain generator of every level makes exactly that slope, and each section's
 end marker sits where the slope has taken it, so sections, ramps and obstacles stay on the ground.
 """
 
+import argparse
+import filecmp
 import json
 import math
 import os
 import random
+import sys
+import tempfile
 import uuid
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
@@ -709,7 +715,7 @@ def write_settings():
                     "Racers": ["templates/racers/*.json"]}})
 
 
-def main():
+def generate():
     write_materials()
     write_racers()
     write_small_templates()
@@ -720,5 +726,55 @@ def main():
     write_settings()
 
 
+# Files under assets/ that are kept by hand: the build settings (save key, IV, library identity) are
+# supplied with a build, not authored content.
+HAND_KEPT = {os.path.join("settings", "build_settings.json")}
+
+
+def differences(expected, actual):
+    """Paths (relative, sorted) that are missing, extra or different in actual."""
+    def files(top):
+        found = set()
+        for folder, _, names in os.walk(top):
+            for name in names:
+                found.add(os.path.relpath(os.path.join(folder, name), top))
+        return found
+
+    want, have = files(expected), files(actual) - HAND_KEPT
+    lines = ["missing: " + p for p in sorted(want - have)]
+    lines += ["not generated: " + p for p in sorted(have - want)]
+    lines += ["differs: " + p for p in sorted(want & have)
+              if not filecmp.cmp(os.path.join(expected, p), os.path.join(actual, p), shallow=False)]
+    return lines
+
+
+def main(argv):
+    global ROOT
+    parser = argparse.ArgumentParser(description="Writes the game's authored data.")
+    parser.add_argument("--out", help="folder to write into instead of assets/")
+    parser.add_argument("--check", action="store_true",
+                        help="fail where assets/ differs from what this script writes")
+    args = parser.parse_args(argv)
+    if args.check and args.out:
+        parser.error("--check and --out exclude each other")
+    if not args.check:
+        if args.out:
+            ROOT = os.path.abspath(args.out)
+        generate()
+        return 0
+    assets = ROOT
+    with tempfile.TemporaryDirectory() as scratch:
+        ROOT = scratch
+        generate()
+        lines = differences(scratch, assets)
+    for line in lines:
+        print("generate_content --check: " + line, file=sys.stderr)
+    if lines:
+        print("generate_content --check: assets/ is not what the generator writes; run "
+              "python3 tools/content/generate_content.py and commit the result", file=sys.stderr)
+        return 1
+    return 0
+
+
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

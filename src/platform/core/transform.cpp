@@ -121,14 +121,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent->_children.push_back(this);
     SceneObject* parentObject = parent->GetSceneObject();
     if (object->_scene != parentObject->_scene) {
-      // Children live in their parent's scene.
-      std::vector<Transform*> stack{this};
-      while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->GetSceneObject()->_scene = parentObject->_scene;
-        for (Transform* c : t->_children) stack.push_back(c);
-      }
+      // Children live in their parent's scene. Recursive, so moving a subtree between scenes (the
+      // crown onto a new leader) allocates nothing.
+      auto moveToScene = [scene = parentObject->_scene](auto& self, Transform* t) -> void {
+        t->GetSceneObject()->_scene = scene;
+        for (Transform* c : t->_children) self(self, c);
+      };
+      moveToScene(moveToScene, this);
     }
   } else {
     runtime.SetRoot(object, true);

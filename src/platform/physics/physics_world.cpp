@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/physics/physics_allocations.h"
@@ -12,6 +13,23 @@ namespace Engine {
 namespace {
 
 constexpr float kMinMass = 1e-4f;
+
+// The library's pair cache grows its pair array and hash tables by doubling, on the step that first
+// needs more. Adding and removing as many placeholder pairs as the world expects grows them once,
+// here; removing pairs never shrinks them.
+void GrowPairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, std::size_t pairs) {
+  std::vector<btBroadphaseProxy> proxies;
+  while (proxies.size() * (proxies.size() - (proxies.empty() ? 0 : 1)) / 2 < pairs) {
+    proxies.emplace_back(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, btBroadphaseProxy::AllFilter,
+                         btBroadphaseProxy::AllFilter);
+    proxies.back().m_uniqueId = static_cast<int>(proxies.size());
+  }
+  for (std::size_t i = 0; i < proxies.size(); ++i)
+    for (std::size_t j = i + 1; j < proxies.size(); ++j) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+  for (std::size_t i = 0; i < proxies.size(); ++i)
+    for (std::size_t j = i + 1; j < proxies.size(); ++j)
+      cache.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
+}
 
 int ClampLayer(int layer) {
   if (layer < 0 || layer >= kPhysicsLayerCount) {
@@ -33,9 +51,11 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldSettings& settings)
   world.setGravity(ToBt(gravity));
   // AABBs are refreshed whenever a pose is set, so only moving bodies need it during the step.
   world.setForceUpdateAllAabbs(false);
+  const auto expected = static_cast<std::size_t>(std::max(16, settings.expectedColliders));
+  // Before the filter is set: it reads the placeholders' client objects, which they do not have.
+  GrowPairCache(*broadphase.getOverlappingPairCache(), dispatcher, expected);
   pairFilter.impl = this;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
-  const auto expected = static_cast<std::size_t>(std::max(16, settings.expectedColliders));
   colliders.reserve(expected);
   freeColliders.reserve(expected);
   pairsNow.reserve(expected);

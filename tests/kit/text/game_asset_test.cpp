@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
+#include "support/temp_dir.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -56,6 +58,7 @@ TEST(GameAsset, SetIdByNameFillsAnEmptyIdOrAForcedOne) {
       {"", "dropped", true, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     SampleAsset asset;
     asset.SetName(c.name);
     asset.id = c.id;
@@ -85,17 +88,10 @@ TEST(GameAsset, ValidateGuidOnlyFillsTheAllZeroGuid) {
 
 class GameAssetLoading : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_game_asset_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override { fs::remove_all(_dir); }
-
   void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / name) << text; }
 
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"game_asset"};
+  fs::path _dir = _tmp.Root();
   Engine::Runtime _runtime;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -36,6 +37,7 @@ TEST(Guid, ParsesTheUsualFormsAndRejectsTheRest) {
     return g;
   }();
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     Guid parsed;
     parsed.bytes[0] = 0xaa;  // must stay as it was when parsing fails
     EXPECT_EQ(c.ok, Guid::TryParse(c.text, parsed)) << c.text;

@@ -12,6 +12,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
+#include "support/temp_dir.h"
 
 namespace Engine {
 namespace {
@@ -44,17 +45,9 @@ class ScopedEnv {
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_app_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override {
-    Application::SetPersistentDataPath("");
-    fs::remove_all(_dir);
-  }
-  fs::path _dir;
+  void TearDown() override { Application::SetPersistentDataPath(""); }
+  GalewayTesting::TempDir _tmp{"app"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST_F(ApplicationTest, DataDirectoryFollowsXdgThenHomeAndIsCreatedOnDemand) {

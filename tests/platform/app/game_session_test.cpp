@@ -11,6 +11,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
+#include "support/temp_dir.h"
 
 namespace Engine {
 namespace {
@@ -46,17 +47,9 @@ class LevelEnder : public Behaviour {
 
 class GameSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_session_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override {
-    GameSession::Begin({});
-    fs::remove_all(_dir);
-  }
-  fs::path _dir;
+  void TearDown() override { GameSession::Begin({}); }
+  GalewayTesting::TempDir _tmp{"session"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST_F(GameSessionTest, TheLevelLimitQuitsAtTheEndOfTheFrameThatReachedIt) {

@@ -12,17 +12,13 @@
 #include "asset_test_types.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
+#include "support/temp_dir.h"
 
 namespace AssetTests {
 
 class AssetFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _root = std::filesystem::temp_directory_path() /
-            ("galeway_assets_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_root);
-    std::filesystem::create_directories(_root);
     Pinger::creates = 0;
     _runtime = std::make_unique<Engine::Runtime>();
     _store = std::make_unique<Engine::AssetStore>(_root.string());
@@ -30,7 +26,6 @@ class AssetFolderTest : public ::testing::Test {
   void TearDown() override {
     _store.reset();
     _runtime.reset();
-    std::filesystem::remove_all(_root);
   }
 
   void Write(const std::string& path, const std::string& text) {
@@ -40,7 +35,8 @@ class AssetFolderTest : public ::testing::Test {
   }
   void Frame() { _runtime->RunFrame(1.0f / 60.0f); }
 
-  std::filesystem::path _root;
+  GalewayTesting::TempDir _tmp{"assets"};
+  std::filesystem::path _root = _tmp.Root();
   std::unique_ptr<Engine::Runtime> _runtime;
   std::unique_ptr<Engine::AssetStore> _store;
 };

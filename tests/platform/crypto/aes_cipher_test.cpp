@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace Engine {
@@ -80,6 +81,7 @@ TEST(AesCipher, RejectsDamagedOrForeignCiphertextWithoutOutput) {
       {"wrong key", good, otherKey},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     AesCipher reader(c.key, kNistIv);
     std::vector<std::uint8_t> out = {1, 2, 3};
     std::string reason;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/log/log_sinks.h"
 
@@ -26,7 +27,10 @@ TEST(FormatMessage, FillsNumberedPlaceholdersWithEngineNumberText) {
       {"NaN", FormatMessage("{0}", {std::nanf("")})},
       {"18446744073709551615", FormatMessage("{0}", {~0ull})},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
+    EXPECT_EQ(c.expected, c.actual);
+  }
 }
 
 TEST(Log, CaptureSeesLevelsInOrderAndFilterDropsLowerLevels) {

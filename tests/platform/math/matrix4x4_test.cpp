@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math_printers.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -32,6 +32,7 @@ bool NearlyEqual(const Matrix4x4& a, const Matrix4x4& b, float tolerance) {
 
 TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
   for (const auto& t : kTransforms) {
+    SCOPED_TRACE(testing::Message() << "case " << (&t - &*std::begin(kTransforms)));
     const Matrix4x4 m = Matrix4x4::TRS(t.position, t.rotation, t.scale);
     const Matrix4x4 inverse = m.Inverse();
     EXPECT_TRUE(NearlyEqual(Matrix4x4::Identity, m * inverse, 1e-4f)) << testing::PrintToString(m * inverse);
@@ -43,6 +44,7 @@ TEST(Matrix4x4, TrsTimesItsInverseIsIdentity) {
 TEST(Matrix4x4, MultiplyPointMatchesScaleThenRotateThenTranslate) {
   const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0.3f, -2, 5}};
   for (const auto& t : kTransforms) {
+    SCOPED_TRACE(testing::Message() << "case " << (&t - &*std::begin(kTransforms)));
     const Matrix4x4 m = Matrix4x4::TRS(t.position, t.rotation, t.scale);
     for (const Vector3 p : points) {
       const Vector3 expected = t.position + t.rotation * Vector3::Scale(t.scale, p);
@@ -88,8 +90,8 @@ TEST(Matrix4x4, TransposeSingularInverseAndIndexing) {
   EXPECT_EQ(3.0f, m(2, 1));
   EXPECT_EQ(3.0f, m.Transpose()(1, 2));
   EXPECT_EQ(Vector4(0, 1, 0, 0), m.GetRow(0));
-  EXPECT_TRUE(Matrix4x4::ExactlyEquals(Matrix4x4::Zero, m.Inverse()));
-  EXPECT_TRUE(Matrix4x4::ExactlyEquals(Matrix4x4::Zero, Matrix4x4::Scale({1, 0, 1}).Inverse()));
+  EXPECT_PRED2(Matrix4x4::ExactlyEquals, Matrix4x4::Zero, m.Inverse());
+  EXPECT_PRED2(Matrix4x4::ExactlyEquals, Matrix4x4::Zero, Matrix4x4::Scale({1, 0, 1}).Inverse());
   EXPECT_EQ(Vector3(4, 5, 6), Matrix4x4::TRS({4, 5, 6}, Quaternion::Euler(1, 2, 3), {2, 2, 2}).GetPosition());
 }
 

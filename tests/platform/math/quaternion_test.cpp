@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
-#include "math_printers.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -17,6 +18,7 @@ const Vector3 kSampleEulers[] = {{10, 20, 30}, {-30, 200, 45}, {80, -170, -100},
 
 TEST(Quaternion, TimesInverseIsIdentity) {
   for (const Vector3 e : kSampleEulers) {
+    SCOPED_TRACE(testing::PrintToString(e));
     const Quaternion q = Quaternion::Euler(e);
     EXPECT_EQ(Quaternion::Identity, q * Quaternion::Inverse(q));
     EXPECT_EQ(Quaternion::Identity, Quaternion::Inverse(q) * q);
@@ -38,6 +40,7 @@ TEST(Quaternion, EulerOfOneAxisIsAngleAxisAboutThatAxis) {
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
   for (const Vector3 e : kSampleEulers) {
+    SCOPED_TRACE(testing::PrintToString(e));
     const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::Up) *
                                 Quaternion::AngleAxis(e.x, Vector3::Right) *
                                 Quaternion::AngleAxis(e.z, Vector3::Forward);
@@ -59,6 +62,7 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
       {{-89, 359, 1}, {271, 359, 1}}, {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Vector3 angles = Quaternion::Euler(c.input).EulerAngles();
     EXPECT_NEAR(c.expected.x, angles.x, 1e-2f) << c.input.x << "," << c.input.y << "," << c.input.z;
     EXPECT_NEAR(c.expected.y, angles.y, 1e-2f) << c.input.x << "," << c.input.y << "," << c.input.z;
@@ -74,9 +78,9 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
 
 TEST(Quaternion, AllZeroQuaternionLeavesAVectorUnchanged) {
   const Vector3 v{1, -2, 3};
-  EXPECT_TRUE(Vector3::ExactlyEquals(v, Quaternion(0, 0, 0, 0) * v));
-  EXPECT_TRUE(Vector3::ExactlyEquals(v, Quaternion::Identity * v));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, v, Quaternion(0, 0, 0, 0) * v);
+  EXPECT_PRED2(Vector3::ExactlyEquals, v, Quaternion::Identity * v);
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion());
 }
 
 TEST(Quaternion, ProductAppliesTheRightOperandFirst) {
@@ -101,6 +105,7 @@ TEST(Quaternion, LookRotationHandlesDegenerateInput) {
       {"unnormalized", {0, 0, 7}, {0, 5, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Quaternion q = Quaternion::LookRotation(c.forward, c.up);
     EXPECT_TRUE(IsUnit(q)) << c.name;
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
@@ -114,7 +119,7 @@ TEST(Quaternion, LookRotationHandlesDegenerateInput) {
       EXPECT_GT(Vector3::Dot(up, c.up), 0.0f) << c.name;
     }
   }
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::LookRotation(Vector3::Zero)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::LookRotation(Vector3::Zero));
   EXPECT_EQ(Quaternion::AngleAxis(180, Vector3::Up), Quaternion::LookRotation(Vector3::Back));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::LookRotation({1, 0, 1}));
   EXPECT_EQ(Quaternion::AngleAxis(-90, Vector3::Right), Quaternion::LookRotation(Vector3::Up));
@@ -135,6 +140,7 @@ TEST(Quaternion, FromToRotationTurnsFromOntoToIncludingOppositeVectors) {
       {{1, 2, 3}, {1, 2, 3}, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
     EXPECT_TRUE(IsUnit(q));
     EXPECT_EQ(c.to.Normalized(), q * c.from.Normalized()) << c.to.x << "," << c.to.y << "," << c.to.z;
@@ -156,13 +162,14 @@ TEST(Quaternion, SlerpAndLerpHitEndpointsMidpointAndTakeTheShortArc) {
   const Case cases[] = {{0.0f, 0, 0},   {0.25f, 22.5f, 22.5f}, {0.5f, 45, 45},
                         {1.0f, 90, 90}, {1.5f, 90, 135},       {-0.5f, 0, -45}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(Quaternion::AngleAxis(c.clampedDegrees, Vector3::Up), Quaternion::Slerp(a, b, c.t)) << c.t;
     EXPECT_EQ(Quaternion::AngleAxis(c.unclampedDegrees, Vector3::Up), Quaternion::SlerpUnclamped(a, b, c.t))
         << c.t;
     EXPECT_EQ(Quaternion::AngleAxis(c.clampedDegrees, Vector3::Up), Quaternion::Slerp(a, negatedB, c.t))
         << c.t;
   }
-  EXPECT_TRUE(Quaternion::ExactlyEquals(a, Quaternion::Slerp(a, b, 0.0f)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, a, Quaternion::Slerp(a, b, 0.0f));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::Lerp(a, b, 0.5f));
   EXPECT_EQ(b, Quaternion::Lerp(a, b, 4.0f));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Up), Quaternion::Lerp(a, negatedB, 0.5f));
@@ -175,7 +182,7 @@ TEST(Quaternion, AngleRotateTowardsAndAngleAxisDecomposition) {
   EXPECT_NEAR(90.0f, Quaternion::Angle(Quaternion::Identity, Quaternion::AngleAxis(270, Vector3::Up)), 1e-3f);
   EXPECT_NEAR(0.0f, Quaternion::Angle(b, Quaternion(-b.x, -b.y, -b.z, -b.w)), 1e-3f);
   EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::Up), Quaternion::RotateTowards(Quaternion::Identity, b, 30));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(b, Quaternion::RotateTowards(Quaternion::Identity, b, 120)));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, b, Quaternion::RotateTowards(Quaternion::Identity, b, 120));
 
   float angle = 0;
   Vector3 axis;
@@ -185,8 +192,8 @@ TEST(Quaternion, AngleRotateTowardsAndAngleAxisDecomposition) {
   Quaternion::Identity.ToAngleAxis(angle, axis);
   EXPECT_EQ(0.0f, angle);
   EXPECT_EQ(Vector3::Right, axis);
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::AngleAxis(40, Vector3::Zero)));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion::Identity, Quaternion::Normalize({0, 0, 0, 0})));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::AngleAxis(40, Vector3::Zero));
+  EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion::Identity, Quaternion::Normalize({0, 0, 0, 0}));
 }
 
 }  // namespace

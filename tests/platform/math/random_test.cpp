@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace Engine {
@@ -56,6 +57,7 @@ TEST(Random, IntRangeExcludesTheUpperBoundAndCoversTheRest) {
   const Case cases[] = {{0, 2}, {-3, 3}, {5, 6}, {0, 7}};
   Random random(9);
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     std::vector<int> seen(static_cast<std::size_t>(c.maxExclusive - c.min), 0);
     for (int i = 0; i < 2000; ++i) {
       const int value = random.Range(c.min, c.maxExclusive);
@@ -90,6 +92,7 @@ TEST(Random, FloatRangeAndValueStayInsideTheirBounds) {
   const Case cases[] = {{-2.5f, 7.0f}, {0.1f, 0.31f}, {3.0f, 3.0f}, {6.0f, -6.0f}, {-FLT_MAX, FLT_MAX}};
   Random random(5);
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const float lo = std::fmin(c.min, c.max), hi = std::fmax(c.min, c.max);
     for (int i = 0; i < 5000; ++i) {
       const float value = random.Range(c.min, c.max);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace Engine {
 namespace {
@@ -18,6 +19,7 @@ TEST(Math, LerpClampsItsFactorAndLerpUnclampedDoesNot) {
                         {1.0f, 20.0f, 20.0f},
                         {1.5f, 20.0f, 25.0f}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_FLOAT_EQ(c.clamped, Math::Lerp(10.0f, 20.0f, c.t)) << "t=" << c.t;
     EXPECT_FLOAT_EQ(c.unclamped, Math::LerpUnclamped(10.0f, 20.0f, c.t)) << "t=" << c.t;
   }
@@ -112,6 +114,7 @@ TEST(Math, RoundingToIntRoundsHalfToEvenAndNeverOverflows) {
   const Case cases[] = {{2.5f, 2, 2, 3},   {3.5f, 4, 3, 4}, {-2.5f, -2, -3, -2},
                         {-0.5f, 0, -1, 0}, {1.2f, 1, 1, 2}, {-1.7f, -2, -2, -1}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.round, Math::RoundToInt(c.value)) << c.value;
     EXPECT_EQ(c.floor, Math::FloorToInt(c.value)) << c.value;
     EXPECT_EQ(c.ceil, Math::CeilToInt(c.value)) << c.value;

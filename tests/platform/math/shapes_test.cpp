@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
-#include "math_printers.h"
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
 #include "platform/math/ray.h"
 #include "platform/math/rect.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -41,6 +42,7 @@ TEST(Bounds, ContainsIntersectsAndClosestPointIncludeTheFaces) {
       {{-1, -1, 5}, false, {0, 0, 2}}, {{1, 2.001f, 1}, false, {1, 2, 1}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.inside, box.Contains(c.point)) << testing::PrintToString(c.point);
     EXPECT_EQ(c.closest, box.ClosestPoint(c.point)) << testing::PrintToString(c.point);
   }
@@ -68,6 +70,7 @@ TEST(Bounds, IntersectRayReportsTheEntryDistance) {
       {Ray({-3, 0, 3}, {1, 0, 1}), true, std::sqrt(8.0f)},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     float distance = -1.0f;
     EXPECT_EQ(c.hit, box.IntersectRay(c.ray, distance)) << testing::PrintToString(c.ray.Origin());
     if (c.hit) {

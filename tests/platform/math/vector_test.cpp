@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
-#include "math_printers.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/math/vector4.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -22,15 +23,16 @@ TEST(Vector, NormalizingAVectorOfLengthUpTo1e5GivesZero) {
       {Vector3::Zero, Vector3::Zero}, {{0, -7, 0}, Vector3::Down},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.expected, c.input.Normalized());
     Vector3 inPlace = c.input;
     inPlace.Normalize();
     EXPECT_EQ(c.expected, inPlace);
   }
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3::Zero, Vector3(1e-6f, 0, 0).Normalized()));
-  EXPECT_TRUE(Vector2::ExactlyEquals(Vector2::Zero, Vector2(7e-6f, 7e-6f).Normalized()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Zero, Vector3(1e-6f, 0, 0).Normalized());
+  EXPECT_PRED2(Vector2::ExactlyEquals, Vector2::Zero, Vector2(7e-6f, 7e-6f).Normalized());
   EXPECT_EQ(Vector2(0.6f, -0.8f), Vector2(3, -4).Normalized());
-  EXPECT_TRUE(Vector4::ExactlyEquals(Vector4::Zero, Vector4(4e-6f, 4e-6f, 4e-6f, 4e-6f).Normalized()));
+  EXPECT_PRED2(Vector4::ExactlyEquals, Vector4::Zero, Vector4(4e-6f, 4e-6f, 4e-6f, 4e-6f).Normalized());
   EXPECT_EQ(Vector4(0.5f, 0.5f, 0.5f, 0.5f), Vector4(2, 2, 2, 2).Normalized());
 }
 
@@ -39,7 +41,7 @@ TEST(Vector, EqualityIsApproximateAndExactlyEqualsIsNot) {
   EXPECT_EQ(a, Vector3(1, 2, 3 + 5e-6f));
   EXPECT_NE(a, Vector3(1, 2, 3.00002f));
   EXPECT_FALSE(Vector3::ExactlyEquals(a, Vector3(1, 2, 3 + 5e-6f)));
-  EXPECT_TRUE(Vector3::ExactlyEquals(a, Vector3(1, 2, 3)));
+  EXPECT_PRED2(Vector3::ExactlyEquals, a, Vector3(1, 2, 3));
   EXPECT_EQ(Vector2(1, 2), Vector2(1 + 5e-6f, 2));
   EXPECT_NE(Vector4(0, 0, 0, 1), Vector4(0, 0, 0, 1.0001f));
 }
@@ -62,6 +64,7 @@ TEST(Vector, CrossAndSignedAngleFollowTheLeftHandedConvention) {
       {Vector3::Zero, Vector3::Right, Vector3::Up, 0.0f},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(c.expected, Vector3::SignedAngle(c.from, c.to, c.axis), 1e-3f)
         << "from (" << c.from.x << "," << c.from.y << "," << c.from.z << ") to (" << c.to.x << "," << c.to.y
         << "," << c.to.z << ")";
@@ -80,6 +83,7 @@ TEST(Vector, LerpClampsItsFactorAndLerpUnclampedExtrapolates) {
   };
   const Case cases[] = {{-1.0f, a, {-1, -2, 7}}, {0.5f, {2, 4, 1}, {2, 4, 1}}, {2.0f, b, {5, 10, -5}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.clamped, Vector3::Lerp(a, b, c.t)) << "t=" << c.t;
     EXPECT_EQ(c.unclamped, Vector3::LerpUnclamped(a, b, c.t)) << "t=" << c.t;
   }
@@ -90,7 +94,7 @@ TEST(Vector, LerpClampsItsFactorAndLerpUnclampedExtrapolates) {
 TEST(Vector, ProjectionsAndReflection) {
   EXPECT_EQ(Vector3(1, 0, 3), Vector3::ProjectOnPlane({1, 2, 3}, {0, 2, 0}));  // normal need not be unit
   EXPECT_EQ(Vector3(0, 1, 1), Vector3::ProjectOnPlane({1, 1, 1}, {3, 0, 0}));
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(1, 2, 3), Vector3::ProjectOnPlane({1, 2, 3}, Vector3::Zero)));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(1, 2, 3), Vector3::ProjectOnPlane({1, 2, 3}, Vector3::Zero));
   EXPECT_EQ(Vector3(0, 0, 3), Vector3::Project({1, 2, 3}, {0, 0, 5}));
   EXPECT_EQ(Vector3::Zero, Vector3::Project({1, 2, 3}, Vector3::Zero));
   EXPECT_EQ(Vector3(1, 1, 0), Vector3::Reflect({1, -1, 0}, Vector3::Up));

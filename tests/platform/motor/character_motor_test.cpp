@@ -11,10 +11,9 @@
 #include "platform/motor/motor_system.h"
 #include "platform/physics/physics_world.h"
 #include "recording_controller.h"
+#include "support/math_printers.h"
 
 namespace Engine {
-
-void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 
 namespace {
 
@@ -586,7 +585,7 @@ TEST_F(MotorTest, SameInputsGiveBitIdenticalRuns) {
   };
   const Vector3 first = run();
   const Vector3 second = run();
-  EXPECT_TRUE(Vector3::ExactlyEquals(first, second));
+  EXPECT_PRED2(Vector3::ExactlyEquals, first, second);
 }
 
 TEST_F(MotorTest, SystemStepsInRegistrationOrderAndSurvivesRemovalDuringAStep) {

@@ -13,10 +13,9 @@
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/physics_scene/rigid_body.h"
+#include "support/math_printers.h"
 
 namespace Engine {
-
-void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 
 namespace {
 
@@ -163,7 +162,7 @@ TEST_F(MotorSceneTest, OneStepRunsBehavioursThenMotorsInCreationOrderThenTheSimu
   expected.push_back("OnTriggerContactBegin zone");
   EXPECT_EQ(log, expected);
   // The transform took the pose of the step.
-  EXPECT_TRUE(Vector3::ExactlyEquals(first->GetTransform()->GetPosition(), first->Position()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, first->GetTransform()->GetPosition(), first->Position());
   EXPECT_NEAR(first->GetTransform()->GetPosition().z, 0.2f, 1e-4f);
 }
 
@@ -316,8 +315,8 @@ TEST_P(MotorStopTest, CallsNothingAndMovesNothingUntilEnabledAgain) {
   log.clear();
   Steps(10);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(Vector3::ExactlyEquals(object->GetTransform()->GetPosition(), stopped));
-  EXPECT_TRUE(Vector3::ExactlyEquals(motor->Position(), stopped));
+  EXPECT_PRED2(Vector3::ExactlyEquals, object->GetTransform()->GetPosition(), stopped);
+  EXPECT_PRED2(Vector3::ExactlyEquals, motor->Position(), stopped);
 
   if (c.deactivateObject) {
     object->SetActive(true);

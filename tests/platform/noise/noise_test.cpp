@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ TEST(Noise, DefaultsAreTheOnesTerrainLayersBuildOn) {
 TEST(Noise, SameSeedGivesBitIdenticalValues) {
   const auto points = Points(500);
   for (NoiseType type : kAllTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     const Noise a = Make(type, 99, 0.37f);
     const Noise b = Make(type, 99, 0.37f);
     for (const Point& p : points) {
@@ -101,6 +103,7 @@ TEST(Noise, DifferentSeedsGiveDifferentFields) {
   const auto points = Points(500);
   const int seedPairs[][2] = {{0, 1}, {1337, 1338}, {-1, 0}, {INT_MAX, INT_MIN}};
   for (NoiseType type : kAllTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     for (const auto& pair : seedPairs) {
       const Noise a = Make(type, pair[0], 0.37f);
       const Noise b = Make(type, pair[1], 0.37f);
@@ -158,7 +161,10 @@ void ExpectInRangeAndSpread(const Noise& noise, const std::string& label) {
 }
 
 TEST(Noise, EveryKindStaysWithinMinusOneToOne) {
-  for (NoiseType type : kAllTypes) ExpectInRangeAndSpread(Make(type), Name(type));
+  for (NoiseType type : kAllTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
+    ExpectInRangeAndSpread(Make(type), Name(type));
+  }
 }
 
 TEST(Noise, EveryVariantStaysWithinMinusOneToOne) {
@@ -219,6 +225,7 @@ TEST(Noise, DegenerateInputsGiveFiniteValuesInRange) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float coords[] = {nan, inf, -inf, 3e38f, -3e38f, 1e9f, -2.5e8f, 16777217.0f};
   for (NoiseType type : kAllTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     for (float frequency : {1.0f, nan, inf, 0.0f}) {
       Noise noise = Make(type, 5, frequency);
       noise.SetFractalLacunarity(frequency == 1.0f ? 1e20f : frequency);
@@ -241,6 +248,7 @@ TEST(Noise, DegenerateInputsGiveFiniteValuesInRange) {
 TEST(Noise, FrequencyScalesTheCoordinates) {
   const auto points = Points(300);
   for (NoiseType type : kAllTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     const Noise base = Make(type, 3, 0.05f);
     const Noise doubled = Make(type, 3, 0.1f);
     for (const Point& p : points) {
@@ -261,6 +269,7 @@ TEST(Noise, FrequencyScalesTheCoordinates) {
 
 TEST(Noise, HigherFrequencyVariesFaster) {
   for (NoiseType type : kCoherentTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     double slow = 0, fast = 0;
     const Noise low = Make(type, 8, 0.5f), high = Make(type, 8, 4.0f);
     for (int i = 0; i < 2000; ++i) {
@@ -342,6 +351,7 @@ float LargestStep(const Noise& noise, bool threeD) {
 
 TEST(Noise, CoherentKindsChangeLittleOverASmallStep) {
   for (NoiseType type : kCoherentTypes) {
+    SCOPED_TRACE(testing::Message() << "noise type " << static_cast<int>(type));
     EXPECT_LT(LargestStep(Make(type), false), 0.02f) << Name(type) << " 2D";
     EXPECT_LT(LargestStep(Make(type), true), 0.02f) << Name(type) << " 3D";
   }
@@ -367,6 +377,7 @@ TEST(Noise, CellularDistancesAreExactAndContinuous) {
   };
   const float step = 0.04f;
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const Noise noise = [&] {
       Noise n = Make(NoiseType::Cellular, 7);
       n.SetCellularReturnType(c.returnType);

@@ -6,6 +6,7 @@
 
 #include "physics_test_util.h"
 #include "platform/physics/physics_world.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -281,8 +282,8 @@ TEST(PhysicsWorldDeterminism, SameInputsGiveBitIdenticalPoses) {
   const std::vector<Pose> first = simulate();
   const std::vector<Pose> second = simulate();
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_TRUE(Vector3::ExactlyEquals(first[i].position, second[i].position)) << i;
-    EXPECT_TRUE(Quaternion::ExactlyEquals(first[i].rotation, second[i].rotation)) << i;
+    EXPECT_PRED2(Vector3::ExactlyEquals, first[i].position, second[i].position) << i;
+    EXPECT_PRED2(Quaternion::ExactlyEquals, first[i].rotation, second[i].rotation) << i;
   }
 }
 

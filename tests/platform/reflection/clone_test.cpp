@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
+#include "support/math_printers.h"
 #include "test_types.h"
 
 namespace ReflectionTests {
@@ -143,22 +144,22 @@ TEST_F(CloneTest, PlacementFollowsTheParentAndPoseArguments) {
 
   SceneObject* free = Engine::Clone(_racer);
   EXPECT_EQ(nullptr, free->GetTransform()->GetParent());
-  EXPECT_TRUE(_racer->GetTransform()->GetPosition() == free->GetTransform()->GetPosition());
-  EXPECT_TRUE(_racer->GetTransform()->GetRotation() == free->GetTransform()->GetRotation());
-  EXPECT_TRUE(Vector3(0, 1, 0) == Child(free, "Body")->GetTransform()->GetLocalPosition());
+  EXPECT_EQ(_racer->GetTransform()->GetPosition(), free->GetTransform()->GetPosition());
+  EXPECT_EQ(_racer->GetTransform()->GetRotation(), free->GetTransform()->GetRotation());
+  EXPECT_EQ(Vector3(0, 1, 0), Child(free, "Body")->GetTransform()->GetLocalPosition());
 
   SceneObject* local = Engine::Clone(_racer, holder->GetTransform());
   EXPECT_EQ(holder->GetTransform(), local->GetTransform()->GetParent());
-  EXPECT_TRUE(Vector3(101, 2, 3) == local->GetTransform()->GetPosition());
+  EXPECT_EQ(Vector3(101, 2, 3), local->GetTransform()->GetPosition());
 
   SceneObject* stays = Engine::Clone(_racer, holder->GetTransform(), true);
   EXPECT_EQ(holder->GetTransform(), stays->GetTransform()->GetParent());
-  EXPECT_TRUE(Vector3(1, 2, 3) == stays->GetTransform()->GetPosition());
+  EXPECT_EQ(Vector3(1, 2, 3), stays->GetTransform()->GetPosition());
 
   SceneObject* placed =
       Engine::Clone(_racer, Vector3(0, 0, 50), Quaternion::Identity, holder->GetTransform());
-  EXPECT_TRUE(Vector3(0, 0, 50) == placed->GetTransform()->GetPosition());
-  EXPECT_TRUE(Quaternion::Identity == placed->GetTransform()->GetRotation());
+  EXPECT_EQ(Vector3(0, 0, 50), placed->GetTransform()->GetPosition());
+  EXPECT_EQ(Quaternion::Identity, placed->GetTransform()->GetRotation());
 }
 
 TEST_F(CloneTest, CloningIntoItsOwnOriginalCopiesTheTreeOnce) {
@@ -178,7 +179,7 @@ TEST_F(CloneTest, CloningAComponentClonesItsObjectAndKeepsReferencesThatLeaveIt)
   EXPECT_TRUE(Child(copy->GetSceneObject(), "Head"));
   // The root probe is outside the cloned subtree, so the reference to it stays.
   EXPECT_EQ(_rootProbe, copy->peer.Get());
-  EXPECT_TRUE(_body->GetTransform()->GetPosition() == copy->GetTransform()->GetPosition());
+  EXPECT_EQ(_body->GetTransform()->GetPosition(), copy->GetTransform()->GetPosition());
 }
 
 TEST_F(CloneTest, AMissingOriginalIsAnErrorAndGivesNothing) {

@@ -6,10 +6,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/reflection/field_writer.h"
 #include "platform/reflection/layer_names.h"
+#include "support/math_printers.h"
 #include "test_types.h"
 
 namespace ReflectionTests {
@@ -61,30 +63,29 @@ TEST_F(FieldReaderTest, EveryValueFormReadsIntoItsField) {
       {R"({"precise": 0.1})", [](const Tuning& t) { EXPECT_EQ(0.1, t.precise); }},
       {R"({"label": "Snow Run"})", [](const Tuning& t) { EXPECT_EQ("Snow Run", t.label); }},
       {R"({"label": null})", [](const Tuning& t) { EXPECT_EQ("", t.label); }},
-      {R"({"size": [2, 3]})", [](const Tuning& t) { EXPECT_TRUE(t.size.x == 2.0f && t.size.y == 3.0f); }},
+      {R"({"size": [2, 3]})", [](const Tuning& t) { EXPECT_EQ(Engine::Vector2(2, 3), t.size); }},
       {R"({"offset": [1, 2.5, -3]})",
-       [](const Tuning& t) { EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(1, 2.5f, -3), t.offset)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(1, 2.5f, -3), t.offset); }},
       {R"({"offset": {"x": 1, "z": 3}})",
-       [](const Tuning& t) { EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(1, 0, 3), t.offset)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(1, 0, 3), t.offset); }},
       {R"({"extra": [1, 2, 3, 4]})", [](const Tuning& t) { EXPECT_EQ(4.0f, t.extra.w); }},
-      {R"({"turn": [0, 90, 0]})",
-       [](const Tuning& t) { EXPECT_TRUE(Quaternion::Euler(0, 90, 0) == t.turn); }},
+      {R"({"turn": [0, 90, 0]})", [](const Tuning& t) { EXPECT_EQ(Quaternion::Euler(0, 90, 0), t.turn); }},
       {R"({"turn": {"x": 0, "y": 0, "z": 0.7071068, "w": 0.7071068}})",
        [](const Tuning& t) {
-         EXPECT_TRUE(Quaternion::ExactlyEquals(Quaternion(0, 0, 0.7071068f, 0.7071068f), t.turn));
+         EXPECT_PRED2(Quaternion::ExactlyEquals, Quaternion(0, 0, 0.7071068f, 0.7071068f), t.turn);
        }},
       {R"({"tint": [1, 0.5, 0]})",
-       [](const Tuning& t) { EXPECT_TRUE(Color::ExactlyEquals(Color(1, 0.5f, 0, 1), t.tint)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Color::ExactlyEquals, Color(1, 0.5f, 0, 1), t.tint); }},
       {R"({"tint": [1, 0.5, 0, 0.25]})",
-       [](const Tuning& t) { EXPECT_TRUE(Color::ExactlyEquals(Color(1, 0.5f, 0, 0.25f), t.tint)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Color::ExactlyEquals, Color(1, 0.5f, 0, 0.25f), t.tint); }},
       {R"({"tint": "#FF800040"})",
        [](const Tuning& t) {
-         EXPECT_TRUE(Color::ExactlyEquals(Color(1, 128.0f / 255.0f, 0, 64.0f / 255.0f), t.tint));
+         EXPECT_PRED2(Color::ExactlyEquals, Color(1, 128.0f / 255.0f, 0, 64.0f / 255.0f), t.tint);
        }},
       {R"({"tint": "#00ff00"})",
-       [](const Tuning& t) { EXPECT_TRUE(Color::ExactlyEquals(Color(0, 1, 0, 1), t.tint)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Color::ExactlyEquals, Color(0, 1, 0, 1), t.tint); }},
       {R"({"tint": {"g": 1}})",
-       [](const Tuning& t) { EXPECT_TRUE(Color::ExactlyEquals(Color(0, 1, 0, 1), t.tint)); }},
+       [](const Tuning& t) { EXPECT_PRED2(Color::ExactlyEquals, Color(0, 1, 0, 1), t.tint); }},
       {R"({"curve": {"keys": [{"time": 0, "value": 0, "outTangent": 0}, {"time": 1, "value": 2, "inTangent": 0}]}})",
        [](const Tuning& t) {
          ASSERT_EQ(2, t.curve.Length());
@@ -194,9 +195,16 @@ TEST_F(FieldReaderTest, ABadValueIsReportedWithFileAndPathAndKeepsTheDefault) {
     EXPECT_NE(std::string::npos, errors[0].message.find(c.mentions)) << errors[0].message;
     EXPECT_EQ(2.5, tuning.precise);
     if (c.inList) {
-      EXPECT_TRUE(tuning.weights.empty() || tuning.weights == (std::vector<float>{1, 0, 3}));
-      EXPECT_TRUE(tuning.lanes.empty() || (tuning.lanes.size() == 2 && tuning.lanes[0].offset == 1.0f &&
-                                           tuning.lanes[1].offset == 0.0f));
+      // The rest of the list is read; the bad element keeps its default.
+      Tuning expected;
+      expected.precise = 2.5;
+      if (std::string_view(c.path).starts_with("weights")) {
+        expected.weights = {1, 0, 3};
+      } else {
+        expected.lanes.resize(2);
+        expected.lanes[0].offset = 1.0f;
+      }
+      EXPECT_EQ(Engine::WriteFields(expected), Engine::WriteFields(tuning));
       continue;
     }
     // Whatever was bad left its field as it was.
@@ -269,9 +277,9 @@ TEST_F(FieldReaderTest, WrittenFieldsReadBackToTheSameValues) {
   EXPECT_EQ(source.speed, copy.speed);
   EXPECT_EQ(source.precise, copy.precise);
   EXPECT_TRUE(std::signbit(copy.size.y));
-  EXPECT_TRUE(Vector3::ExactlyEquals(source.offset, copy.offset));
-  EXPECT_TRUE(Quaternion::ExactlyEquals(source.turn, copy.turn));
-  EXPECT_TRUE(Color::ExactlyEquals(source.tint, copy.tint));
+  EXPECT_PRED2(Vector3::ExactlyEquals, source.offset, copy.offset);
+  EXPECT_PRED2(Quaternion::ExactlyEquals, source.turn, copy.turn);
+  EXPECT_PRED2(Color::ExactlyEquals, source.tint, copy.tint);
   ASSERT_EQ(2, copy.curve.Length());
   EXPECT_EQ(std::numeric_limits<float>::infinity(), copy.curve[1].inTangent);
   EXPECT_EQ(source.label, copy.label);

@@ -12,6 +12,7 @@
 #include "platform/reflection/layer_names.h"
 #include "platform/reflection/object_tree_builder.h"
 #include "platform/reflection/object_tree_writer.h"
+#include "support/math_printers.h"
 #include "test_types.h"
 
 namespace ReflectionTests {
@@ -99,9 +100,9 @@ TEST_F(ObjectTreeTest, ObjectsAreBuiltWithEveryFieldSetBeforeAnyHookRuns) {
   EXPECT_EQ("Untagged", racer->GetTag());
   Transform* start = track->GetTransform()->Find("Start");
   ASSERT_TRUE(start);
-  EXPECT_TRUE(Vector3(0, 0, 5) == start->GetLocalPosition());
+  EXPECT_EQ(Vector3(0, 0, 5), start->GetLocalPosition());
   // (0, 0, 5) scaled by 2 and turned 90 degrees about y lands at +x of the parent's position.
-  EXPECT_TRUE(Vector3(11, 2, 3) == start->GetPosition())
+  EXPECT_EQ(Vector3(11, 2, 3), start->GetPosition())
       << start->GetPosition().x << " " << start->GetPosition().z;
   EXPECT_FALSE(Child(track, "End")->IsActiveSelf());
 
@@ -167,7 +168,7 @@ TEST_F(ObjectTreeTest, AWrittenTreeBuildsBackIntoTheSameTree) {
   EXPECT_EQ(again.authoredActive, built.authoredActive);
   probe->marks.pop_back();
   built.roots[0]->GetComponent<Probe>()->marks.pop_back();
-  EXPECT_TRUE(Engine::WriteObjectTree(roots) == Engine::WriteObjectTree(copies))
+  EXPECT_EQ(Engine::WriteObjectTree(roots), Engine::WriteObjectTree(copies))
       << Engine::WriteObjectTree(copies);
 }
 
@@ -323,7 +324,7 @@ TEST_F(TemplateTreeTest, AnInstanceOverridesItsTemplateAndKeepsItsInsideReferenc
   EXPECT_TRUE(player->IsActiveSelf() && second->IsActiveSelf())
       << "an active template makes active instances";
   EXPECT_EQ("Player", player->GetTag());
-  EXPECT_TRUE(Vector3(0, 0, 10) == player->GetTransform()->GetPosition());
+  EXPECT_EQ(Vector3(0, 0, 10), player->GetTransform()->GetPosition());
 
   std::vector<Probe*> probes;
   player->GetComponents(probes);

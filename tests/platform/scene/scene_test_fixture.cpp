@@ -15,11 +15,6 @@ void Recorder::OnCreate() {
 }
 
 void SceneManagerTest::SetUp() {
-  _root = std::filesystem::temp_directory_path() /
-          ("galeway_scenes_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(_root);
-  std::filesystem::create_directories(_root);
   Events().clear();
   _runtime = std::make_unique<Engine::Runtime>();
   _store = std::make_unique<Engine::AssetStore>(_root.string());
@@ -38,7 +33,6 @@ void SceneManagerTest::TearDown() {
   _store.reset();
   _runtime.reset();
   Engine::SceneManager::SetBuildList({});
-  std::filesystem::remove_all(_root);
 }
 
 void SceneManagerTest::Write(const std::string& path, const std::string& text) {

@@ -16,6 +16,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "support/temp_dir.h"
 
 namespace SceneTests {
 
@@ -48,7 +49,8 @@ class SceneManagerTest : public ::testing::Test {
   void Listen();
   void Track(const std::shared_ptr<Engine::AsyncOperation>& op, const std::string& name);
 
-  std::filesystem::path _root;
+  GalewayTesting::TempDir _tmp{"scenes"};
+  std::filesystem::path _root = _tmp.Root();
   std::unique_ptr<Engine::Runtime> _runtime;
   std::unique_ptr<Engine::AssetStore> _store;
 };

@@ -4,37 +4,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+
+#include "support/byte_stream.h"
 
 namespace Engine {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using GalewayTesting::Bytes;
 
-// Builds streams byte by byte, the way the format lays them out.
-struct Stream {
-  Bytes bytes;
-  Stream& U8(std::uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  template <class T>
-  Stream& Le(T v) {
-    std::uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));  // the test machine is little-endian, like the format
-    bytes.insert(bytes.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Stream& I32(std::int32_t v) { return Le(v); }
-  Stream& Text(std::string_view s) {
-    EXPECT_LT(s.size(), 128u);
-    U8(static_cast<std::uint8_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-  Stream& Header(std::int32_t rootId = 1) { return U8(0).I32(rootId).I32(-1).I32(1).I32(0); }
-  Stream& Library(std::int32_t id, std::string_view name) { return U8(12).I32(id).Text(name); }
-};
+using Stream = GalewayTesting::ByteStream;
 
 // A class with one member of each kind the stream supports.
 BinaryObject Sample() {
@@ -113,6 +93,7 @@ TEST(BinaryObjectStream, LengthPrefixUsesSevenBitGroups) {
   const Case cases[] = {{0, {0x00}},         {127, {0x7F}},         {128, {0x80, 0x01}},
                         {300, {0xAC, 0x02}}, {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     BinaryObject o{"C", "L", {{"s", NullableString(std::string(c.length, 'x'))}}};
     Bytes bytes = Write(o);
     // header 17, library 1+4+2, class 1+4+2+4+2+1+4, string record 1+4, then the prefix
@@ -276,6 +257,7 @@ TEST(BinaryObjectStream, RejectsHostileAndDamagedStreams) {
       {"data after the message end", trailing, "Data follows the message end"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     std::string error;
     EXPECT_FALSE(ReadBinaryObjectStream(c.data, error)) << c.name;
     EXPECT_NE(std::string::npos, error.find(c.reason)) << c.name << ": " << error;

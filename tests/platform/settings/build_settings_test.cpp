@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/log/log_sinks.h"
 
@@ -38,8 +39,7 @@ TEST(BuildSettings, ShippedFileLoads) {
       BuildSettings::LoadFile(std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_settings.json");
   ASSERT_TRUE(settings);
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
-            settings->SaveLibraryName());
+  EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null", settings->SaveLibraryName());
   EXPECT_NE(settings->SaveKey(), settings->SaveIv());
 }
 
@@ -70,6 +70,7 @@ TEST(BuildSettings, BadInputNamesTheSourceAndTheSettingButNeverTheValue) {
        "Build setting 'saveLibraryName' in 'f.json' must not be empty."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     CaptureLogSink log;
     EXPECT_FALSE(BuildSettings::Parse(c.json, "'f.json'")) << c.name;
     ASSERT_EQ(1u, log.Lines().size()) << c.name;

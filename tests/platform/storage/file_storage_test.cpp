@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace Engine::FileStorage {
 namespace {
 
@@ -14,16 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FileStorageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_storage_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-  }
-  void TearDown() override {
-    SetWriteFaultForTesting(WriteFault::None);
-    fs::remove_all(_dir);
-  }
+  void TearDown() override { SetWriteFaultForTesting(WriteFault::None); }
   std::string Path(const char* name) const { return (_dir / name).string(); }
   Bytes Contents(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +25,8 @@ class FileStorageTest : public ::testing::Test {
   std::size_t FilesInDir() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(_dir), fs::directory_iterator()));
   }
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"storage"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST_F(FileStorageTest, ReplacesAndReadsBackLeavingNoTemporaryFile) {

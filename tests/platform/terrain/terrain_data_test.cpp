@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
 #include "platform/log/log_sinks.h"
+#include "support/math_printers.h"
 
 namespace Engine {
 namespace {
@@ -121,11 +123,11 @@ TEST(TerrainData, SizeIsSanitizedAndCountsAsAChange) {
   TerrainData terrain;
   const auto before = terrain.GetChangeCount();
   terrain.SetSize({200.0f, 500.0f, 3000.0f});
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(200.0f, 500.0f, 3000.0f), terrain.GetSize()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(200.0f, 500.0f, 3000.0f), terrain.GetSize());
   terrain.SetSize({200.0f, 500.0f, 3000.0f});
   EXPECT_EQ(before + 1, terrain.GetChangeCount());
   terrain.SetSize({-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()});
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3::Zero, terrain.GetSize()));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Zero, terrain.GetSize());
   EXPECT_EQ(before + 2, terrain.GetChangeCount());
 }
 
@@ -163,6 +165,7 @@ TEST(TerrainData, SampleHeightReproducesAPlaneAndClampsAtTheEdges) {
       {std::numeric_limits<float>::quiet_NaN(), 60.0f, 0.0f, 0.5f},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(plane.Expected(c.u, c.v), t.SampleHeight(c.worldX, c.worldZ), 1e-4f)
         << c.worldX << ", " << c.worldZ;
   }
@@ -199,6 +202,7 @@ TEST(TerrainData, SampleHeightInterpolatesOverTheCellsTwoTriangles) {
       {1.0f, 0.5f, 0.6f},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(2.0f + 10.0f * c.h, terrain.SampleHeight(4.0f + c.s, 7.0f + c.t), 1e-5f)
         << c.s << ", " << c.t;
   }
@@ -233,7 +237,7 @@ TEST(TerrainData, InterpolatedNormalLeansAwayFromAHill) {
   EXPECT_LT(south.z, -0.3f);
   EXPECT_NEAR(1.0f, south.Magnitude(), 1e-5f);
   const Vector3 far = terrain.GetInterpolatedNormal(0.1f, 0.1f);
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3::Up, far));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Up, far);
 }
 
 TEST(TerrainData, ZeroFootprintGivesUpNormalAndEdgeHeight) {
@@ -243,7 +247,7 @@ TEST(TerrainData, ZeroFootprintGivesUpNormalAndEdgeHeight) {
   ASSERT_TRUE(terrain.SetHeights(heights));
   terrain.SetSize({0.0f, 10.0f, 0.0f});
   EXPECT_NEAR(8.0f, terrain.SampleHeight(5.0f, 5.0f), 1e-6f);
-  EXPECT_TRUE(Vector3::ExactlyEquals(Vector3::Up, terrain.GetInterpolatedNormal(0.0f, 0.0f)));
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Up, terrain.GetInterpolatedNormal(0.0f, 0.0f));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -79,6 +80,7 @@ TEST_P(TerrainSurface, TwistedCellFollowsTheColliderDiagonal) {
   };
   const Case cases[] = {{0.5f, 0.5f, 10.0f}, {0.3f, 0.3f, 6.0f}, {0.7f, 0.7f, 6.0f}, {0.2f, 0.7f, 9.0f}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const float x = 2.0f + c.s, z = 4.0f + c.t;
     EXPECT_NEAR(c.expected, data.SampleHeight(x, z), 1e-5f) << c.s << ", " << c.t;
     RaycastHit hit;

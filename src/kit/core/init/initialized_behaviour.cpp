@@ -21,7 +21,7 @@ void InitializedBehaviour::Initialize(bool force) {
   for (InitializedBehaviour* required : snapshot)
     required->onInitialized.Remove(this, &InitializedBehaviour::OnRequiredInitialized);
 
-  if (_isInitialized && !force) return;
+  if (isInitialized() && !force) return;
 
   if (!requireInitialized.empty()) {
     bool waiting = false;
@@ -35,7 +35,7 @@ void InitializedBehaviour::Initialize(bool force) {
   }
 
   Initialization();
-  _isInitialized = true;
+  isInitialized(true);
   Engine::Log::Info("{0} initialized.", GetType().FullName());
   onInitialized.Raise(this);
 
@@ -49,21 +49,6 @@ void InitializedBehaviour::OnRequiredInitialized(InitializedBehaviour* source) {
   source->onInitialized.Remove(this, &InitializedBehaviour::OnRequiredInitialized);
   if (!IsAlive()) return;
   Initialize(Engine::IsAlive(source));
-}
-
-void InitializedBehaviour::OnCreate() {
-  Behaviour::OnCreate();
-  if (initOnAwake) Initialize(false);
-}
-
-void InitializedBehaviour::OnEnabled() {
-  Behaviour::OnEnabled();
-  if (initOnAwake && !_isInitialized) Initialize(false);
-}
-
-void InitializedBehaviour::OnBeforeFirstFrame() {
-  Behaviour::OnBeforeFirstFrame();
-  if (initOnStart) Initialize(false);
 }
 
 }  // namespace Tellwick::Kit::Core

@@ -3,18 +3,3 @@
 #include "kit/core/pool/pool.h"
 
 ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolElement)
-
-namespace Tellwick::Kit::Core {
-
-void PoolElement::DeclareFields(Engine::Fields<PoolElement>& f) {
-  f.Add("pool", &PoolElement::pool);
-  f.Add("lastRequestTime", &PoolElement::lastRequestTime);
-  f.Add("reserved", &PoolElement::reserved);
-}
-
-void PoolElement::OnDisabled() {
-  Behaviour::OnDisabled();
-  reserved = false;
-}
-
-}  // namespace Tellwick::Kit::Core

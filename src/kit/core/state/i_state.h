@@ -1,22 +1,14 @@
 #pragma once
-// What the older kit's state machine needs of a state: its key, its machine, and enable and disable
-// steps that run as frame-driven routines.
+// What the older kit's state machine needs of a state; its steps are frame-driven routines and have
+// no default bodies.
 
-#include <string>
-
+#include "kit/core/state/i_state_base.h"
 #include "platform/core/routine.h"
 
 namespace Tellwick::Kit::Core {
 
 class StateMachine;
 
-class IState {
- public:
-  virtual ~IState() = default;
-  virtual const std::string& StateKey() const = 0;
-  virtual class StateMachine* StateMachine() const = 0;
-  virtual Engine::Routine EnableState(class StateMachine* stateMachine) = 0;
-  virtual Engine::Routine DisableState() = 0;
-};
+using IState = detail::StateInterface<StateMachine, Engine::Routine>;
 
 }  // namespace Tellwick::Kit::Core

@@ -1,10 +1,8 @@
 #include "kit/core/state/state.h"
 
-#include "kit/core/state/state_key_hash.h"
 #include "kit/core/state/state_machine.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
-#include "platform/log/log.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -34,25 +32,6 @@ class State::EnableFlowMark {
   std::uint32_t _serial;
 };
 
-class StateMachine* State::StateMachine() const {
-  return _stateMachine.Get();
-}
-
-void State::SetStateMachine(class StateMachine* machine) { _stateMachine = machine; }
-
-bool State::StateEnabled() {
-  if (enableCounter == disableCounter) {
-    _stateEnabled = false;
-    return false;
-  }
-  return _stateEnabled;
-}
-
-void State::StateEnabled(bool value) {
-  _stateEnabled = value;
-  SetEnabled(value);
-}
-
 Engine::Behaviour* State::Runner() {
   if (class StateMachine* machine = _stateMachine.Get()) return machine;
   return this;
@@ -63,16 +42,13 @@ Engine::Behaviour* State::Runner() {
 Engine::Routine State::EnableState(class StateMachine* stateMachine) {
   Engine::Ref<State> self = this;
   EnableFlowMark mark(this);
-  Engine::Log::Info("Enabling State {0}", GetType().ShortName());
-  enabling = true;
-  ++enableCounter;
-  _stateMachine = stateMachine;
+  BeginEnable(stateMachine);
   if (IsRunning(disableHandle)) {
     co_await Engine::WaitWhile([handle = disableHandle] { return IsRunning(handle); });
     if (!self) co_return;
   }
   if (!isInitialized) {
-    Engine::Log::Info("Initializing State {0}", GetType().ShortName());
+    LogInitializing();
     if (!_initializeStarted) {
       _initializeStarted = true;
       initializeHandle = Runner()->StartRoutine(InitializeState());
@@ -90,22 +66,12 @@ Engine::Routine State::EnableState(class StateMachine* stateMachine) {
     co_await Engine::WaitWhile([handle = enableHandle] { return IsRunning(handle); });
     if (!self) co_return;
   }
-  SetEnabled(true);
-  StateEnabled(true);
-  enabling = false;
+  EndEnable();
 }
 
 Engine::Routine State::DisableState() {
   Engine::Ref<State> self = this;
-  Engine::Log::Info("Disabling State {0}", GetType().ShortName());
-  if (disableCounter >= enableCounter) {
-    Engine::Log::Warning("Disable has already been called!");
-    co_return;
-  }
-  ++disableCounter;
-  disabling = true;
-  _stateEnabled = false;
-  SetEnabled(false);
+  if (!BeginDisable()) co_return;
   const std::uint32_t overlapped = _enableFlow;
   disableHandle = Runner()->StartRoutine(_DisableState());
   if (!self) co_return;
@@ -116,14 +82,7 @@ Engine::Routine State::DisableState() {
     co_await Engine::WaitWhile(busy);
     if (!self) co_return;
   }
-  SetEnabled(false);
-  disabling = false;
-  class StateMachine* machine = _stateMachine.Get();
-  if (!machine || machine->GetSceneObject() != GetSceneObject()) GetSceneObject()->SetActive(false);
-}
-
-void State::SetActive() {
-  if (class StateMachine* machine = _stateMachine.Get()) machine->SetState(this);
+  EndDisable();
 }
 
 Engine::Routine State::InitializeState() { co_await _InitializeState(); }
@@ -136,30 +95,6 @@ Engine::Routine State::ClearState() {
   Engine::Ref<State> self = this;
   co_await _ClearState();
   if (self) Engine::Destroy(GetSceneObject());
-}
-
-void State::OnCreate() {
-  Behaviour::OnCreate();
-  // The machine activates its target before enabling it; that state keeps its component enabled.
-  class StateMachine* machine = _stateMachine.Get();
-  if (machine && machine->State() == this) return;
-  key = StateKeyHash(stateKey);
-  ResetFlags();
-  SetEnabled(false);
-}
-
-void State::OnEnabled() { Behaviour::OnEnabled(); }
-
-void State::OnDisabled() {
-  Behaviour::OnDisabled();
-  ResetFlags();
-  SetEnabled(false);
-}
-
-void State::ResetFlags() {
-  disabling = false;
-  _stateEnabled = false;
-  enabling = false;
 }
 
 }  // namespace Tellwick::Kit::Core

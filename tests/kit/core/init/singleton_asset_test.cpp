@@ -10,6 +10,8 @@
 
 #include "platform/log/log_sinks.h"
 #include "platform/settings/build_settings.h"
+#include "support/temp_dir.h"
+#include "support/test_settings.h"
 
 namespace Probes {
 
@@ -40,26 +42,15 @@ using Probes::Tuning;
 class SingletonAssetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_singleton_asset_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-    auto settings = Engine::BuildSettings::Parse(
-        "{\"saveKey\": \"2b7e151628aed2a6abf7158809cf4f3c\", \"saveIv\": "
-        "\"000102030405060708090a0b0c0d0e0f\", "
-        "\"saveLibraryName\": \"Probes, Version=0.0.0.0\"}",
-        "'test'");
-    ASSERT_TRUE(settings);
-    Engine::BuildSettings::SetCurrent(*settings);
+    Engine::BuildSettings::SetCurrent(GalewayTesting::TestSettings(
+        GalewayTesting::kTestKey, GalewayTesting::kTestIv, "Probes, Version=0.0.0.0"));
   }
-  void TearDown() override {
-    Engine::BuildSettings::SetCurrent(std::nullopt);
-    fs::remove_all(_dir);
-  }
+  void TearDown() override { Engine::BuildSettings::SetCurrent(std::nullopt); }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"singleton_asset"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST_F(SingletonAssetTest, LazyInstanceMakesOneAssetAndReplacesADestroyedOne) {

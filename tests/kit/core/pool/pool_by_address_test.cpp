@@ -10,6 +10,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
+#include "support/temp_dir.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -20,13 +21,9 @@ class PoolByAddressTest : public ::testing::Test {
  protected:
   static constexpr const char* kCrown = "templates/crown.json";
 
-  PoolByAddressTest() : root(MakeRoot()), store(root.string()) {}
-  ~PoolByAddressTest() override { std::filesystem::remove_all(root); }
+  PoolByAddressTest() : root(MakeRoot(tmp.Root())), store(root.string()) {}
 
-  static std::filesystem::path MakeRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / (std::string("kit_pool_") + info->name());
-    std::filesystem::remove_all(dir);
+  static std::filesystem::path MakeRoot(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "templates" / "crown.json") << R"({ "objects": [ { "name": "Crown" } ] })";
     std::ofstream(dir / "catalogue.json") << R"({ "aliases": { "Leader Crown": "templates/crown.json" } })";
@@ -35,6 +32,7 @@ class PoolByAddressTest : public ::testing::Test {
 
   int CrownCount() { return store.ReferenceCount(store.Find(kCrown)); }
 
+  GalewayTesting::TempDir tmp{"kit_pool"};
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
   std::filesystem::path root;

@@ -13,6 +13,8 @@
 #include "platform/serialization/binary_object_stream.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/file_storage.h"
+#include "support/temp_dir.h"
+#include "support/test_settings.h"
 
 namespace Probe {
 
@@ -46,35 +48,22 @@ using Engine::CapturedLine;
 using Engine::CaptureLogSink;
 using Bytes = std::vector<std::uint8_t>;
 
-Engine::BuildSettings TestSettings(const char* key) {
-  auto settings = Engine::BuildSettings::Parse(std::string("{\"saveKey\": \"") + key +
-                                                   "\", \"saveIv\": \"000102030405060708090a0b0c0d0e0f\", "
-                                                   "\"saveLibraryName\": \"Probe, Version=0.0.0.0\"}",
-                                               "'test'");
-  EXPECT_TRUE(settings);
-  return *settings;
-}
+using GalewayTesting::TestSettings;
 constexpr const char* kKey = "2b7e151628aed2a6abf7158809cf4f3c";
 
 class ReadWriteUtilityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    _dir = fs::temp_directory_path() / ("galeway_rwu_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-    Engine::BuildSettings::SetCurrent(TestSettings(kKey));
-  }
+  void SetUp() override { Engine::BuildSettings::SetCurrent(TestSettings(kKey)); }
   void TearDown() override {
     Engine::FileStorage::SetWriteFaultForTesting(Engine::FileStorage::WriteFault::None);
     Engine::BuildSettings::SetCurrent(std::nullopt);
-    fs::remove_all(_dir);
   }
   Bytes Contents(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path _dir;
+  GalewayTesting::TempDir _tmp{"rwu"};
+  fs::path _dir = _tmp.Root();
 };
 
 TEST(ReadWriteUtilityPath, JoinsPiecesWithTheSeparator) {

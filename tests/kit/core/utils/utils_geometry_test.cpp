@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -9,10 +10,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-
-namespace Engine {
-inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace Engine
+#include "support/math_printers.h"
 
 namespace Tellwick::Kit::Core {
 namespace {
@@ -68,8 +66,10 @@ TEST(UtilsCentres, Intersects2DIgnoresDepthAndIsInBoundsTakesEitherCorner) {
       {Bounds({0, 0, 0}, {4, 4, 4}), false},             // encloses a, but neither corner is inside
       {Bounds({5, 0, 0}, {1, 1, 1}), false},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.expected, Utils::IsInBounds(a, c.other)) << c.other.center.x << " " << c.other.Size().x;
+  }
 }
 
 TEST(UtilsDirections, RotateYTurnsInTheGroundPlaneAndNormalizes) {
@@ -104,9 +104,11 @@ TEST(UtilsDirections, RotationTowardsATargetIsTheAngleFromItPlus90) {
       {{0, 0}, {-1, 0}, 90},
       {{3, 3}, {2, 2}, 135},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_NEAR(c.expected, Utils::GetRotationTowards(c.body, c.target), 1e-4f)
         << c.target.x << "," << c.target.y;
+  }
 }
 
 TEST(UtilsDirections, RotationZIsOffsetOrReplacedOnTheWorldRotation) {
@@ -175,6 +177,7 @@ TEST(UtilsLaunchData, ThrowOverAnApexOntoTheTarget) {
       {{0, 0, 0}, {-6, -15, 9}, 5, -10, {-2, 10, 3}, 3},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     ExpectLaunch<Utils>(c.start, c.target, c.h, c.gravity, c.velocity, c.time);
     ExpectLaunch<Mossbank::Kit::Core::Utils>(c.start, c.target, c.h, c.gravity, c.velocity, c.time);
   }
@@ -230,7 +233,10 @@ TEST(UtilsInterpolation, NearestPointStaysOnTheSegment) {
       {{0, 0, 0}, {10, 0, 0}, {4, 7, -2}, {4, 0, 0}},
       {{1, 1, 1}, {1, 1, 1}, {5, 5, 5}, {1, 1, 1}},  // degenerate segment
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, Utils::FindNearestPointOnLine(c.origin, c.end, c.point));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
+    EXPECT_EQ(c.expected, Utils::FindNearestPointOnLine(c.origin, c.end, c.point));
+  }
 }
 
 TEST(UtilsInterpolation, MaxTimeSkipsCurvesWithoutKeys) {

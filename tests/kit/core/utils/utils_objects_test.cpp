@@ -11,10 +11,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
-
-namespace Engine {
-inline void PrintTo(Vector3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace Engine
+#include "support/math_printers.h"
 
 namespace Tellwick::Kit::Core {
 namespace {

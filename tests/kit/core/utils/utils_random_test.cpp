@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ TEST_F(UtilsRandom, SeveralPicksOfDistinctValues) {
   };
   for (int round = 0; round < 20; ++round)
     for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
       const std::vector<int> picked = Utils::GetRandom(c.list, c.amount);
       ASSERT_EQ(c.size, picked.size()) << "amount " << c.amount << " round " << round;
       for (std::size_t i = 0; i < picked.size(); ++i) {

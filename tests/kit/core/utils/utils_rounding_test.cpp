@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,12 +147,14 @@ const std::vector<RoundingCase> kRoundingCases = {
 
 TEST(UtilsRounding, TableOfCases) {
   for (const auto& c : kRoundingCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(kRoundingCases)));
     EXPECT_EQ(c.expected, Apply(c.op, c.value, c.count)) << Describe(c);
   }
 }
 
 TEST(UtilsRounding, NewerKitGivesTheSameResults) {
   for (const auto& c : kRoundingCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(kRoundingCases)));
     EXPECT_EQ(c.expected, ApplyNewerKit(c.op, c.value, c.count)) << Describe(c);
   }
 }
@@ -172,6 +175,7 @@ TEST(UtilsRounding, DoubleFormsWorkInSinglePrecisionOnWholeNumbers) {
       {1.25, 1.0, 1.0, 2.0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.round, Utils::Round(c.value)) << c.value;
     EXPECT_EQ(c.floor, Utils::Floor(c.value)) << c.value;
     EXPECT_EQ(c.ceil, Utils::Ceil(c.value)) << c.value;
@@ -220,6 +224,7 @@ TEST(UtilsBits, LayerInMaskUsesTheLayerModulo32) {
   };
   const Case cases[] = {{3, true}, {4, false}, {35, true}, {31, true}, {-1, true}, {0, false}, {63, true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     EXPECT_EQ(c.expected, Utils::LayerInMask(c.layer, mask)) << c.layer;
     EXPECT_EQ(c.expected, Mossbank::Kit::Core::Utils::LayerInMask(c.layer, mask)) << c.layer;
   }

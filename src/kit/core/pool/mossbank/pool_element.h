@@ -1,26 +1,17 @@
 #pragma once
-// Added to the root of every pooled clone: which pool made it, when it was last handed out, and
-// whether it is in use. Disabling the clone's object makes it free again.
+// Added to the root of every pooled clone of this kit's pools.
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "kit/core/pool/pool_base.h"
 
 namespace Mossbank::Kit::Core {
 
 class Pool;
 
-class PoolElement : public Engine::Behaviour {
-  ENGINE_OBJECT(PoolElement, "Mossbank.Kit.Core.PoolElement", Engine::Behaviour)
- public:
-  Engine::Ref<Pool> pool;
-  // Game time of the last hand-out, seconds.
-  float lastRequestTime = 0.0f;
-  // From hand-out until the clone's object is disabled or returned.
-  bool reserved = false;
+class PoolElement;
+using PoolElementBase = Tellwick::Kit::Core::detail::PoolElementBase<PoolElement, Pool>;
 
-  static void DeclareFields(Engine::Fields<PoolElement>& f);
-
-  void OnDisabled() override;
+class PoolElement : public PoolElementBase {
+  ENGINE_OBJECT(PoolElement, "Mossbank.Kit.Core.PoolElement", PoolElementBase)
 };
 
 }  // namespace Mossbank::Kit::Core

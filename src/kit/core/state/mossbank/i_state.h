@@ -1,21 +1,20 @@
 #pragma once
-// What a state machine needs of a state: its key, its machine, and awaitable enable and disable steps.
+// What the newer kit's state machine needs of a state; its steps are awaitable tasks that complete
+// at once unless a state says otherwise.
 
-#include <string>
-
+#include "kit/core/state/i_state_base.h"
 #include "platform/core/task.h"
 
 namespace Mossbank::Kit::Core {
 
 class StateMachine;
 
-class IState {
+class IState : public Tellwick::Kit::Core::detail::StateInterface<StateMachine, Engine::Task<>> {
  public:
-  virtual ~IState() = default;
-  virtual const std::string& StateKey() const = 0;
-  virtual class StateMachine* StateMachine() const = 0;
-  virtual Engine::Task<> EnableState(class StateMachine* stateMachine) { return Engine::Task<>::Completed(); }
-  virtual Engine::Task<> DisableState() { return Engine::Task<>::Completed(); }
+  Engine::Task<> EnableState(class StateMachine* stateMachine) override {
+    return Engine::Task<>::Completed();
+  }
+  Engine::Task<> DisableState() override { return Engine::Task<>::Completed(); }
 };
 
 }  // namespace Mossbank::Kit::Core

@@ -5,66 +5,28 @@
 // interleave at their awaits, except that a request for the target another request is already
 // heading to is dropped ("State already pending.").
 
-#include <vector>
-
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/state/mossbank/state.h"
+#include "kit/core/state/state_base.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
-#include "platform/events/event.h"
 
 namespace Mossbank::Kit::Core {
 
-class StateMachine : public InitializedBehaviour {
-  ENGINE_OBJECT(StateMachine, "Mossbank.Kit.Core.StateMachine", InitializedBehaviour)
+using StateMachineBase =
+    Tellwick::Kit::Core::detail::StateMachineBase<StateMachine, InitializedBehaviour, State>;
+
+class StateMachine : public StateMachineBase {
+  ENGINE_OBJECT(StateMachine, "Mossbank.Kit.Core.StateMachine", StateMachineBase)
  public:
-  // Raised with the new state once it is fully enabled.
-  Engine::Event<Core::State*> onStateChanged;
-  // Target of a request without a state; the first collected state when not authored.
-  Engine::Ref<Core::State> defaultState;
-  // Entered whenever the machine is enabled; defaultState when not authored.
-  Engine::Ref<Core::State> startState;
-  // The states on the direct children, in child order, collected at initialization.
-  std::vector<Engine::Ref<Core::State>> states;
-
-  static void DeclareFields(Engine::Fields<StateMachine>& f) {
-    f.Add("defaultState", &StateMachine::defaultState);
-    f.Add("startState", &StateMachine::startState);
-  }
-
-  StateMachine() { initOnAwake = true; }
-
-  // The current state; null between leaving one state and entering the next.
-  virtual Core::State* State() const { return activeState.Get(); }
-  // Starts a transition and returns at once; null means the default state.
-  virtual void SetState(Core::State* state);
-  // SetState(states[index]); an index outside the list is ignored.
-  virtual void SetState(int index);
-  void DisableState() { SetState(nullptr); }
-  virtual void OnStateChanged(Core::State* state);
-  // True while a transition runs.
-  bool SettingState() const { return settingState; }
-
-  void OnEnabled() override;
-  void OnDisabled() override;
-  // Automatic transitions, from the states' CanEnter and CanExit.
-  void OnAfterFrame() override;
+  using StateMachineBase::SetState;
+  void SetState(Core::State* state) override;
 
  protected:
-  void Initialization() override;
-  virtual void State(Core::State* value) { activeState = value; }
-
-  Engine::Ref<Core::State> activeState;
+  void StartInitializing(Core::State& state) override;
 
  private:
-  class PendingMark;
-
   Engine::Task<> Transition(Engine::Ref<Core::State> requested);
-
-  // The target of the earliest transition in flight that has not entered a state yet; a later
-  // request for the same target is dropped. Cleared whenever a state is entered.
-  Engine::Ref<Core::State> _pendingState;
-  bool settingState = false;
 };
 
 }  // namespace Mossbank::Kit::Core

@@ -1,17 +1,13 @@
 #pragma once
-// The throw computed by Utils::CalculateLaunchData of the newer kit.
+// The throw computed by Utils::CalculateLaunchData of the newer kit: a record of its own with the
+// older kit's fields.
 
-#include "platform/math/vector3.h"
+#include "kit/core/utils/launch_data.h"
 
 namespace Mossbank::Kit::Core {
 
-struct LaunchData {
-  Engine::Vector3 initialVelocity;  // world units per second
-  float timeToTarget = 0.0f;        // seconds
-
-  LaunchData() = default;
-  LaunchData(Engine::Vector3 initialVelocity_, float timeToTarget_)
-      : initialVelocity(initialVelocity_), timeToTarget(timeToTarget_) {}
+struct LaunchData : Tellwick::Kit::Core::LaunchData {
+  using Tellwick::Kit::Core::LaunchData::LaunchData;
 };
 
 }  // namespace Mossbank::Kit::Core

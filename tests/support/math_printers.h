@@ -1,5 +1,5 @@
 #pragma once
-// Readable gtest failure messages for the math value types.
+// Readable gtest failure messages for the math value types: include it where they are compared.
 
 #include <ostream>
 
