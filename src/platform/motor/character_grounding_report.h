@@ -11,7 +11,8 @@ struct CharacterGroundingReport {
   bool isStableOnGround = false;   // standing: the ground is walkable (ledges: close enough to it)
   bool snappingPrevented = false;  // on a ledge: the motor did not pull the capsule down this step
   Vector3 groundNormal;            // faces the character; zero without ground
-  // At a ledge the surfaces just inside and just outside the contact; elsewhere groundNormal.
+  // At a ledge the surfaces just beside the contact, on the capsule axis's side (inner) and beyond
+  // it (outer); elsewhere groundNormal.
   Vector3 innerGroundNormal;
   Vector3 outerGroundNormal;
   Vector3 groundPoint;
