@@ -222,6 +222,10 @@ void CharacterMotor::Step(float deltaTime) {
   _grounding = CharacterGroundingReport{};
   if (!MustUnground()) ProbeGround();
   if (Halted()) return Finish();
+  // The step that leaves stable ground for none still names the ground it leaves.
+  if (!_grounding.foundAnyGround && _lastGrounding.isStableOnGround) {
+    _grounding.groundNormal = _lastGrounding.groundNormal;
+  }
   controller.PostGroundingUpdate(deltaTime);
   if (Halted()) return Finish();
 
