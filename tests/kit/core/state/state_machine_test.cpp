@@ -28,7 +28,7 @@ struct OlderKit {
   using Step = Engine::Routine;
   static constexpr const char* kProbeName = "Probes.OlderKit.Step";
 
-  static Step Run(std::string name, int frames) {
+  static Step Run(Engine::Object& owner, std::string name, int frames) {
     g_journal.push_back(name);
     for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
     g_journal.push_back(name + ".done");
@@ -44,7 +44,8 @@ struct NewerKit {
   using Step = Engine::Task<>;
   static constexpr const char* kProbeName = "Probes.NewerKit.Step";
 
-  static Step Run(std::string name, int frames) {
+  // Runs for the state that asked for it, as a step written as a member would.
+  static Step Run(Engine::Object& owner, std::string name, int frames) {
     g_journal.push_back(name);
     for (int i = 0; i < frames; ++i) co_await Engine::Tasks::NextFrame();
     g_journal.push_back(name + ".done");
@@ -72,10 +73,10 @@ class Step : public Kit::State {
  protected:
   typename Kit::Step _InitializeState() override {
     ++initRuns;
-    return Kit::Run(label + ".init", initFrames);
+    return Kit::Run(*this, label + ".init", initFrames);
   }
-  typename Kit::Step _EnableState() override { return Kit::Run(label + ".enable", enableFrames); }
-  typename Kit::Step _DisableState() override { return Kit::Run(label + ".disable", disableFrames); }
+  typename Kit::Step _EnableState() override { return Kit::Run(*this, label + ".enable", enableFrames); }
+  typename Kit::Step _DisableState() override { return Kit::Run(*this, label + ".disable", disableFrames); }
 };
 
 template <class Kit>
