@@ -21,6 +21,7 @@ class PoolElement : public Engine::Behaviour {
   static void DeclareFields(Engine::Fields<PoolElement>& f);
 
   void OnDisabled() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace Tellwick::Kit::Core

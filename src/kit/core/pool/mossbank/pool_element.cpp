@@ -1,6 +1,7 @@
 #include "kit/core/pool/mossbank/pool_element.h"
 
 #include "kit/core/pool/mossbank/pool.h"
+#include "kit/core/pool/pool_algorithms.h"
 
 ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::PoolElement)
 
@@ -15,6 +16,11 @@ void PoolElement::DeclareFields(Engine::Fields<PoolElement>& f) {
 void PoolElement::OnDisabled() {
   Behaviour::OnDisabled();
   reserved = false;
+}
+
+void PoolElement::OnDestroyed() {
+  Behaviour::OnDestroyed();
+  Tellwick::Kit::Core::detail::ForgetIfSceneUnloading<Pool>(*this);
 }
 
 }  // namespace Mossbank::Kit::Core
