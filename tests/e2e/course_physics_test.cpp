@@ -30,9 +30,11 @@ std::string TestName(const std::string& address, float value) {
 
 class RacerOnTheSlope : public ContentFixture {
  protected:
-  void SetUp() override {
-    terrain = LoadLevelTerrain("scenes/level_01_meadow.json");
-    ASSERT_NE(nullptr, terrain);
+  void SetUp() override { UseLevel("scenes/level_01_meadow.json"); }
+
+  void UseLevel(const std::string& scene) {
+    terrain = LoadLevelTerrain(scene);
+    ASSERT_NE(nullptr, terrain) << scene;
     game = &StartedLevel();
   }
 
@@ -80,11 +82,21 @@ struct JumpCase {
 
 void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.section << " at x " << c.lane; }
 
-class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<JumpCase> {};
+// Each ramp on the ground a level gives it, run up to from the section before.
+class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<JumpCase> {
+ protected:
+  void SetUp() override {
+    spot = FindSection(GetParam().section);
+    ASSERT_FALSE(spot.levelScene.empty()) << GetParam().section << " is on no level's track";
+    UseLevel(spot.levelScene);
+  }
+
+  SectionSpot spot;
+};
 
 TEST_P(JumpRamp, ThrowsARacerAtFullSpeedIntoALongJumpAndABoost) {
-  ASSERT_NE(nullptr, Place(GetParam().section, 0.0f, 0.0f));
-  Entity* racer = Racer(GetParam().lane, -45.0f);
+  ASSERT_NE(nullptr, Place(GetParam().section, 0.0f, spot.origin.z));
+  Entity* racer = Racer(GetParam().lane, spot.origin.z - 45.0f);
   ASSERT_NE(nullptr, racer);
   bool boosted = false;
   for (int frame = 0; frame < 9 * 60; ++frame) {
