@@ -4,6 +4,8 @@
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
+#include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/rigid_body.h"
 #include "racers/character_motor_controller.h"
 #include "racers/sound_instance_placeholder.h"
@@ -48,7 +50,12 @@ void Entity::OnCrashed() {
 void Entity::OnRagdollChanged(bool value) {
   Engine::Log::Info("{0} ragdoll enabled: {1}", GetSceneObject()->GetName(), value);
   if (CharacterMotorController* controller = cc.Get()) {
-    if (controller->Motor) controller->Motor->SetEnabled(!value);
+    if (Engine::KinematicCharacterMotor* motor = controller->Motor.Get()) {
+      motor->SetEnabled(!value);
+      // The ragdoll bodies stand for the racer now; a capsule left where it crashed would be an
+      // invisible wall for everyone running through that spot.
+      if (Engine::CapsuleCollider* capsule = motor->Capsule()) capsule->SetEnabled(!value);
+    }
     controller->SetEnabled(!value);
   }
 }

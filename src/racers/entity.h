@@ -45,7 +45,7 @@ class Entity : public Engine::Behaviour {
 
   // The controller's crash: ragdoll on, failure reported, smash sound. A racer crashes once.
   void OnCrashed();
-  // Motor and controller run exactly while the ragdoll is off.
+  // Motor, its capsule and the controller are on exactly while the ragdoll is off.
   void OnRagdollChanged(bool value);
 };
 

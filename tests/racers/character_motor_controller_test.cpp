@@ -282,6 +282,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakeOffTest,
                                            TakeOffCase{"FacingAwayFromTheMotion", 1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CharacterMotorControllerTest, LeavingASlopeForTheAirWhileMovingIntoItCarriesOnAlongTheSlope) {
+  // A 20-degree slope rising along +z through the origin.
+  const float angle = 20.0f * Engine::Math::DegToRad;
+  const Vector3 normal{0.0f, std::cos(angle), -std::sin(angle)};
+  Box("slope", -normal * 0.5f, {20, 1, 60}, 0, Quaternion::FromToRotation(Vector3::Up, normal));
+  Racer racer = MakeRacer({0.0f, 0.05f, 0.0f});
+  Drive(racer, Forward(1.0f), 30);
+  ASSERT_TRUE(racer.motor->GroundingStatus().isStableOnGround);
+  const float speed = racer.cc->magnitude;
+  ASSERT_GT(speed, 9.0f);
+
+  // Thrown off the slope while heading into it.
+  racer.motor->SetBaseVelocity({0.0f, 0.0f, speed});
+  racer.motor->ForceUnground();
+  Drive(racer, Forward(0.0f), 1);
+  const Engine::CharacterGroundingReport& ground = racer.motor->GroundingStatus();
+  ASSERT_FALSE(ground.foundAnyGround);
+  EXPECT_GT(Vector3::Dot(ground.groundNormal, normal), 0.9999f);  // the ground it left
+
+  const Vector3 carried = Vector3::Cross(Vector3::Right, normal) * speed;
+  const Vector3 expected = (carried - Vector3(0.0f, 30.0f * 3 * kDt * kDt, 0.0f)) / (1.0f + 0.1f * kDt);
+  const Vector3 v = racer.motor->BaseVelocity();
+  EXPECT_NEAR(expected.x, v.x, 0.05f);
+  EXPECT_NEAR(expected.y, v.y, 0.05f);
+  EXPECT_NEAR(expected.z, v.z, 0.05f);
+  EXPECT_EQ(0.0f, racer.cc->velocityFix.SqrMagnitude());
+
+  // One step later the report has no ground normal left.
+  Drive(racer, Forward(0.0f), 1);
+  EXPECT_EQ(0.0f, racer.motor->GroundingStatus().groundNormal.SqrMagnitude());
+}
+
 // --- rotation ---------------------------------------------------------------------------------------------
 
 struct RotationCase {

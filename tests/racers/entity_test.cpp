@@ -116,5 +116,35 @@ TEST_F(EntityTest, RagdollOffBringsBackTheMotorAndTheController) {
   EXPECT_TRUE(r.motor->GroundingStatus().isStableOnGround);
 }
 
+TEST_F(EntityTest, ACrashedRacersSpotIsOpenUntilItsRagdollTurnsOff) {
+  FlatGround();
+  RagdollRacer crashed = MakeRagdollRacer({0, 0.02f, 6});
+  Step();
+  crashed.cc->onCrashed.Raise();
+  Step(40);  // the ragdoll settles on the ground where it crashed
+
+  // The runner's motor ignores ragdoll bodies, as racers' motors do.
+  Engine::LayerMask runnerLayers = Engine::LayerMask::Everything();
+  runnerLayers.value &= ~Engine::LayerMask::Of(kRagdollLayer).value;
+  auto runner = [&](const char* name, float x) {
+    return MakeRacer(
+        {x, 0.02f, 0}, Engine::Quaternion::Identity,
+        [&](Racer& r) { r.motor->SetCollidableLayers(runnerLayers); }, name);
+  };
+  Racer first = runner("first", 0.0f);
+  Drive(first, Forward(1.0f), 100);
+  EXPECT_GT(first.object->GetTransform()->GetPosition().z, 12.0f);
+  EXPECT_EQ(0u, log.Count("Did hit other character. first > [racer:True]"));
+  EXPECT_EQ(0u, log.Count("Did hit other character. first > [racer:False]"));
+
+  // Revived, the racer blocks again where it now stands.
+  crashed.ragdoll->IsRagdoll(false);
+  const Vector3 standing = crashed.object->GetTransform()->GetPosition();
+  Racer second = runner("second", standing.x);
+  Drive(second, Forward(1.0f), 100);
+  EXPECT_TRUE(log.Contains("Did hit other character. second > [racer:True]"));
+  EXPECT_LT(second.object->GetTransform()->GetPosition().z, standing.z);
+}
+
 }  // namespace
 }  // namespace Mossbank::Galeway::Testing

@@ -12,14 +12,13 @@ namespace Engine {
 struct HitStabilityReport {
   bool isStable = false;  // the character may stand on it
   // Surfaces just beside the contact, found only when the contact is off the capsule axis: the
-  // inner one on the far side of the contact from the axis (at a ledge, the ground being left), the
-  // outer one between the contact and the axis (at a ledge, what lies beyond it).
+  // inner one between the contact and the axis, the outer one on the far side of the contact.
   bool foundInnerNormal = false;
   Vector3 innerNormal;
   bool foundOuterNormal = false;
   Vector3 outerNormal;
-  // Walkable inside, but outside the ground falls away, is too steep, or bends by more than the
-  // motor's maximum denivelation angle. Ground snapping stops at a ledge.
+  // Walkable on one side of the contact and not on the other (it falls away or is too steep), or
+  // bent by more than the motor's maximum denivelation angle. Ground snapping stops at a ledge.
   bool ledgeDetected = false;
   float distanceFromLedge = 0.0f;  // capsule axis to the contact, across the up axis
 };

@@ -222,6 +222,10 @@ void CharacterMotor::Step(float deltaTime) {
   _grounding = CharacterGroundingReport{};
   if (!MustUnground()) ProbeGround();
   if (Halted()) return Finish();
+  // The step that leaves stable ground for none still names the ground it leaves.
+  if (!_grounding.foundAnyGround && _lastGrounding.isStableOnGround) {
+    _grounding.groundNormal = _lastGrounding.groundNormal;
+  }
   controller.PostGroundingUpdate(deltaTime);
   if (Halted()) return Finish();
 
@@ -391,30 +395,35 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
   const Vector3 lateral = Vector3::ProjectOnPlane(point - bottomCenter, up);
   const float axisDistance = lateral.Magnitude();
   if (axisDistance < kLedgeMinAxisDistance) return;
-  // Past a ledge the capsule axis hangs beyond the edge: the inner surface lies on the far side of
-  // the contact from the axis, the outer one between the contact and the axis.
   const Vector3 towardContact = lateral / axisDistance;
 
   const QueryFilter filter = Filter();
   const Vector3 above = point + up * kLedgeRayHeight;
   RaycastHit ray;
-  if (_world.Raycast(above + towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
+  if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
                      filter)) {
     report.foundInnerNormal = true;
     report.innerNormal = ray.normal;
   }
-  if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
+  if (_world.Raycast(above + towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
                      filter)) {
     report.foundOuterNormal = true;
     report.outerNormal = ray.normal;
   }
   const bool innerStable = report.foundInnerNormal && IsStableNormal(report.innerNormal, up);
   const bool outerStable = report.foundOuterNormal && IsStableNormal(report.outerNormal, up);
-  if (innerStable && (!outerStable || Vector3::Angle(report.innerNormal, report.outerNormal) >
-                                          _settings.maxStableDenivelationAngle)) {
+  // An edge between walkable ground and a drop (or a too steep face), whichever side the axis is
+  // on: at a ramp's lip the axis is still over the ramp, past a platform's edge it hangs over the
+  // drop. Either way snapping must not pull the character round the edge.
+  const bool bendsTooMuch =
+      innerStable && outerStable &&
+      Vector3::Angle(report.innerNormal, report.outerNormal) > _settings.maxStableDenivelationAngle;
+  if (innerStable != outerStable || bendsTooMuch) {
     report.ledgeDetected = true;
     report.distanceFromLedge = axisDistance;
+    // Over walkable ground the character stands on its edge; hanging over the drop, only close to it.
     report.isStable =
+        (innerStable && !bendsTooMuch) ||
         axisDistance <= Math::Min(_settings.maxStableDistanceFromLedge, _settings.capsuleRadius);
   }
 }
