@@ -26,7 +26,7 @@ PITCH = math.degrees(math.atan(SLOPE))  # the ground's downward tilt along +z, d
 TRACK_HALF_WIDTH = 24.0  # fences stand at +-this x
 # Fences reach this far above the ground: no flight off a ramp clears them, so the course is closed.
 FENCE_HEIGHT = 40.0
-FENCE_SEGMENT = 10.0  # fences follow the ground in pieces this long
+FENCE_SEGMENT = 20.0  # fences follow the ground in pieces this long
 FENCE_THICKNESS = 6.0
 RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
 # Fences and the ramps' side walls are on the obstacle layer too, so the AI's probes see them.
@@ -390,13 +390,14 @@ def write_obstacles():
 # Track sections
 
 THEMES = {
-    # theme: (look suffix, tall obstacle, round obstacle, ramp look, fence look, decor default, decor map)
+    # theme: tall and round obstacles, ramp, fence and decor looks, and the thickets' rows (density,
+    # width of the way through, how far the way moves from row to row)
     "GrassLand": dict(tall="obstacles/pine.json", round="obstacles/rock.json", ramp="ramp_wood",
-                      fence="fence_wood", decor="flag_red"),
+                      fence="fence_wood", decor="flag_red", dense=(4.0, 8.0, 8.0)),
     "Desert": dict(tall="obstacles/cactus.json", round="obstacles/sandstone.json", ramp="ramp_sandstone",
-                   fence="fence_stone", decor="flag_yellow"),
+                   fence="fence_stone", decor="flag_yellow", dense=(4.0, 8.0, 8.0)),
     "MountainsWinter": dict(tall="obstacles/snow_pine.json", round="obstacles/ice_block.json", ramp="ramp_ice",
-                            fence="fence_snow", decor="flag_white"),
+                            fence="fence_snow", decor="flag_white", dense=(4.5, 7.0, 10.0)),
 }
 THEMED_DECOR = [("GrassLand", "decor/pine.json"), ("Desert", "decor/cactus.json"),
                 ("MountainsWinter", "decor/snow_pine.json"), ("Beach", "decor/palm.json")]
@@ -517,27 +518,30 @@ def placed(template, name, x, z, yaw=0.0):
     return obj(name, template=template, position=(x, ground(z), z), rotation=(0, yaw, 0))
 
 
-def evade_layout(rng, length, density, tall, round_, first=18.0, spacing=16.0):
-    """Rows of obstacles across the course, each row leaving at least one gap a racer fits through."""
+def evade_layout(rng, length, density, tall, round_, first=18.0, spacing=16.0, gap=9.0, drift=7.0):
+    """Rows of obstacles across the course. Each row leaves a way through at least gap wide between
+    the obstacles' edges, and the way moves at most drift sideways from one row to the next, so a
+    racer who reads the rows can follow it; the other slots fill by density."""
     out = []
     z = first
     row = 0
+    way = rng.uniform(-12.0, 12.0)
     while z < length - 10:
         count = max(1, int(round(density + rng.uniform(-1.0, 1.0))))
-        slots = [-20 + 5 * i for i in range(9)]
-        # Every row leaves a way through at least two slots wide.
-        while True:
-            rng.shuffle(slots)
-            chosen = sorted(slots[:count])
-            free = set(slots) - set(chosen)
-            if any(x in free and x + 5 in free for x in free):
-                break
-        for i, x in enumerate(chosen):
+        slots = []
+        for x in [-20 + 5 * i for i in range(9)]:
+            template = tall if (row + len(slots)) % 3 else round_
+            reach = 2.0 if template == round_ else 0.9
+            if abs(x - way) >= gap / 2.0 + reach + 1.5:  # jitter stays out of the way
+                slots.append(x)
+        rng.shuffle(slots)
+        for i, x in enumerate(sorted(slots[:count])):
             template = tall if (row + i) % 3 else round_
             jitter_x = rng.uniform(-1.5, 1.5)
             jitter_z = rng.uniform(-2.0, 2.0)
             out.append(placed(template, "Obstacle %d.%d" % (row, i), x + jitter_x, z + jitter_z, rng.uniform(0, 90)))
         z += spacing + rng.uniform(-2.0, 3.0)
+        way = max(-16.0, min(16.0, way + rng.uniform(-drift, drift)))
         row += 1
     return out
 
@@ -586,8 +590,12 @@ def shaped_section(kind, file_name, root_name, theme, order, length, content_of,
     return address
 
 
+def layout_rng(file_name):
+    """Each section's layout has a random stream of its own, so changing one leaves the others."""
+    return random.Random("20240613:" + file_name)
+
+
 def write_sections():
-    rng = random.Random(20240613)
     catalogue = {}
     for theme, look in THEMES.items():
         key = {"GrassLand": "grass", "Desert": "desert", "MountainsWinter": "winter"}[theme]
@@ -610,12 +618,13 @@ def write_sections():
         made["jump_split"] = shaped_section("jump_split", "%s_jump_split" % key, "%s Split Jump" % theme, theme,
                                             "Jump", 170, jump_split, look)
         made["evade"] = shaped_section("evade", "%s_evade" % key, "%s Forest" % theme, theme, "Evade", 110,
-                                       lambda: evade_layout(rng, 110, 3.0, look["tall"], look["round"]), look)
+                                       lambda: evade_layout(layout_rng(key + "_evade"), 110, 3.0, look["tall"], look["round"]), look)
         made["evade_dense"] = shaped_section(
             "evade_dense", "%s_evade_dense" % key, "%s Thicket" % theme, theme, "Evade", 120,
-            lambda: evade_layout(rng, 120, 4.0, look["tall"], look["round"], spacing=15.0), look)
+            lambda: evade_layout(layout_rng(key + "_evade_dense"), 120, look["dense"][0], look["tall"], look["round"],
+                                 spacing=15.0, gap=look["dense"][1], drift=look["dense"][2]), look)
         made["collect"] = shaped_section("collect", "%s_collect" % key, "%s Coins" % theme, theme, "Collect", 100,
-                                         lambda: coin_lines(rng, 100, look["tall"], 3), look)
+                                         lambda: coin_lines(layout_rng(key + "_collect"), 100, look["tall"], 3), look)
         catalogue[theme] = made
         print("%s ramp lip %.2f above the ground" % (theme, lips[0]))
     # One run-out every theme shares.
@@ -634,11 +643,11 @@ def write_sections():
 LEVELS = [
     # file stem, scene name, display name, theme, section kinds in track order
     ("level_01_meadow", "Level01Meadow", "Meadow Run", "GrassLand",
-     ["empty", "jump", "evade", "jump", "collect", "evade", "jump_split", "empty", "any_empty"]),
+     ["empty", "jump", "collect", "evade", "jump", "collect", "evade", "jump_split", "empty", "any_empty"]),
     ("level_02_dunes", "Level02Dunes", "Dune Dash", "Desert",
      ["empty", "jump", "evade", "jump_split", "collect", "evade_dense", "jump", "evade", "empty", "any_empty"]),
     ("level_03_glacier", "Level03Glacier", "Glacier Drop", "MountainsWinter",
-     ["empty", "jump_split", "collect", "evade", "jump", "evade_dense", "jump_split", "collect", "evade",
+     ["empty", "jump_split", "collect", "evade", "jump", "evade_dense", "jump_split", "evade_dense", "evade",
       "jump", "empty", "any_empty"]),
 ]
 
