@@ -361,6 +361,25 @@ INSTANTIATE_TEST_SUITE_P(Racers, RacerTemplate,
                            return name.substr(0, name.find('.'));
                          });
 
+TEST_F(AuthoredContent, EveryAiLookRacesWithACharacterOfItsOwn) {
+  std::set<float> speeds, turns, reaches;
+  int looks = 0;
+  for (const char* address : {"templates/racers/ai_sprinter.json", "templates/racers/ai_drifter.json",
+                              "templates/racers/ai_climber.json", "templates/racers/ai_dasher.json"}) {
+    const Engine::SceneObject* root = Template(address);
+    ASSERT_NE(nullptr, root);
+    const AiEntity* driver = root->GetComponent<AiEntity>();
+    ASSERT_NE(nullptr, driver);
+    ++looks;
+    speeds.insert(root->GetComponent<Entity>()->cc->MaxStableMoveSpeed);
+    turns.insert(driver->reactionTurnSpeed);
+    reaches.insert(driver->distance);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(looks), speeds.size());
+  EXPECT_EQ(static_cast<std::size_t>(looks), turns.size());
+  EXPECT_EQ(static_cast<std::size_t>(looks), reaches.size());
+}
+
 TEST_F(AuthoredContent, TheRacerNamesAreDistinctAndMatchTheirList) {
   auto* generator = store.Load<RandomNameGenerator>("data/racer_names.json");
   ASSERT_NE(nullptr, generator);

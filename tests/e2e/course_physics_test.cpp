@@ -176,3 +176,25 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, Obstacle,
 
 }  // namespace
 }  // namespace Mossbank::Galeway::Testing
+
+namespace Mossbank::Galeway::Testing {
+namespace {
+
+class CoinOnTheCourse : public RacerOnTheSlope {};
+
+TEST_F(CoinOnTheCourse, ThePlayerCollectsItAndAnAiRacerRunsThrough) {
+  Engine::SceneObject* playersCoin = Place("pickups/coin.json", 0.0f, 30.0f);
+  Engine::SceneObject* aisCoin = Place("pickups/coin.json", 12.0f, 30.0f);
+  ASSERT_TRUE(playersCoin && aisCoin);
+  ASSERT_NE(nullptr, Racer(0.0f, 0.0f));
+  Engine::SceneObject* ai = Place("templates/racers/ai_climber.json", 12.0f, 0.0f);
+  ASSERT_NE(nullptr, ai);
+  Run(3.0f);
+  EXPECT_GT(ai->GetComponent<Entity>()->cc->Motor->Position().z, 40.0f);  // it did run past its coin
+  EXPECT_EQ(1, game->levelData->coinsCollected);
+  EXPECT_FALSE(playersCoin->IsActiveSelf());
+  EXPECT_TRUE(aisCoin->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Mossbank::Galeway::Testing
