@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/clone.h"
 #include "racers/character_motor_controller.h"
@@ -172,6 +174,41 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, Obstacle,
                          [](const ::testing::TestParamInfo<ObstacleCase>& info) {
                            return TestName(info.param.obstacle, info.param.offset * 100.0f) + "_yaw" +
                                   std::to_string(static_cast<int>(info.param.yaw));
+                         });
+
+class BouncedBack : public RacerOnTheSlope, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BouncedBack, RunsForwardAgainWithinASecond) {
+  Entity* racer = Racer(0.0f, -45.0f);
+  ASSERT_NE(nullptr, racer);
+  Run(3.0f);
+  Engine::KinematicCharacterMotor* motor = racer->cc->Motor.Get();
+  ASSERT_TRUE(motor->GroundingStatus().isStableOnGround);
+  ASSERT_GT(motor->BaseVelocity().z, 15.0f);
+
+  // What a head-on hit on a face leaning back leaves: the slide along it takes all the forward
+  // motion, and the bounce throws the racer back uphill, a little to the side (the case's yaw).
+  const float yaw = GetParam() * Engine::Math::DegToRad;
+  constexpr float kUpFacing = 0.3f;
+  const Engine::Vector3 normal =
+      Engine::Vector3{std::sin(yaw), 0.0f, -std::cos(yaw)} * std::sqrt(1.0f - kUpFacing * kUpFacing) +
+      Engine::Vector3{0.0f, kUpFacing, 0.0f};
+  motor->SetBaseVelocity(Engine::Vector3::Zero);
+  racer->cc->AddVelocity(normal * racer->cc->bounceStrength);
+
+  float back = 0.0f;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    Run(kFrame);
+    if (frame > 0 && motor->BaseVelocity().z > 0.0f) break;
+    back += kFrame;
+  }
+  EXPECT_LT(back, 1.0f);
+  EXPECT_FALSE(racer->ragdollController->IsRagdoll());
+}
+
+INSTANTIATE_TEST_SUITE_P(Yaw, BouncedBack, ::testing::Values(10.0f, 20.0f, 40.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return "yaw" + std::to_string(static_cast<int>(info.param));
                          });
 
 }  // namespace

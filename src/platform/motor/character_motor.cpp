@@ -25,6 +25,8 @@ constexpr float kLedgeRayHeight = 0.1f;
 constexpr float kLedgeRayDepth = 0.25f;
 // Below this distance from the capsule axis a ground contact lies under the character, not at an edge.
 constexpr float kLedgeMinAxisDistance = 1e-3f;
+// A normal leaning off the up axis by less than this (the sine of about 1 degree) points along it.
+constexpr float kLedgeMinNormalLean = 0.02f;
 constexpr float kMaxDenivelationAngle = 80.0f;
 // Normal refinement: the ray starts this far out along the swept normal, and its normal replaces the
 // swept one when they are within about 2.5 degrees.
@@ -352,8 +354,9 @@ bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit&
 // sliding character a little velocity into or away from the face. Where the swept normal is within
 // about 2.5 degrees of a face's, the face's exact normal is taken: a box's axis, or for meshes the
 // normal of a short ray onto the contact (exact for triangles). At edges and corners the swept,
-// rounded normal stays. Terrain contacts are exact already.
-void CharacterMotor::RefineNormal(RaycastHit& hit) const {
+// rounded normal stays. Terrain contacts are exact already. Returns whether the contact is on a face
+// (smooth shapes and terrain count as faces), not on an edge or corner.
+bool CharacterMotor::RefineNormal(RaycastHit& hit) const {
   switch (_world.GetShapeType(hit.collider)) {
     case ShapeType::Box: {
       const Quaternion rotation = _world.GetPose(hit.collider).rotation;
@@ -362,29 +365,30 @@ void CharacterMotor::RefineNormal(RaycastHit& hit) const {
         const float dot = Vector3::Dot(world, hit.normal);
         if (Math::Abs(dot) >= kNormalRefineCosine) {
           hit.normal = dot > 0.0f ? world : -world;
-          return;
+          return true;
         }
       }
-      return;
+      return false;
     }
     case ShapeType::TriangleMesh: {
       RaycastHit ray;
       if (!_world.Raycast(hit.point + hit.normal * kNormalRayHeight, -hit.normal, ray,
                           2.0f * kNormalRayHeight, Filter())) {
-        return;
+        return false;
       }
       if (ray.collider == hit.collider && Vector3::Dot(ray.normal, hit.normal) >= kNormalRefineCosine) {
         hit.normal = ray.normal;
+        return true;
       }
-      return;
+      return false;
     }
     default:
-      return;
+      return true;
   }
 }
 
 void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition,
-                                       Quaternion atRotation, bool probeLedge,
+                                       Quaternion atRotation, bool probeLedge, bool onFace,
                                        HitStabilityReport& report) const {
   const Vector3 up = atRotation * Vector3::Up;
   report = HitStabilityReport{};
@@ -394,8 +398,21 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
   const Vector3 bottomCenter = atPosition + up * _settings.capsuleRadius;
   const Vector3 lateral = Vector3::ProjectOnPlane(point - bottomCenter, up);
   const float axisDistance = lateral.Magnitude();
-  if (axisDistance < kLedgeMinAxisDistance) return;
-  const Vector3 towardContact = lateral / axisDistance;
+  Vector3 towardContact;
+  if (axisDistance >= kLedgeMinAxisDistance) {
+    towardContact = lateral / axisDistance;
+  } else {
+    // Right under the axis a contact on a face is plain ground; one on an edge (a character
+    // balanced on a ramp's lip) may be a ledge. A normal leaning off the up axis gives the side
+    // the character is on; balanced exactly, the edge is taken as passed over, behind it.
+    if (onFace) return;
+    Vector3 side = Vector3::ProjectOnPlane(normal, up);
+    if (side.Magnitude() < kLedgeMinNormalLean)
+      side = Vector3::ProjectOnPlane(atRotation * Vector3::Forward, up);
+    const float sideLength = side.Magnitude();
+    if (sideLength < kLedgeMinNormalLean) return;
+    towardContact = -side / sideLength;
+  }
 
   const QueryFilter filter = Filter();
   const Vector3 above = point + up * kLedgeRayHeight;
@@ -445,10 +462,10 @@ void CharacterMotor::ProbeGround() {
     if (hit.distance <= 0.0f) return;
   }
 
-  RefineNormal(hit);
+  const bool onFace = RefineNormal(hit);
   const Vector3 atPosition = _transientPosition + down * hit.distance;
   HitStabilityReport report;
-  EvaluateStability(hit.normal, hit.point, atPosition, _transientRotation, true, report);
+  EvaluateStability(hit.normal, hit.point, atPosition, _transientRotation, true, onFace, report);
   if (_controller) {
     _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, atPosition,
                                            _transientRotation, report);
@@ -522,7 +539,7 @@ void CharacterMotor::Move(float deltaTime) {
     remaining = direction * (length - travel);
 
     HitStabilityReport report;
-    EvaluateStability(hit.normal, hit.point, _transientPosition, _transientRotation, false, report);
+    EvaluateStability(hit.normal, hit.point, _transientPosition, _transientRotation, false, true, report);
     if (_controller) {
       _controller->ProcessHitStabilityReport(hit.collider, hit.normal, hit.point, _transientPosition,
                                              _transientRotation, report);

@@ -173,7 +173,7 @@ class CharacterMotor {
   void ProbeGround();
   void Move(float deltaTime);
   bool SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit& hit);
-  void RefineNormal(RaycastHit& hit) const;
+  bool RefineNormal(RaycastHit& hit) const;
   // --- terrain grids, tested exactly (character_motor_terrain.cpp) ---
   // The valid terrain colliders near the box into _terrains; returns the count.
   int NearbyTerrains(Vector3 boundsMin, Vector3 boundsMax);
@@ -184,8 +184,9 @@ class CharacterMotor {
   bool TerrainPenetration(ColliderHandle terrain, const Pose& pose, float detectRadius, float pushRadius,
                           Vector3& direction, float& distance) const;
 
+  // onFace: the contact is on a face, not an edge (RefineNormal).
   void EvaluateStability(Vector3 normal, Vector3 point, Vector3 atPosition, Quaternion atRotation,
-                         bool probeLedge, HitStabilityReport& report) const;
+                         bool probeLedge, bool onFace, HitStabilityReport& report) const;
 
   PhysicsWorld& _world;
   ICharacterController* _controller = nullptr;

@@ -232,6 +232,54 @@ TEST_F(MotorTest, RunningOffALedgeTakesOffAndLandsBelow) {
   EXPECT_GT(motor->Position().z, 3.0f);
 }
 
+// A character balanced right on the top edge of a ramp (the edge under its axis, whichever way it
+// leans) is told to carry on along the ramp's face, not along the rounded edge.
+struct LipCase {
+  const char* name;
+  float tilt;  // the character's lean, degrees about its right axis
+};
+
+class BalancedOnALip : public MotorTest, public ::testing::WithParamInterface<LipCase> {};
+
+TEST_P(BalancedOnALip, ReportsTheRampFaceToClimbAlong) {
+  const Quaternion ramp = Quaternion::AngleAxis(-30.0f, Vector3::Right);
+  AddSlab({0.0f, 0.0f, 0.0f}, ramp, 10.0f);
+  const Vector3 lip = ramp * Vector3(0.0f, 0.0f, 10.0f);
+  const Quaternion lean = Quaternion::AngleAxis(GetParam().tilt, Vector3::Right);
+  const Vector3 up = lean * Vector3::Up;
+  auto motor = MakeMotor(lip + up * 0.011f);
+  motor->SetRotation(lean);
+  RecordingController controller(*motor);
+  // Shuffle the capsule until the contact on the rounded edge lies right under its axis.
+  for (int i = 0; i < 4; ++i) {
+    Run(1);
+    const Vector3 bottom = motor->Position() + up * kRadius;
+    const Vector3 off = Vector3::ProjectOnPlane(motor->GroundingStatus().groundPoint - bottom, up);
+    motor->SetPosition(motor->Position() + off);
+  }
+  Run(1);
+
+  const CharacterGroundingReport& ground = motor->GroundingStatus();
+  const Vector3 bottom = motor->Position() + up * kRadius;
+  ASSERT_LT(Vector3::ProjectOnPlane(ground.groundPoint - bottom, up).Magnitude(), 1e-3f);
+  ASSERT_TRUE(ground.foundAnyGround);
+  EXPECT_TRUE(ground.isStableOnGround);
+  // The surface a controller lays a climb along: at a ledge the side the motion heads for, else
+  // the ground normal. Anything but the face (the rounded edge) would flatten the launch.
+  const Vector3 climb = ramp * Vector3::Forward;
+  Vector3 along = ground.groundNormal;
+  if (ground.snappingPrevented) {
+    along = Vector3::Dot(climb, motor->Position() - ground.groundPoint) >= 0.0f ? ground.outerGroundNormal
+                                                                                : ground.innerGroundNormal;
+  }
+  EXPECT_GT(Vector3::Dot(along, ramp * Vector3::Up), 0.9999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leans, BalancedOnALip,
+                         ::testing::Values(LipCase{"Upright", 0.0f}, LipCase{"AlongTheRamp", -30.0f},
+                                           LipCase{"HalfwayUp", -15.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct WallCase {
   const char* name;
   Vector3 velocity;
