@@ -52,16 +52,25 @@ const Engine::SceneObject* ContentFixture::Template(const std::string& address) 
 
 ContentFixture::SectionSpot ContentFixture::FindSection(const std::string& address) {
   const auto* wanted = store.Load<Engine::SceneObjectTemplate>(address);
-  if (!wanted) return {};
-  for (const std::string& levelAddress : store.Addresses("Levels")) {
-    const auto* level = store.Load<LevelAsset>(levelAddress);
-    if (!level) continue;
-    Engine::Vector3 at;
-    for (const auto& section : level->sections) {
-      if (section.Get() == wanted) return {"scenes/" + levelAddress.substr(levelAddress.rfind('/') + 1), at};
-      const TrackSection* piece =
-          section && section->Root() ? section->Root()->GetComponent<TrackSection>() : nullptr;
-      if (piece && piece->end) at = at + piece->end->GetLocalPosition();
+  const TrackSection* shape =
+      wanted && wanted->Root() ? wanted->Root()->GetComponent<TrackSection>() : nullptr;
+  if (!shape || !shape->end) return {};
+  // The section itself on a level's track, else one of its kind and shape (the same ground) there.
+  for (const bool exact : {true, false}) {
+    for (const std::string& levelAddress : store.Addresses("Levels")) {
+      const auto* level = store.Load<LevelAsset>(levelAddress);
+      if (!level) continue;
+      Engine::Vector3 at;
+      for (const auto& section : level->sections) {
+        const TrackSection* piece =
+            section && section->Root() ? section->Root()->GetComponent<TrackSection>() : nullptr;
+        if (!piece || !piece->end) continue;
+        const bool same = exact ? section.Get() == wanted
+                                : piece->orderType == shape->orderType &&
+                                      piece->end->GetLocalPosition() == shape->end->GetLocalPosition();
+        if (same) return {"scenes/" + levelAddress.substr(levelAddress.rfind('/') + 1), at};
+        at = at + piece->end->GetLocalPosition();
+      }
     }
   }
   return {};

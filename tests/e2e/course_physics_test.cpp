@@ -89,7 +89,7 @@ class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<Ju
  protected:
   void SetUp() override {
     spot = FindSection(GetParam().section);
-    ASSERT_FALSE(spot.levelScene.empty()) << GetParam().section << " is on no level's track";
+    ASSERT_FALSE(spot.levelScene.empty()) << GetParam().section << " has no place on any level's track";
     UseLevel(spot.levelScene);
   }
 

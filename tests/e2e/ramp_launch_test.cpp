@@ -108,7 +108,7 @@ class RampLaunch : public ContentFixture, public ::testing::WithParamInterface<s
   // Each section on the ground of the level whose track holds it, where that track puts it.
   void SetUp() override {
     spot = FindSection(GetParam());
-    ASSERT_FALSE(spot.levelScene.empty()) << GetParam() << " is on no level's track";
+    ASSERT_FALSE(spot.levelScene.empty()) << GetParam() << " has no place on any level's track";
     terrain = LoadLevelTerrain(spot.levelScene);
     ASSERT_NE(nullptr, terrain);
     game = &StartedLevel();

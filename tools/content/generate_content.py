@@ -390,14 +390,14 @@ def write_obstacles():
 # Track sections
 
 THEMES = {
-    # theme: tall and round obstacles, ramp, fence and decor looks, and the thickets' rows (density,
-    # width of the way through, how far the way moves from row to row)
+    # theme: tall and round obstacles, ramp, fence and decor looks, and the rows of the forests and
+    # thickets (density, width of the way through, how far the way moves from row to row)
     "GrassLand": dict(tall="obstacles/pine.json", round="obstacles/rock.json", ramp="ramp_wood",
-                      fence="fence_wood", decor="flag_red", dense=(4.0, 8.0, 8.0)),
+                      fence="fence_wood", decor="flag_red", evade=(3.5, 7.0, 9.0), dense=(4.5, 6.5, 10.0)),
     "Desert": dict(tall="obstacles/cactus.json", round="obstacles/sandstone.json", ramp="ramp_sandstone",
-                   fence="fence_stone", decor="flag_yellow", dense=(4.0, 8.0, 8.0)),
+                   fence="fence_stone", decor="flag_yellow", evade=(3.5, 6.5, 10.0), dense=(4.5, 6.0, 11.0)),
     "MountainsWinter": dict(tall="obstacles/snow_pine.json", round="obstacles/ice_block.json", ramp="ramp_ice",
-                            fence="fence_snow", decor="flag_white", dense=(4.5, 7.0, 10.0)),
+                            fence="fence_snow", decor="flag_white", evade=(3.0, 9.0, 7.0), dense=(3.5, 8.0, 5.0)),
 }
 THEMED_DECOR = [("GrassLand", "decor/pine.json"), ("Desert", "decor/cactus.json"),
                 ("MountainsWinter", "decor/snow_pine.json"), ("Beach", "decor/palm.json")]
@@ -618,7 +618,8 @@ def write_sections():
         made["jump_split"] = shaped_section("jump_split", "%s_jump_split" % key, "%s Split Jump" % theme, theme,
                                             "Jump", 170, jump_split, look)
         made["evade"] = shaped_section("evade", "%s_evade" % key, "%s Forest" % theme, theme, "Evade", 110,
-                                       lambda: evade_layout(layout_rng(key + "_evade"), 110, 3.0, look["tall"], look["round"]), look)
+                                       lambda: evade_layout(layout_rng(key + "_evade"), 110, look["evade"][0], look["tall"], look["round"],
+                                 gap=look["evade"][1], drift=look["evade"][2]), look)
         made["evade_dense"] = shaped_section(
             "evade_dense", "%s_evade_dense" % key, "%s Thicket" % theme, theme, "Evade", 120,
             lambda: evade_layout(layout_rng(key + "_evade_dense"), 120, look["dense"][0], look["tall"], look["round"],
@@ -643,12 +644,11 @@ def write_sections():
 LEVELS = [
     # file stem, scene name, display name, theme, section kinds in track order
     ("level_01_meadow", "Level01Meadow", "Meadow Run", "GrassLand",
-     ["empty", "jump", "collect", "evade", "jump", "collect", "evade", "jump_split", "empty", "any_empty"]),
+     ["empty", "collect", "jump", "evade", "evade", "jump", "empty", "any_empty"]),
     ("level_02_dunes", "Level02Dunes", "Dune Dash", "Desert",
-     ["empty", "jump", "evade", "jump_split", "collect", "evade_dense", "jump", "evade", "empty", "any_empty"]),
+     ["empty", "jump", "evade_dense", "evade", "jump_split", "empty", "any_empty"]),
     ("level_03_glacier", "Level03Glacier", "Glacier Drop", "MountainsWinter",
-     ["empty", "jump_split", "collect", "evade", "jump", "evade_dense", "jump_split", "evade_dense", "evade",
-      "jump", "empty", "any_empty"]),
+     ["empty", "jump_split", "evade_dense", "evade", "jump", "empty", "any_empty"]),
 ]
 
 

@@ -129,6 +129,7 @@ def main():
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"))
     parser.add_argument("--jobs", type=int, default=3, help="races played at once")
     parser.add_argument("--json", help="also write the figures to this file")
+    parser.add_argument("--only", help="level numbers to play, comma separated (default: every level)")
     args = parser.parse_args()
     if not os.access(args.galeway, os.X_OK):
         raise SystemExit("no galeway executable at %s (build the release preset first)" % args.galeway)
@@ -137,7 +138,10 @@ def main():
     all_figures = {}
     failures = []
     with tempfile.TemporaryDirectory(prefix="gameplay_report_") as work:
+        chosen = {int(n) for n in args.only.split(",")} if args.only else None
         for number, address in enumerate(addresses, start=1):
+            if chosen and number not in chosen:
+                continue
             level_assets = os.path.join(work, "level_%d" % number, "assets")
             single_level_assets(assets, bootstrap, address, level_assets)
             with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
