@@ -1,5 +1,7 @@
 #include "ai/ai_manager.h"
 
+#include <algorithm>
+
 #include "ai/ai_entity.h"
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
@@ -131,6 +133,20 @@ void AiManager::CheckRevivals() {
   const Vector3 revivePoint =
       racer->GetTransform()->GetPosition() - playerController->Motor->CharacterForward() * kReviveBehind;
 
+  // Racers revived together stand in a row across the course, centred on the point behind the
+  // player, so none starts inside another.
+  int count = 0;
+  for (const auto& record : level->entityLevelDatas)
+    if (record && record != playerRecord && record->failed && record->entity.Get()) ++count;
+  if (count == 0) return;
+  const float rowHalf = reviveSpacing * static_cast<float>(count - 1) * 0.5f;
+  float firstX = revivePoint.x - rowHalf;
+  if (courseHalfWidth > 0.0f) {
+    const float room = std::max(courseHalfWidth - rowHalf, 0.0f);
+    firstX = Engine::Math::Clamp(revivePoint.x, -room, room) - rowHalf;
+  }
+
+  int slot = 0;
   for (const auto& record : level->entityLevelDatas) {
     if (!record || record == playerRecord || !record->failed) continue;
     Entity* fallen = record->entity.Get();
@@ -138,7 +154,9 @@ void AiManager::CheckRevivals() {
     if (Kit::Core::RagdollController* ragdoll = fallen->ragdollController.Get()) ragdoll->IsRagdoll(false);
     Engine::SceneObject* object = fallen->GetSceneObject();
     object->SetActive(false);
-    fallen->GetTransform()->SetPosition(revivePoint);
+    Vector3 point = revivePoint;
+    point.x = firstX + reviveSpacing * static_cast<float>(slot++);
+    fallen->GetTransform()->SetPosition(point);
     record->failed = false;
     object->SetActive(true);
   }

@@ -29,6 +29,8 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
     f.Add("lastCheckTime", &AiManager::lastCheckTime);
     f.Add("startPositions", &AiManager::startPositions);
     f.Add("aiTemplates", &AiManager::aiTemplates);
+    f.Add("reviveSpacing", &AiManager::reviveSpacing);
+    f.Add("courseHalfWidth", &AiManager::courseHalfWidth);
   }
 
   int numAi = 7;
@@ -36,6 +38,10 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   std::vector<Engine::Vector3> startPositions;
   // Each carries an Entity with an AiEntity beside it.
   std::vector<Engine::Ref<Engine::SceneObject>> aiTemplates;
+  // Sideways distance between racers revived in the same check, world units.
+  float reviveSpacing = 3.0f;
+  // Revived racers stay within this distance of the course's centre line (world x = 0); 0: no limit.
+  float courseHalfWidth = 0.0f;
 
   // Gives a spawned racer its standings entry and display name: the level manager sets this to
   // its AddEntity before it asks for racers. Unset, spawned racers stay out of the standings.
@@ -59,7 +65,7 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   // While the race is on, each AI racer's top speed drifts toward a share of the player's.
   void Rubberbanding();
   // Every kRevivalInterval of level time, unless the player is down: crashed AI racers get up
-  // again ten units behind the player.
+  // again ten units behind the player, side by side across the course.
   void CheckRevivals();
 
   void OnFrame() override;

@@ -36,6 +36,7 @@ class LevelData : public Engine::Asset {
   Engine::Ref<WinTrigger> goal;
   Engine::Vector3 goalPosition;
   std::shared_ptr<EntityLevelData> playerEntityData;
+  int coinsCollected = 0;  // by the player's racer in this level
 
   // The racer of playerEntityData, or null.
   Entity* playerEntity() const { return playerEntityData ? playerEntityData->entity.Get() : nullptr; }

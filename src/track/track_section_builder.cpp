@@ -8,6 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 #include "shell/level_asset.h"
+#include "track/track_themeable_item.h"
 
 namespace Mossbank::Galeway {
 
@@ -64,11 +65,33 @@ void TrackSectionBuilder::Clear() {
 Engine::Routine TrackSectionBuilder::_BuildFromConfig(std::vector<Ref<Engine::SceneObjectTemplate>> values) {
   Engine::Log::Info("Start building track sections from config.");
   Clear();
+  const TrackTheme theme = CommonTheme(values);
   for (const Ref<Engine::SceneObjectTemplate>& sectionTemplate : values) {
-    AddSection(sectionTemplate ? sectionTemplate->Root() : nullptr);
+    if (TrackSection* section = AddSection(sectionTemplate ? sectionTemplate->Root() : nullptr))
+      ThemeItems(*section, theme);
     co_await Engine::NextFrame();
   }
   Engine::Log::Info("Finished building track sections.");
+}
+
+TrackTheme TrackSectionBuilder::CommonTheme(const std::vector<Ref<Engine::SceneObjectTemplate>>& values) {
+  bool any = false;
+  TrackTheme common = TrackTheme::None;
+  for (const Ref<Engine::SceneObjectTemplate>& sectionTemplate : values) {
+    const SceneObject* root = sectionTemplate ? sectionTemplate->Root() : nullptr;
+    const TrackSection* section = root ? root->GetComponentInChildren<TrackSection>(true) : nullptr;
+    if (!section) continue;
+    common = any ? (common & section->theme) : section->theme;
+    any = true;
+  }
+  return common;
+}
+
+void TrackSectionBuilder::ThemeItems(TrackSection& section, TrackTheme levelTheme) {
+  const TrackTheme theme = levelTheme == TrackTheme::None ? section.theme : levelTheme;
+  std::vector<TrackThemeableItem*> items;
+  section.GetSceneObject()->GetComponentsInChildren(items, true);
+  for (TrackThemeableItem* item : items) item->SetTheme(theme);
 }
 
 void TrackSectionBuilder::BuildFromConfig(const LevelAsset& asset) {

@@ -28,11 +28,16 @@ class TrackSectionBuilder final : public Engine::Behaviour {
 
   // A random track of length sections from allSections whose theme holds every bit of themeMap.
   void Build(TrackTheme themeMap = TrackTheme::GrassLand, int length = 10);
-  // Builds from values, one section per frame.
+  // Builds from values, one section per frame; each section's themed items take the level's theme.
   Engine::Routine _BuildFromConfig(std::vector<Engine::Ref<Engine::SceneObjectTemplate>> values);
   // Appends one pooled section built from the template; null when its instance has no TrackSection.
   TrackSection* AddSection(const Engine::SceneObject* sectionTemplate);
   void RemoveSection(TrackSection* section);
+
+  // The theme every one of the templates' sections holds (a level of one theme gives that theme).
+  static TrackTheme CommonTheme(const std::vector<Engine::Ref<Engine::SceneObjectTemplate>>& values);
+  // Every themed item of the section shows theme's item; with levelTheme None, the section's own.
+  static void ThemeItems(TrackSection& section, TrackTheme levelTheme);
 
   void OnBeforeFirstFrame() override;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -338,6 +340,80 @@ TEST_F(AiRevivalTest, PlayerDownStopsRevivalsButTheCheckTimeStillMoves) {
   EXPECT_TRUE(fallenRecord->failed);
   EXPECT_TRUE(ragdoll->IsRagdoll());
   EXPECT_EQ(6.0f, manager->lastCheckTime);
+}
+
+// Seven racers that crashed in one pile, revived in one check on open ground.
+class AiGroupRevivalTest : public AiManagerTest {
+ protected:
+  void SetUp() override {
+    AiManagerTest::SetUp();
+    Ground();
+    player = Racer("Player", {playerX, 0.0f, 80.0f}, false);
+    RegisterPlayer(player, 0.5f);
+    for (int i = 0; i < 7; ++i) {
+      Entity* racer = Racer("AI " + std::to_string(i), {0.5f * static_cast<float>(i), 0.0f, 40.0f}, true);
+      AddRagdoll(racer);
+      records.push_back(Register(racer, 0.2f));
+      fallen.push_back(racer);
+    }
+    Frames();
+    for (Entity* racer : fallen) racer->OnCrashed();
+    level->levelStarted = true;
+  }
+
+  void ReviveAt(float levelTime) {
+    level->levelTime = levelTime;
+    Frames();
+  }
+
+  float playerX = 0.0f;
+  Entity* player = nullptr;
+  std::vector<Entity*> fallen;
+  std::vector<std::shared_ptr<EntityLevelData>> records;
+};
+
+TEST_F(AiGroupRevivalTest, RacersRevivedTogetherStandApartBehindThePlayerAndStayUp) {
+  ReviveAt(5.25f);
+  const Vector3 point = player->GetTransform()->GetPosition() - player->cc->Motor->CharacterForward() * 10.0f;
+  float minX = 1e9f, maxX = -1e9f;
+  for (std::size_t i = 0; i < fallen.size(); ++i) {
+    ASSERT_FALSE(records[i]->failed);
+    const Vector3 at = fallen[i]->GetTransform()->GetPosition();
+    EXPECT_NEAR(point.z, at.z, 1e-4f);
+    minX = std::min(minX, at.x);
+    maxX = std::max(maxX, at.x);
+    for (std::size_t j = 0; j < i; ++j) {
+      const Vector3 other = fallen[j]->GetTransform()->GetPosition();
+      EXPECT_GE(Vector3::Distance(at, other), manager->reviveSpacing - 1e-3f) << i << " and " << j;
+    }
+  }
+  EXPECT_NEAR(point.x, (minX + maxX) * 0.5f, 1e-3f);  // the row is centred on the Part's point
+
+  // Two seconds of racing from there: nobody goes down again.
+  level->isPlaying = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    level->levelTime += kFrame;
+    Frames();
+  }
+  for (std::size_t i = 0; i < fallen.size(); ++i) {
+    EXPECT_FALSE(records[i]->failed) << i;
+    EXPECT_TRUE(fallen[i]->cc->IsEnabled()) << i;
+  }
+}
+
+class AiRevivalNearTheFenceTest : public AiGroupRevivalTest {
+ protected:
+  AiRevivalNearTheFenceTest() { playerX = 11.0f; }
+};
+
+TEST_F(AiRevivalNearTheFenceTest, RowIsKeptInsideTheCourse) {
+  manager->courseHalfWidth = 12.0f;
+  ReviveAt(5.25f);
+  for (Entity* racer : fallen) {
+    EXPECT_LE(racer->GetTransform()->GetPosition().x, 12.0f + 1e-3f);
+    EXPECT_GE(racer->GetTransform()->GetPosition().x, -12.0f - 1e-3f);
+  }
+  EXPECT_NEAR(12.0f, fallen.back()->GetTransform()->GetPosition().x, 1e-3f);
 }
 
 }  // namespace

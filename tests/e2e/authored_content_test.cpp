@@ -168,12 +168,11 @@ TEST_F(AuthoredContent, TheGamePlaysAtLeastThreeLevelsOfDifferentThemes) {
     SCOPED_TRACE(level->sceneName);
     EXPECT_GE(Engine::SceneManager::BuildIndexOf(level->sceneName), 1);  // after the bootstrap scene
     scenes.insert(level->sceneName);
-    int theme = 0;
-    for (const auto& section : level->sections) {
-      ASSERT_TRUE(section && section->Root());
-      theme |= static_cast<int>(section->Root()->GetComponent<TrackSection>()->theme);
-    }
-    themes.insert(theme);
+    for (const auto& section : level->sections) ASSERT_TRUE(section && section->Root());
+    // The level's theme is the one all its sections share (run-outs may serve every theme).
+    const TrackTheme theme = TrackSectionBuilder::CommonTheme(level->sections);
+    EXPECT_NE(TrackTheme::None, theme);
+    themes.insert(static_cast<int>(theme));
   }
   Engine::SceneManager::SetBuildList({});
   EXPECT_EQ(levels.size(), scenes.size());
@@ -221,11 +220,47 @@ TEST_F(AuthoredContent, EveryLevelsTrackLiesOnItsTerrain) {
     EXPECT_LT(start.y, terrain->SampleHeight(start) + 10.0f);
     ASSERT_GE(level->sections.size(), 4u);
     Engine::Vector3 at = builder->GetTransform()->GetPosition();
+    // What the AI's probes see, over every AI template.
+    Engine::LayerMask seen;
+    for (const auto& original : ai->aiTemplates)
+      if (const AiEntity* driver = original ? original->GetComponent<AiEntity>() : nullptr)
+        seen.value |= driver->hitCheckMask.value;
     for (const auto& section : level->sections) {
       const TrackSection* piece = section->Root()->GetComponent<TrackSection>();
       SCOPED_TRACE(piece->GetSceneObject()->GetName());
       EXPECT_NEAR(terrain->SampleHeight(at + piece->start->GetLocalPosition()),
                   at.y + piece->start->GetLocalPosition().y, 0.5f);
+      const float length = piece->end->GetLocalPosition().z;
+      // Walls on both sides over the whole section, too tall to jump and seen by the AI; ramps'
+      // side walls seen too.
+      for (const float side : {-1.0f, 1.0f}) {
+        float covered = 0.0f;
+        for (Engine::Transform* child : piece->GetTransform()->GetChildren()) {
+          const Engine::SceneObject* object = child->GetSceneObject();
+          const auto* box = object->GetComponent<Engine::BoxCollider>();
+          const Engine::Vector3 local = child->GetLocalPosition();
+          if (object->GetName().rfind("Fence", 0) != 0 || !box || local.x * side < 0.0f) continue;
+          EXPECT_TRUE(seen.Contains(object->GetLayer())) << object->GetName();
+          const float z0 = local.z - box->size.z * 0.5f;
+          const float z1 = local.z + box->size.z * 0.5f;
+          EXPECT_LE(z0, covered + 1e-3f) << object->GetName() << " leaves a gap";
+          covered = std::max(covered, z1);
+          for (const float z : {z0, local.z, z1}) {
+            const Engine::Vector3 foot =
+                at + Engine::Vector3{local.x - side, 0.0f, std::clamp(z, 0.0f, length)};
+            const float ground = terrain->SampleHeight(foot);
+            EXPECT_LE(at.y + local.y - box->size.y * 0.5f, ground) << object->GetName();
+            EXPECT_GE(at.y + local.y + box->size.y * 0.5f, ground + 30.0f) << object->GetName();
+          }
+        }
+        EXPECT_GE(covered, length) << "side " << side;
+      }
+      for (Engine::Transform* child : piece->GetTransform()->GetChildren()) {
+        const Engine::SceneObject* object = child->GetSceneObject();
+        if (object->GetName().rfind("Ramp", 0) == 0 && object->GetName().find("Sides") != std::string::npos) {
+          EXPECT_TRUE(seen.Contains(object->GetLayer())) << object->GetName();
+        }
+      }
       at = at + piece->end->GetLocalPosition();
       EXPECT_NEAR(terrain->SampleHeight(at), at.y, 0.5f);
     }
@@ -236,6 +271,13 @@ TEST_F(AuthoredContent, EveryLevelsTrackLiesOnItsTerrain) {
       std::vector<WinTrigger*> found;
       root->GetComponentsInChildren(found, true);
       goals += found.size();
+      // Across the whole ground: nobody reaches the end of the course beside the finish.
+      for (const WinTrigger* goal : found) {
+        const auto* box = goal->GetSceneObject()->GetComponent<Engine::BoxCollider>();
+        ASSERT_NE(nullptr, box);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_GE(box->size.x, terrain->GetSize().x);
+      }
     }
     EXPECT_EQ(1u, goals);
   }
@@ -318,6 +360,25 @@ INSTANTIATE_TEST_SUITE_P(Racers, RacerTemplate,
                            name = name.substr(name.rfind('/') + 1);
                            return name.substr(0, name.find('.'));
                          });
+
+TEST_F(AuthoredContent, EveryAiLookRacesWithACharacterOfItsOwn) {
+  std::set<float> speeds, turns, reaches;
+  int looks = 0;
+  for (const char* address : {"templates/racers/ai_sprinter.json", "templates/racers/ai_drifter.json",
+                              "templates/racers/ai_climber.json", "templates/racers/ai_dasher.json"}) {
+    const Engine::SceneObject* root = Template(address);
+    ASSERT_NE(nullptr, root);
+    const AiEntity* driver = root->GetComponent<AiEntity>();
+    ASSERT_NE(nullptr, driver);
+    ++looks;
+    speeds.insert(root->GetComponent<Entity>()->cc->MaxStableMoveSpeed);
+    turns.insert(driver->reactionTurnSpeed);
+    reaches.insert(driver->distance);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(looks), speeds.size());
+  EXPECT_EQ(static_cast<std::size_t>(looks), turns.size());
+  EXPECT_EQ(static_cast<std::size_t>(looks), reaches.size());
+}
 
 TEST_F(AuthoredContent, TheRacerNamesAreDistinctAndMatchTheirList) {
   auto* generator = store.Load<RandomNameGenerator>("data/racer_names.json");

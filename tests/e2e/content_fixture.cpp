@@ -2,7 +2,10 @@
 
 #include "game_content/world_settings.h"
 #include "platform/assets/scene_file.h"
+#include "platform/core/transform.h"
 #include "platform/reflection/layer_names.h"
+#include "shell/level_asset.h"
+#include "track/track_section.h"
 
 namespace Mossbank::Galeway::Testing {
 
@@ -45,6 +48,32 @@ const Engine::SceneObject* ContentFixture::Template(const std::string& address) 
   auto* loaded = store.Load<Engine::SceneObjectTemplate>(address, &errors);
   EXPECT_TRUE(loaded && loaded->Root()) << address << "\n" << Describe(errors);
   return loaded ? loaded->Root() : nullptr;
+}
+
+ContentFixture::SectionSpot ContentFixture::FindSection(const std::string& address) {
+  const auto* wanted = store.Load<Engine::SceneObjectTemplate>(address);
+  const TrackSection* shape =
+      wanted && wanted->Root() ? wanted->Root()->GetComponent<TrackSection>() : nullptr;
+  if (!shape || !shape->end) return {};
+  // The section itself on a level's track, else one of its kind and shape (the same ground) there.
+  for (const bool exact : {true, false}) {
+    for (const std::string& levelAddress : store.Addresses("Levels")) {
+      const auto* level = store.Load<LevelAsset>(levelAddress);
+      if (!level) continue;
+      Engine::Vector3 at;
+      for (const auto& section : level->sections) {
+        const TrackSection* piece =
+            section && section->Root() ? section->Root()->GetComponent<TrackSection>() : nullptr;
+        if (!piece || !piece->end) continue;
+        const bool same = exact ? section.Get() == wanted
+                                : piece->orderType == shape->orderType &&
+                                      piece->end->GetLocalPosition() == shape->end->GetLocalPosition();
+        if (same) return {"scenes/" + levelAddress.substr(levelAddress.rfind('/') + 1), at};
+        at = at + piece->end->GetLocalPosition();
+      }
+    }
+  }
+  return {};
 }
 
 GameData& ContentFixture::StartedLevel() {

@@ -32,6 +32,14 @@ class ContentFixture : public ::testing::Test {
   // brought alive, so the ground is generated and nothing of the race starts. Null when the scene
   // does not load or has no terrain.
   Engine::Terrain* LoadLevelTerrain(const std::string& address);
+  // Where a level's track puts the section template at address (or, when no level uses it, a
+  // section of the same kind and shape): the level's scene and the section's origin as the chain of
+  // end markers places it. Empty scene when there is none.
+  struct SectionSpot {
+    std::string levelScene;
+    Engine::Vector3 origin;
+  };
+  SectionSpot FindSection(const std::string& address);
   // The template's root object, loaded through the store; fails the test when it does not load.
   const Engine::SceneObject* Template(const std::string& address);
   // The shared hub with a fresh level that has started, as during a race.

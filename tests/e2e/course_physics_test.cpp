@@ -32,9 +32,11 @@ std::string TestName(const std::string& address, float value) {
 
 class RacerOnTheSlope : public ContentFixture {
  protected:
-  void SetUp() override {
-    terrain = LoadLevelTerrain("scenes/level_01_meadow.json");
-    ASSERT_NE(nullptr, terrain);
+  void SetUp() override { UseLevel("scenes/level_01_meadow.json"); }
+
+  void UseLevel(const std::string& scene) {
+    terrain = LoadLevelTerrain(scene);
+    ASSERT_NE(nullptr, terrain) << scene;
     game = &StartedLevel();
   }
 
@@ -82,11 +84,21 @@ struct JumpCase {
 
 void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.section << " at x " << c.lane; }
 
-class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<JumpCase> {};
+// Each ramp on the ground a level gives it, run up to from the section before.
+class JumpRamp : public RacerOnTheSlope, public ::testing::WithParamInterface<JumpCase> {
+ protected:
+  void SetUp() override {
+    spot = FindSection(GetParam().section);
+    ASSERT_FALSE(spot.levelScene.empty()) << GetParam().section << " has no place on any level's track";
+    UseLevel(spot.levelScene);
+  }
+
+  SectionSpot spot;
+};
 
 TEST_P(JumpRamp, ThrowsARacerAtFullSpeedIntoALongJumpAndABoost) {
-  ASSERT_NE(nullptr, Place(GetParam().section, 0.0f, 0.0f));
-  Entity* racer = Racer(GetParam().lane, -45.0f);
+  ASSERT_NE(nullptr, Place(GetParam().section, 0.0f, spot.origin.z));
+  Entity* racer = Racer(GetParam().lane, spot.origin.z - 45.0f);
   ASSERT_NE(nullptr, racer);
   bool boosted = false;
   for (int frame = 0; frame < 9 * 60; ++frame) {
@@ -198,6 +210,28 @@ INSTANTIATE_TEST_SUITE_P(Yaw, BouncedBack, ::testing::Values(10.0f, 20.0f, 40.0f
                          [](const ::testing::TestParamInfo<float>& info) {
                            return "yaw" + std::to_string(static_cast<int>(info.param));
                          });
+
+}  // namespace
+}  // namespace Mossbank::Galeway::Testing
+
+namespace Mossbank::Galeway::Testing {
+namespace {
+
+class CoinOnTheCourse : public RacerOnTheSlope {};
+
+TEST_F(CoinOnTheCourse, ThePlayerCollectsItAndAnAiRacerRunsThrough) {
+  Engine::SceneObject* playersCoin = Place("pickups/coin.json", 0.0f, 30.0f);
+  Engine::SceneObject* aisCoin = Place("pickups/coin.json", 12.0f, 30.0f);
+  ASSERT_TRUE(playersCoin && aisCoin);
+  ASSERT_NE(nullptr, Racer(0.0f, 0.0f));
+  Engine::SceneObject* ai = Place("templates/racers/ai_climber.json", 12.0f, 0.0f);
+  ASSERT_NE(nullptr, ai);
+  Run(3.0f);
+  EXPECT_GT(ai->GetComponent<Entity>()->cc->Motor->Position().z, 40.0f);  // it did run past its coin
+  EXPECT_EQ(1, game->levelData->coinsCollected);
+  EXPECT_FALSE(playersCoin->IsActiveSelf());
+  EXPECT_TRUE(aisCoin->IsActiveSelf());
+}
 
 }  // namespace
 }  // namespace Mossbank::Galeway::Testing

@@ -36,6 +36,9 @@ TEST(HeadlessGame, PlaysTwoLevelsFromTheSplashAndSavesTheProgress) {
   for (std::size_t i = 0; i < steps.size(); ++i)
     EXPECT_GE(steps[i], 0) << "step " << i << " missing:\n" << run.log;
 
+  // Levels unload their own sections, decor and crown with their scene: no fault for the pools to report.
+  EXPECT_EQ(0, Count(run.log, "Missing object in pool")) << run.log;
+
   ASSERT_EQ(2u, run.records.size()) << run.reportText;
   int levelIndex = 0;
   int levelsCompleted = 0;
@@ -45,6 +48,8 @@ TEST(HeadlessGame, PlaysTwoLevelsFromTheSplashAndSavesTheProgress) {
     EXPECT_EQ(kScenes[levelIndex], record.scene);
     EXPECT_EQ(levelsCompleted + 1, record.level);
     EXPECT_GT(record.levelTime, 5.0f);
+    EXPECT_EQ(0, record.trace.racersOutside) << "the fences keep every racer on the course";
+    EXPECT_GE(record.coins, 0);
     ASSERT_EQ(8u, record.standings.size());  // the player and the default seven AI racers
     int players = 0;
     for (std::size_t i = 0; i < record.standings.size(); ++i) {

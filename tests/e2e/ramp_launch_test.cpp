@@ -105,12 +105,16 @@ std::vector<std::string> JumpSections() {
 
 class RampLaunch : public ContentFixture, public ::testing::WithParamInterface<std::string> {
  protected:
+  // Each section on the ground of the level whose track holds it, where that track puts it.
   void SetUp() override {
-    terrain = LoadLevelTerrain("scenes/level_01_meadow.json");
+    spot = FindSection(GetParam());
+    ASSERT_FALSE(spot.levelScene.empty()) << GetParam() << " has no place on any level's track";
+    terrain = LoadLevelTerrain(spot.levelScene);
     ASSERT_NE(nullptr, terrain);
     game = &StartedLevel();
   }
 
+  SectionSpot spot;
   Engine::Terrain* terrain = nullptr;
   GameData* game = nullptr;
 };
@@ -118,10 +122,14 @@ class RampLaunch : public ContentFixture, public ::testing::WithParamInterface<s
 TEST_P(RampLaunch, EveryRideLeavesAlongTheFaceIntoABoostLongJump) {
   const Engine::SceneObject* original = Template(GetParam());
   ASSERT_NE(nullptr, original);
-  const Vector3 at{0.0f, terrain->SampleHeight(Vector3::Zero), 0.0f};
+  const Vector3 at = spot.origin;
   Engine::SceneObject* section = Engine::Clone(original, at, Engine::Quaternion::Identity);
+  std::vector<Engine::MeshCollider*> meshes;
+  section->GetComponentsInChildren(meshes);
+  // The riding surfaces; the side walls are meshes of their own.
   std::vector<Engine::MeshCollider*> ramps;
-  section->GetComponentsInChildren(ramps);
+  for (Engine::MeshCollider* mesh : meshes)
+    if (mesh->GetSceneObject()->GetName().find("Sides") == std::string::npos) ramps.push_back(mesh);
   ASSERT_FALSE(ramps.empty());
   const Engine::SceneObject* racerTemplate = Template("templates/racers/player.json");
   ASSERT_NE(nullptr, racerTemplate);
@@ -134,7 +142,7 @@ TEST_P(RampLaunch, EveryRideLeavesAlongTheFaceIntoABoostLongJump) {
       // every phase of the physics step.
       const float lane =
           shape.xMin + 2.0f + (shape.xMax - shape.xMin - 4.0f) * static_cast<float>(ride % 5) / 4.0f;
-      const float startZ = -45.0f - 0.23f * static_cast<float>(ride);
+      const float startZ = at.z - 45.0f - 0.23f * static_cast<float>(ride);
       SCOPED_TRACE(ramp->GetSceneObject()->GetName() + " ride " + std::to_string(ride) + " from x " +
                    std::to_string(lane) + " z " + std::to_string(startZ));
       const Vector3 start{lane, 0.0f, startZ};

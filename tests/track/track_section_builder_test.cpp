@@ -52,6 +52,20 @@ class TrackSectionBuilderTest : public ::testing::Test {
     std::ofstream(dir / "sections" / "b.json") << SectionFile("B", "GrassLand|Desert", "Jump", 40.0f);
     std::ofstream(dir / "sections" / "c.json") << SectionFile("C", "Desert", "Evade", 60.0f);
     std::ofstream(dir / "catalogue.json") << R"({ "folders": { "Track Sections": ["sections/*.json"] } })";
+    // A run-out for two themes with one themed decor item, and the items it can show.
+    std::filesystem::create_directories(dir / "items");
+    std::ofstream(dir / "items" / "pine.json") << R"({ "objects": [ { "name": "Pine" } ] })";
+    std::ofstream(dir / "items" / "cactus.json") << R"({ "objects": [ { "name": "Cactus" } ] })";
+    std::filesystem::create_directories(dir / "decorated");
+    std::ofstream(dir / "decorated" / "d.json") << R"({ "objects": [ { "name": "D", "components": [
+      { "type": "Mossbank.Galeway.TrackSection", "fields": { "theme": "GrassLand|Desert", "orderType": "Empty",
+        "start": { "ref": "D/Start" }, "end": { "ref": "D/End" } } } ],
+      "children": [ { "name": "Start" }, { "name": "End", "position": [0, -2, 10] },
+        { "name": "Decor", "components": [ { "type": "Mossbank.Galeway.TrackThemeableItem", "fields": {
+            "map": [ { "theme": "GrassLand", "assetAddress": "items/pine.json" },
+                     { "theme": "Desert", "assetAddress": "items/cactus.json" } ],
+            "defaultItem": { "ref": "D/Decor/Flag" } } } ],
+          "children": [ { "name": "Flag" } ] } ] } ] })";
     return dir;
   }
 
@@ -158,6 +172,40 @@ TEST(TrackThemeText, NamesTheSetBitsOrGivesTheNumber) {
   for (const Case& c : {Case{0, "None"}, Case{1, "GrassLand"}, Case{3, "GrassLand, Desert"},
                         Case{24, "MountainsWinter, MountainPass"}, Case{33, "33"}}) {
     EXPECT_EQ(c.text, ToString(static_cast<TrackTheme>(c.value))) << c.value;
+  }
+}
+
+TEST_F(TrackSectionBuilderTest, ThemedItemsShowTheThemeTheLevelsSectionsShare) {
+  runtime.RunFrames(1);
+  const Ref<Engine::SceneObjectTemplate> decorated =
+      store.Load<Engine::SceneObjectTemplate>("decorated/d.json");
+  ASSERT_TRUE(decorated);
+  struct Case {
+    std::vector<Ref<Engine::SceneObjectTemplate>> track;
+    const char* shown;  // null: the default item
+  };
+  const std::vector<Case> cases = {
+      {{Template("a.json"), decorated}, "Pine"},    // a grass level's run-out shows grass decor
+      {{decorated, Template("c.json")}, "Cactus"},  // the same run-out in a desert level
+      {{decorated}, nullptr},                       // two themes and no level to choose: the default
+  };
+  for (const Case& c : cases) {
+    builder->StartRoutine(builder->_BuildFromConfig(c.track));
+    runtime.RunFrames(3);
+    TrackThemeableItem* item = nullptr;
+    for (const auto& section : builder->currentSections)
+      if (!item) item = section->GetSceneObject()->GetComponentInChildren<TrackThemeableItem>(true);
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(item->defaultItem);
+    if (c.shown) {
+      ASSERT_TRUE(item->item) << c.shown;
+      EXPECT_EQ(0u, item->item->GetName().rfind(c.shown, 0)) << item->item->GetName();
+      EXPECT_TRUE(item->item->IsActiveInHierarchy());
+      EXPECT_FALSE(item->defaultItem->IsActiveSelf());
+    } else {
+      EXPECT_FALSE(item->item);
+      EXPECT_TRUE(item->defaultItem->IsActiveSelf());
+    }
   }
 }
 

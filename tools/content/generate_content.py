@@ -7,9 +7,12 @@ anywhere and commit what it writes:   python3 tools/content/generate_content.py
   --out DIR   writes into DIR instead of assets/
   --check     writes into a temporary folder and fails, naming each file, where assets/ differs
 
-Everything on the course shares one geometry: the ground falls SLOPE units per unit along +z, from
-y = 0 at z = 0. The terrain generator of every level makes exactly that slope, and each section's
-end marker sits where the slope has taken it, so sections, ramps and obstacles stay on the ground.
+The course falls along +z. Each section has a ground profile of its own: the base slope SLOPE with
+smooth stretches that are steeper or gentler (rolls and dips, run-ups before the ramps); every
+profile begins and ends at the base slope, so sections join without a kink. A section's ramps,
+obstacles, coins and fences stand on its profile, its end marker sits where the profile ends, and
+the terrain generator of each level is given the profile of that level's chain of sections, so the
+terrain is the ground everything stands on.
 """
 
 import argparse
@@ -27,23 +30,45 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SLOPE = 0.3
 PITCH = math.degrees(math.atan(SLOPE))  # the ground's downward tilt along +z, degrees
 TRACK_HALF_WIDTH = 24.0  # fences stand at +-this x
+# Fences reach this far above the ground: no flight off a ramp clears them, so the course is closed.
+FENCE_HEIGHT = 40.0
+FENCE_SEGMENT = 20.0  # fences follow the ground in pieces this long
+FENCE_THICKNESS = 6.0
 RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
+# Fences and the ramps' side walls are on the obstacle layer too, so the AI's probes see them.
 PROBE_MASK = ["Obstacles"]
 
-# Terrain: starts 50 units behind the track's origin, 1600 units long, 257 samples per side. The
-# generator's rows sit at t = i / 257 but lie at z = i * length / 256, so the depth is stretched by
-# 257 / 256 for the slope to come out exactly SLOPE.
+# Terrain: starts 50 units behind the track's origin, 1600 units long, 257 samples per side.
 TERRAIN_BEHIND = 50.0
 TERRAIN_LENGTH = 1600
 TERRAIN_WIDTH = 240
 TERRAIN_RESOLUTION_STEP = 2
 TERRAIN_SAMPLES = 2 ** (TERRAIN_RESOLUTION_STEP + 5) + 1
-TERRAIN_DEPTH = SLOPE * TERRAIN_LENGTH * TERRAIN_SAMPLES / (TERRAIN_SAMPLES - 1)
 NOISE_AMPLITUDE = 0.3  # world units, peak to trough of the ground's texture
 
 
+class Profile:
+    """A section's ground height over its local z: the base slope plus smooth slope bumps, each
+    (start, width, extra slope) raising the fall rate by up to extra slope over [start, start + width]
+    with a raised-cosine shape (negative extra: a gentler stretch)."""
+
+    def __init__(self, bumps=()):
+        self.bumps = list(bumps)
+
+    def height(self, z):
+        drop = SLOPE * z
+        for start, width, extra in self.bumps:
+            u = min(max((z - start) / width, 0.0), 1.0)
+            drop += extra * width * (u - math.sin(2.0 * math.pi * u) / (2.0 * math.pi)) / 2.0
+        return -drop
+
+
+FLAT = Profile()
+_profile = [FLAT]  # the profile the section being written stands on
+
+
 def ground(z):
-    return -SLOPE * z
+    return _profile[-1].height(z)
 
 
 def r(value, digits=4):
@@ -122,11 +147,12 @@ def one_object(o):
     return {"objects": [o]}
 
 
-def curve(*keys):
-    return {"keys": [{"time": r(t), "value": r(v), "inTangent": r(i), "outTangent": r(o)} for t, v, i, o in keys]}
+def curve(*keys, digits=4):
+    return {"keys": [{"time": r(t, digits), "value": r(v), "inTangent": r(i), "outTangent": r(o)}
+                     for t, v, i, o in keys]}
 
 
-def linear_curve(points):
+def linear_curve(points, digits=4):
     keys = []
     for index, (t, v) in enumerate(points):
         slope_in = slope_out = 0.0
@@ -141,7 +167,7 @@ def linear_curve(points):
         if index + 1 == len(points):
             slope_out = slope_in
         keys.append((t, v, slope_in, slope_out))
-    return curve(*keys)
+    return curve(*keys, digits=digits)
 
 
 # ------------------------------------------------------------------------------------------------
@@ -284,15 +310,18 @@ def racer(driver, body_materials, speed):
 
 PLAYER_SPEED = 24
 AI_LOOKS = [
-    # name, reaction turn speed, probe radius, skin, shirt, pants, shoes, hair choices
-    ("ai_sprinter", 5.0, 0.3, ["skin_light", "skin_tan"], ["shirt_red", "shirt_orange"], ["pants_black"],
+    # name, top speed, reaction turn speed, probe radius, probe length, skin, shirt, pants, shoes, hair
+    # The sprinter is quick and looks a short way ahead; the drifter is slow to turn; the climber is
+    # the slowest and the most careful; the dasher is quick and sees far.
+    ("ai_sprinter", 25.0, 5.0, 0.3, 16, ["skin_light", "skin_tan"], ["shirt_red", "shirt_orange"], ["pants_black"],
      ["shoes_white", "shoes_red"], ["hair_black", "hair_red"]),
-    ("ai_drifter", 4.0, 0.25, ["skin_tan", "skin_dark"], ["shirt_blue", "shirt_purple"], ["pants_denim", "pants_grey"],
-     ["shoes_black"], ["hair_black", "hair_brown"]),
-    ("ai_climber", 6.0, 0.35, ["skin_light", "skin_dark"], ["shirt_green", "shirt_yellow"], ["pants_khaki"],
+    ("ai_drifter", 23.5, 3.0, 0.25, 20, ["skin_tan", "skin_dark"], ["shirt_blue", "shirt_purple"],
+     ["pants_denim", "pants_grey"], ["shoes_black"], ["hair_black", "hair_brown"]),
+    ("ai_climber", 22.0, 6.5, 0.4, 26, ["skin_light", "skin_dark"], ["shirt_green", "shirt_yellow"], ["pants_khaki"],
      ["shoes_white", "shoes_black"], ["hair_blond", "hair_brown"]),
-    ("ai_dasher", 5.5, 0.3, ["skin_light", "skin_tan", "skin_dark"], ["shirt_white", "shirt_orange", "shirt_blue"],
-     ["pants_grey", "pants_denim"], ["shoes_red", "shoes_white"], ["hair_red", "hair_blond", "hair_black"]),
+    ("ai_dasher", 24.5, 5.5, 0.3, 24, ["skin_light", "skin_tan", "skin_dark"],
+     ["shirt_white", "shirt_orange", "shirt_blue"], ["pants_grey", "pants_denim"], ["shoes_red", "shoes_white"],
+     ["hair_red", "hair_blond", "hair_black"]),
 ]
 
 
@@ -303,10 +332,10 @@ def write_racers():
                    PLAYER_SPEED)
     player["name"] = "Player Racer"
     write("templates/racers/player.json", one_object(rename_root(player, "Player Racer")))
-    for name, turn, radius, skins, shirts, pants, shoes, hair in AI_LOOKS:
+    for name, speed, turn, radius, reach, skins, shirts, pants, shoes, hair in AI_LOOKS:
         driver = comp("Mossbank.Galeway.AiEntity", {
             "entity": ref("Racer", "Mossbank.Galeway.Entity"),
-            "radius": radius, "distance": 20, "hitCheckMask": PROBE_MASK, "reactionTurnSpeed": turn,
+            "radius": radius, "distance": reach, "hitCheckMask": PROBE_MASK, "reactionTurnSpeed": turn,
             "skinMaterials": [material(m) for m in skins], "hairMaterials": [material(m) for m in hair],
             "shirtMaterials": [material(m) for m in shirts], "pantsMaterials": [material(m) for m in pants],
             "shoesMaterials": [material(m) for m in shoes],
@@ -314,7 +343,7 @@ def write_racers():
         # The body's slots are dressed at run time; the template shows its first choices.
         body = [skins[0], shirts[0], pants[0], shoes[0], hair[0]]
         write("templates/racers/%s.json" % name,
-              one_object(rename_root(racer(driver, body, PLAYER_SPEED), "AI " + name[3:].capitalize())))
+              one_object(rename_root(racer(driver, body, speed), "AI " + name[3:].capitalize())))
 
 
 def rename_root(root, name):
@@ -359,6 +388,7 @@ def write_obstacles():
         write("decor/%s.json" % name, one_object(obj("Decor " + name.replace("_", " ").title(), [renderer(look)])))
     write("pickups/coin.json", one_object(obj("Coin", [
         comp("Engine.SphereCollider", {"isTrigger": True, "radius": 0.6, "center": [0, 1, 0]}),
+        comp("Mossbank.Galeway.CoinPickup"),
         renderer("coin_gold")], layer="Triggers")))
 
 
@@ -366,25 +396,37 @@ def write_obstacles():
 # Track sections
 
 THEMES = {
-    # theme: (look suffix, tall obstacle, round obstacle, ramp look, fence look, decor default, decor map)
+    # theme: tall and round obstacles, ramp, fence and decor looks, and the rows of the forests and
+    # thickets (density, width of the way through, how far the way moves from row to row)
     "GrassLand": dict(tall="obstacles/pine.json", round="obstacles/rock.json", ramp="ramp_wood",
-                      fence="fence_wood", decor="flag_red"),
+                      fence="fence_wood", decor="flag_red", evade=(3.5, 7.0, 9.0), dense=(4.5, 6.5, 10.0)),
     "Desert": dict(tall="obstacles/cactus.json", round="obstacles/sandstone.json", ramp="ramp_sandstone",
-                   fence="fence_stone", decor="flag_yellow"),
+                   fence="fence_stone", decor="flag_yellow", evade=(3.5, 6.5, 10.0), dense=(4.5, 6.0, 11.0)),
     "MountainsWinter": dict(tall="obstacles/snow_pine.json", round="obstacles/ice_block.json", ramp="ramp_ice",
-                            fence="fence_snow", decor="flag_white"),
+                            fence="fence_snow", decor="flag_white", evade=(3.0, 9.0, 7.0), dense=(3.5, 8.0, 5.0)),
 }
 THEMED_DECOR = [("GrassLand", "decor/pine.json"), ("Desert", "decor/cactus.json"),
                 ("MountainsWinter", "decor/snow_pine.json"), ("Beach", "decor/palm.json")]
 
 
 def fences(length, look):
+    """Walls along both sides, in pieces that follow the ground; each piece overlaps the next a little so
+    no racer slips between them."""
     out = []
+    pieces = max(1, int(math.ceil(length / FENCE_SEGMENT)))
     for side, x in (("Left", -TRACK_HALF_WIDTH), ("Right", TRACK_HALF_WIDTH)):
-        mid = length / 2.0
-        out.append(obj("Fence " + side, [
-            comp("Engine.BoxCollider", {"size": vec(1.0, 3.0, length * math.sqrt(1 + SLOPE * SLOPE))}),
-            renderer(look)], position=(x, ground(mid) + 1.0, mid), rotation=(PITCH, 0, 0), layer="TrackPieces"))
+        for k in range(pieces):
+            z0 = length * k / pieces
+            z1 = length * (k + 1) / pieces
+            heights = [ground(z0 + (z1 - z0) * j / 4.0) for j in range(5)]
+            bottom = min(heights) - 2.0
+            top = max(heights) + FENCE_HEIGHT
+            # The inner face stands half a unit inside x; the wall is thick outward, so a racer
+            # pressed into it at speed is pushed back onto the course.
+            centre_x = x + math.copysign(FENCE_THICKNESS / 2.0 - 0.5, x)
+            out.append(obj("Fence %s %d" % (side, k), [
+                comp("Engine.BoxCollider", {"size": vec(FENCE_THICKNESS, top - bottom, z1 - z0 + 0.5)}),
+                renderer(look)], position=(centre_x, (top + bottom) / 2.0, (z0 + z1) / 2.0), layer="Obstacles"))
     return out
 
 
@@ -432,22 +474,33 @@ def ramp_mesh(z_start, length, exit_angle, x_min, x_max):
     vertices.append(vec(x_max, base, lip_z))
     bl, br = len(vertices) - 2, len(vertices) - 1
     triangles += [top_left, top_right, bl, top_right, br, bl]
-    # Side faces: from each profile point down to a line below the ground.
+    # Side walls, from each profile point down to a line below the ground: a separate mesh.
+    side_vertices = []
+    side_triangles = []
     for side_x, first in ((x_min, 0), (x_max, 1)):
-        bottom_start = len(vertices)
+        top_start = len(side_vertices)
+        for z, y in profile:
+            side_vertices.append(vec(side_x, y, z))
+        bottom_start = len(side_vertices)
         for z, _ in profile:
-            vertices.append(vec(side_x, ground(z) - bury - 0.5, z))
+            side_vertices.append(vec(side_x, ground(z) - bury - 0.5, z))
         for k in range(len(profile) - 1):
-            top_a, top_b = 2 * k + first, 2 * (k + 1) + first
+            top_a, top_b = top_start + k, top_start + k + 1
             bot_a, bot_b = bottom_start + k, bottom_start + k + 1
-            triangles += [top_a, bot_a, top_b, top_b, bot_a, bot_b]
-    return vertices, triangles, lip_y - ground(lip_z)
+            triangles_side = [top_a, bot_a, top_b, top_b, bot_a, bot_b]
+            side_triangles += triangles_side
+    return vertices, triangles, side_vertices, side_triangles, lip_y - ground(lip_z)
 
 
 def ramp(name, z_start, length, exit_angle, x_min, x_max, look):
-    vertices, triangles, lip = ramp_mesh(z_start, length, exit_angle, x_min, x_max)
-    return obj(name, [comp("Engine.MeshCollider", {"vertices": vertices, "triangles": triangles}), renderer(look)],
-               layer="TrackPieces"), lip
+    """The ramp's riding surface (track pieces) and its side walls (obstacles: they are to be steered
+    around)."""
+    vertices, triangles, side_vertices, side_triangles, lip = ramp_mesh(z_start, length, exit_angle, x_min, x_max)
+    surface = obj(name, [comp("Engine.MeshCollider", {"vertices": vertices, "triangles": triangles}), renderer(look)],
+                  layer="TrackPieces")
+    sides = obj(name + " Sides", [comp("Engine.MeshCollider", {"vertices": side_vertices, "triangles": side_triangles}),
+                                  renderer(look)], layer="Obstacles")
+    return [surface, sides], lip
 
 
 def section(file_name, root_name, theme, order, length, content, look):
@@ -471,22 +524,30 @@ def placed(template, name, x, z, yaw=0.0):
     return obj(name, template=template, position=(x, ground(z), z), rotation=(0, yaw, 0))
 
 
-def evade_layout(rng, length, density, tall, round_, first=18.0, spacing=16.0):
-    """Rows of obstacles across the course, each row leaving at least one gap a racer fits through."""
+def evade_layout(rng, length, density, tall, round_, first=18.0, spacing=16.0, gap=9.0, drift=7.0):
+    """Rows of obstacles across the course. Each row leaves a way through at least gap wide between
+    the obstacles' edges, and the way moves at most drift sideways from one row to the next, so a
+    racer who reads the rows can follow it; the other slots fill by density."""
     out = []
     z = first
     row = 0
+    way = rng.uniform(-12.0, 12.0)
     while z < length - 10:
         count = max(1, int(round(density + rng.uniform(-1.0, 1.0))))
-        slots = [-20 + 5 * i for i in range(9)]
+        slots = []
+        for x in [-20 + 5 * i for i in range(9)]:
+            template = tall if (row + len(slots)) % 3 else round_
+            reach = 2.0 if template == round_ else 0.9
+            if abs(x - way) >= gap / 2.0 + reach + 1.5:  # jitter stays out of the way
+                slots.append(x)
         rng.shuffle(slots)
-        chosen = sorted(slots[:count])
-        for i, x in enumerate(chosen):
+        for i, x in enumerate(sorted(slots[:count])):
             template = tall if (row + i) % 3 else round_
             jitter_x = rng.uniform(-1.5, 1.5)
             jitter_z = rng.uniform(-2.0, 2.0)
             out.append(placed(template, "Obstacle %d.%d" % (row, i), x + jitter_x, z + jitter_z, rng.uniform(0, 90)))
         z += spacing + rng.uniform(-2.0, 3.0)
+        way = max(-16.0, min(16.0, way + rng.uniform(-drift, drift)))
         row += 1
     return out
 
@@ -507,31 +568,79 @@ def coin_lines(rng, length, tall, count_obstacles):
     return out
 
 
+# Ground profiles of the section kinds, as slope bumps (start, width, extra slope); see Profile.
+PROFILES = {
+    # a gentler stretch to settle into the race, or to run out after the finish
+    "empty": Profile([(10, 60, -0.12)]),
+    # a steep run-up into the ramp (the ramp itself stands on the base slope), a steeper landing hill
+    "jump": Profile([(2, 22, 0.25), (48, 90, 0.2)]),
+    "jump_split": Profile([(2, 22, 0.25), (50, 95, 0.2)]),
+    # rolls: steeper and gentler in turn
+    "evade": Profile([(4, 25, 0.18), (29, 25, -0.18), (54, 25, 0.18), (79, 25, -0.16)]),
+    # a long gentle stretch through the trees, then a steep drop out of them
+    "evade_dense": Profile([(8, 52, -0.15), (62, 50, 0.16)]),
+    # a dip and a hump the coin line runs over
+    "collect": Profile([(5, 30, 0.2), (35, 30, -0.2), (66, 28, 0.15)]),
+}
+SECTION_SHAPES = {}  # section address: (profile, length)
+
+
+def shaped_section(kind, file_name, root_name, theme, order, length, content_of, look):
+    """A section standing on the profile of its kind; content_of() makes its content on that ground."""
+    _profile[-1] = PROFILES[kind]
+    try:
+        address = section(file_name, root_name, theme, order, length, content_of(), look)
+    finally:
+        _profile[-1] = FLAT
+    SECTION_SHAPES[address] = (PROFILES[kind], length)
+    return address
+
+
+def layout_rng(file_name):
+    """Each section's layout has a random stream of its own, so changing one leaves the others."""
+    return random.Random("20240613:" + file_name)
+
+
 def write_sections():
-    rng = random.Random(20240613)
     catalogue = {}
     for theme, look in THEMES.items():
         key = {"GrassLand": "grass", "Desert": "desert", "MountainsWinter": "winter"}[theme]
         made = {}
-        made["empty"] = section("%s_empty" % key, "%s Run-out" % theme, theme, "Empty", 80, [], look)
-        ramp_obj, lip = ramp("Ramp", 30, 16, 32, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH, look["ramp"])
-        made["jump"] = section("%s_jump" % key, "%s Jump" % theme, theme, "Jump", 160, [ramp_obj], look)
-        left, _ = ramp("Ramp Left", 30, 18, 34, -TRACK_HALF_WIDTH, -3, look["ramp"])
-        right, _ = ramp("Ramp Right", 30, 18, 34, 3, TRACK_HALF_WIDTH, look["ramp"])
-        gap = placed(look["round"], "Gap Stone", 0, 42)
-        made["jump_split"] = section("%s_jump_split" % key, "%s Split Jump" % theme, theme, "Jump", 170,
-                                     [left, right, gap], look)
-        made["evade"] = section("%s_evade" % key, "%s Forest" % theme, theme, "Evade", 110,
-                                evade_layout(rng, 110, 3.0, look["tall"], look["round"]), look)
-        made["evade_dense"] = section("%s_evade_dense" % key, "%s Thicket" % theme, theme, "Evade", 120,
-                                      evade_layout(rng, 120, 4.0, look["tall"], look["round"], spacing=15.0), look)
-        made["collect"] = section("%s_collect" % key, "%s Coins" % theme, theme, "Collect", 100,
-                                  coin_lines(rng, 100, look["tall"], 3), look)
+        lips = []
+
+        def jump():
+            ramp_objs, lip = ramp("Ramp", 30, 16, 32, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH, look["ramp"])
+            lips.append(lip)
+            return ramp_objs
+
+        def jump_split():
+            left, _ = ramp("Ramp Left", 30, 18, 34, -TRACK_HALF_WIDTH, -3, look["ramp"])
+            right, _ = ramp("Ramp Right", 30, 18, 34, 3, TRACK_HALF_WIDTH, look["ramp"])
+            return left + right + [placed(look["round"], "Gap Stone", 0, 42)]
+
+        made["empty"] = shaped_section("empty", "%s_empty" % key, "%s Run-out" % theme, theme, "Empty", 80,
+                                       lambda: [], look)
+        made["jump"] = shaped_section("jump", "%s_jump" % key, "%s Jump" % theme, theme, "Jump", 160, jump, look)
+        made["jump_split"] = shaped_section("jump_split", "%s_jump_split" % key, "%s Split Jump" % theme, theme,
+                                            "Jump", 170, jump_split, look)
+        made["evade"] = shaped_section("evade", "%s_evade" % key, "%s Forest" % theme, theme, "Evade", 110,
+                                       lambda: evade_layout(layout_rng(key + "_evade"), 110, look["evade"][0], look["tall"], look["round"],
+                                 gap=look["evade"][1], drift=look["evade"][2]), look)
+        made["evade_dense"] = shaped_section(
+            "evade_dense", "%s_evade_dense" % key, "%s Thicket" % theme, theme, "Evade", 120,
+            lambda: evade_layout(layout_rng(key + "_evade_dense"), 120, look["dense"][0], look["tall"], look["round"],
+                                 spacing=15.0, gap=look["dense"][1], drift=look["dense"][2]), look)
+        made["collect"] = shaped_section("collect", "%s_collect" % key, "%s Coins" % theme, theme, "Collect", 100,
+                                         lambda: coin_lines(layout_rng(key + "_collect"), 100, look["tall"], 3), look)
         catalogue[theme] = made
-        print("%s ramp lip %.2f above the ground" % (theme, lip))
+        print("%s ramp lip %.2f above the ground" % (theme, lips[0]))
     # One run-out every theme shares.
-    catalogue["any_empty"] = section("shared_empty", "Shared Run-out", "GrassLand, Desert, Beach, MountainsWinter, MountainPass",
-                                     "Empty", 80, [], THEMES["GrassLand"])
+    catalogue["any_empty"] = shaped_section("empty", "shared_empty", "Shared Run-out",
+                                            "GrassLand, Desert, Beach, MountainsWinter, MountainPass", "Empty", 80,
+                                            lambda: [], THEMES["GrassLand"])
+    for made in list(catalogue.values()):
+        if isinstance(made, dict):
+            made["any_empty"] = catalogue["any_empty"]
     return catalogue
 
 
@@ -541,40 +650,61 @@ def write_sections():
 LEVELS = [
     # file stem, scene name, display name, theme, section kinds in track order
     ("level_01_meadow", "Level01Meadow", "Meadow Run", "GrassLand",
-     ["empty", "jump", "evade", "jump", "collect", "evade", "jump", "empty", "empty"]),
+     ["empty", "collect", "jump", "evade", "evade", "jump", "empty", "any_empty"]),
     ("level_02_dunes", "Level02Dunes", "Dune Dash", "Desert",
-     ["empty", "jump", "evade", "jump_split", "evade_dense", "collect", "jump", "evade", "empty", "empty"]),
+     ["empty", "jump", "evade_dense", "evade", "jump_split", "empty", "any_empty"]),
     ("level_03_glacier", "Level03Glacier", "Glacier Drop", "MountainsWinter",
-     ["empty", "jump_split", "collect", "evade_dense", "jump", "evade", "jump_split", "evade", "evade_dense",
-      "jump", "empty", "empty"]),
+     ["empty", "jump_split", "evade_dense", "evade", "jump", "empty", "any_empty"]),
 ]
 
 
-def terrain_objects(seed):
+def course_height(z, chain):
+    """World height of the ground at z for a chain of (profile, length) sections starting at z = 0: the
+    base slope before the first and after the last."""
+    start_z, start_y = 0.0, 0.0
+    if z < 0.0:
+        return -SLOPE * z
+    for profile, length in chain:
+        if z <= start_z + length:
+            return start_y + profile.height(z - start_z)
+        start_y += profile.height(length)
+        start_z += length
+    return start_y - SLOPE * (z - start_z)
+
+
+def terrain_objects(seed, chain):
+    # The generator's row i lies at z = -TERRAIN_BEHIND + i * length / (samples - 1) and reads the
+    # length curve at i / samples (the last row at 1): one key per row gives each row its height.
+    rows = [-TERRAIN_BEHIND + i * TERRAIN_LENGTH / (TERRAIN_SAMPLES - 1) for i in range(TERRAIN_SAMPLES)]
+    heights = [course_height(z, chain) for z in rows]
+    top, bottom = max(heights), min(heights)
+    times = [i / TERRAIN_SAMPLES for i in range(TERRAIN_SAMPLES - 1)] + [1.0]
+    length_curve = linear_curve([(t, h - bottom) for t, h in zip(times, heights)], digits=7)
+    depth = top - bottom
     generator = comp("Mossbank.Galeway.TerrainMapGenerator", {
         "resolution": TERRAIN_RESOLUTION_STEP, "width": TERRAIN_WIDTH, "height": TERRAIN_LENGTH,
-        "lengthHeightCurve": linear_curve([(0.0, TERRAIN_DEPTH), (1.0, 0.0)]),
+        "lengthHeightCurve": length_curve,
         "widthHeightCurve": linear_curve([(0.0, 1.0), (1.0, 1.0)]),
         "lengthWidthBlendCurve": linear_curve([(0.0, 0.0), (1.0, 0.0)]),
         "perlinTerrainSettings": [{
             "noiseType": "SimplexFractal", "perlinOffset": [seed * 3.1, 0, seed * 1.7],
             # The layer moves the ground by amplitude * (n - 0.5) fractions of the depth.
-            "scale": [4, r(NOISE_AMPLITUDE / TERRAIN_DEPTH / 2.0, 7), 16], "seed": seed, "frequency": 1.0}],
+            "scale": [4, r(NOISE_AMPLITUDE / depth / 2.0, 9), 16], "seed": seed, "frequency": 1.0}],
         "terrain": ref("Terrain", "Engine.Terrain")})
     return [
         obj("Terrain", [
             comp("Engine.Terrain", {"heightmapResolution": TERRAIN_SAMPLES,
-                                    "size": vec(TERRAIN_WIDTH, TERRAIN_DEPTH, TERRAIN_LENGTH)}),
+                                    "size": vec(TERRAIN_WIDTH, depth, TERRAIN_LENGTH)}),
             # Enabled once the heights are in, so its shape is built once.
             comp("Engine.TerrainCollider", enabled=False)], layer="Terrain", tag="Terrain"),
         obj("Terrain Generator", [generator, comp("Mossbank.Galeway.TerrainHeightsOnLoad", {
             "generator": ref("Terrain Generator", "Mossbank.Galeway.TerrainMapGenerator"),
             "colliders": [ref("Terrain", "Engine.TerrainCollider")]})],
-            position=(0, TERRAIN_BEHIND * SLOPE, -TERRAIN_BEHIND)),
+            position=(0, top, -TERRAIN_BEHIND)),
     ]
 
 
-def level_scene(index, theme):
+def level_scene(index, theme, chain):
     ai_templates = [asset("templates/racers/%s.json" % look[0]) for look in AI_LOOKS]
     manager = comp("Mossbank.Galeway.LevelManger", {
         "buildTrack": True,
@@ -596,17 +726,20 @@ def level_scene(index, theme):
         "enableOnPlay": [ref("UI/Play View/Rank")], "disableOnPlay": [ref("UI/Start View/Hint")],
         "enableOnWin": [ref("UI/Completed View/Standings")], "disableOnWin": [ref("UI/Play View/Rank")],
     })
-    objects = terrain_objects(seed=index * 11 + 5) + [
+    objects = terrain_objects(index * 11 + 5, chain) + [
         obj("Track", [comp("Mossbank.Galeway.TrackSectionBuilder")], position=(0, 0, 0)),
         obj("Start Point", position=(0, 0, 8)),
         obj("Finish", children=[obj("Goal", [
-            comp("Engine.BoxCollider", {"isTrigger": True, "size": [2 * TRACK_HALF_WIDTH + 12, 40, 2],
-                                        "center": [0, 12, 0]}),
+            # Across the whole ground, so no racer can pass the finish beside it.
+            comp("Engine.BoxCollider", {"isTrigger": True, "size": [TERRAIN_WIDTH, 60, 2],
+                                        "center": [0, 20, 0]}),
             comp("Mossbank.Galeway.WinTrigger", {"ps": ref("Finish/Goal/Confetti", "Engine.ParticleSystem")})],
             children=[obj("Confetti", [comp("Engine.ParticleSystem")], position=(0, 6, 0)),
                       obj("Banner", [renderer("finish_banner")], position=(0, 9, 0))], layer="Triggers")]),
         obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
-        obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {"numAi": 7, "aiTemplates": ai_templates})]),
+        obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {
+            "numAi": 7, "aiTemplates": ai_templates, "reviveSpacing": 3,
+            "courseHalfWidth": TRACK_HALF_WIDTH - 3})]),
         obj("Level Manager", [manager], children=[
             obj("Crown Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])]),
         obj("Level States", [comp("Mossbank.Kit.Core.StateMachine", {
@@ -642,7 +775,9 @@ def write_levels(catalogue):
         sections = [asset(catalogue[theme][kind]) for kind in kinds]
         write("levels/%s.json" % stem, data_asset("Mossbank.Galeway.LevelAsset", display, {
             "id": stem, "sceneName": scene, "sections": sections}))
-        write("scenes/%s.json" % stem, level_scene(index, theme))
+        chain = [SECTION_SHAPES[catalogue[theme][kind]] for kind in kinds]
+        assert sum(length for _, length in chain) < TERRAIN_LENGTH - TERRAIN_BEHIND - 20, stem
+        write("scenes/%s.json" % stem, level_scene(index, theme, chain))
         build.append({"name": scene, "address": "scenes/%s.json" % stem})
         level_addresses.append("levels/%s.json" % stem)
     write("settings/build_scenes.json", build)

@@ -25,6 +25,7 @@ LevelRecord MakeLevelRecord(const Mossbank::Galeway::LevelData& level, std::int3
   record.scene = std::move(scene);
   record.outcome = OutcomeText(outcome);
   record.levelTime = level.levelTime;
+  record.coins = level.coinsCollected;
   record.standings.reserve(level.entityLevelDatas.size());
   for (std::size_t i = 0; i < level.entityLevelDatas.size(); ++i) {
     const auto& entry = level.entityLevelDatas[i];

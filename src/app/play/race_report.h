@@ -38,6 +38,62 @@ struct StandingRecord {
   }
 };
 
+// A racer's crash: who, on what (section index and name, then the object), how far down the course.
+struct CrashRecord {
+  std::string racer;
+  bool player = false;
+  std::string obstacle;
+  float progress = 0.0f;
+  float time = 0.0f;
+
+  static void DeclareFields(Engine::Fields<CrashRecord>& f) {
+    f.Add("racer", &CrashRecord::racer);
+    f.Add("player", &CrashRecord::player);
+    f.Add("obstacle", &CrashRecord::obstacle);
+    f.Add("progress", &CrashRecord::progress);
+    f.Add("time", &CrashRecord::time);
+  }
+};
+
+// A take-off from a ramp: the flight's angle above the horizontal as it left, degrees, and how long
+// it stayed in the air (until it stood again, crashed, or the level ended).
+struct TakeoffRecord {
+  std::string ramp;
+  bool player = false;
+  float angle = 0.0f;
+  float airTime = 0.0f;
+
+  static void DeclareFields(Engine::Fields<TakeoffRecord>& f) {
+    f.Add("ramp", &TakeoffRecord::ramp);
+    f.Add("player", &TakeoffRecord::player);
+    f.Add("angle", &TakeoffRecord::angle);
+    f.Add("airTime", &TakeoffRecord::airTime);
+  }
+};
+
+// What happened on the course during the level, as watched frame by frame.
+struct RaceTrace {
+  std::vector<CrashRecord> crashes;
+  std::vector<TakeoffRecord> takeoffs;
+  std::int32_t playerBoosts = 0;
+  std::int32_t aiBoosts = 0;
+  std::int32_t racersOutside = 0;    // racers seen beyond the fences at least once
+  std::vector<std::string> outside;  // for each of them: who, where and when first seen there
+  float longestStuck = 0.0f;         // seconds a racing racer made no headway down the course
+  std::string longestStuckRacer;
+
+  static void DeclareFields(Engine::Fields<RaceTrace>& f) {
+    f.Add("crashes", &RaceTrace::crashes);
+    f.Add("takeoffs", &RaceTrace::takeoffs);
+    f.Add("playerBoosts", &RaceTrace::playerBoosts);
+    f.Add("aiBoosts", &RaceTrace::aiBoosts);
+    f.Add("racersOutside", &RaceTrace::racersOutside);
+    f.Add("outside", &RaceTrace::outside);
+    f.Add("longestStuck", &RaceTrace::longestStuck);
+    f.Add("longestStuckRacer", &RaceTrace::longestStuckRacer);
+  }
+};
+
 struct LevelRecord {
   std::int32_t level = 0;  // the level number shown to the player
   std::string scene;
@@ -45,6 +101,8 @@ struct LevelRecord {
   std::int32_t rank = 0;  // the player's place in the standings, from 1; 0 without a player entry
   float levelTime = 0.0f;
   std::vector<StandingRecord> standings;  // in standings order
+  std::int32_t coins = 0;                 // collected by the player
+  RaceTrace trace;
 
   static void DeclareFields(Engine::Fields<LevelRecord>& f) {
     f.Add("level", &LevelRecord::level);
@@ -53,6 +111,8 @@ struct LevelRecord {
     f.Add("rank", &LevelRecord::rank);
     f.Add("levelTime", &LevelRecord::levelTime);
     f.Add("standings", &LevelRecord::standings);
+    f.Add("coins", &LevelRecord::coins);
+    f.Add("trace", &LevelRecord::trace);
   }
 };
 

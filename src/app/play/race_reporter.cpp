@@ -1,5 +1,6 @@
 #include "app/play/race_reporter.h"
 
+#include "app/play/race_tracer.h"
 #include "platform/app/game_session.h"
 #include "shell/game_data.h"
 #include "shell/level_data.h"
@@ -33,6 +34,10 @@ void RaceReporter::Report(LevelOutcome outcome) {
   const int levelNumber = game->saveData ? game->saveData->levelsCompleted + 1 : 1;
   std::string scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   LevelRecord record = MakeLevelRecord(*game->levelData, levelNumber, std::move(scene), outcome);
+  if (auto* tracer = GetSceneObject()->GetComponent<RaceTracer>()) {
+    tracer->CatchUp();
+    record.trace = tracer->Trace();
+  }
   Engine::GameSession::AddReportRecord(ToJson(record));
   Engine::GameSession::LevelEnded();
 }

@@ -526,6 +526,7 @@ Scene* Runtime::FindScene(int handle) const {
 
 void Runtime::UnloadSceneNow(Scene* scene) {
   if (!scene) return;
+  scene->_unloading = true;
   auto roots = scene->_roots;
   for (SceneObject* root : roots)
     if (root->IsAlive()) DestroySceneObjectTree(root);

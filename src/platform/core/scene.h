@@ -22,6 +22,8 @@ class Scene {
   bool IsLoaded() const { return _loaded; }
   // Hidden scenes hold engine-internal objects (loaded templates); searches never see them.
   bool IsHidden() const { return _hidden; }
+  // True while its objects are being destroyed by an unload.
+  bool IsUnloading() const { return _unloading; }
   const std::vector<SceneObject*>& Roots() const { return _roots; }
   int RootCount() const { return static_cast<int>(_roots.size()); }
 
@@ -35,6 +37,7 @@ class Scene {
   int _buildIndex;
   bool _loaded = false;
   bool _hidden = false;
+  bool _unloading = false;
   std::vector<SceneObject*> _roots;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -152,9 +153,25 @@ void Housekeeping(PoolT& pool) {
 
 template <class PoolT>
 void Clear(PoolT& pool) {
-  for (const auto& entry : pool.poolElements)
-    if (Engine::SceneObject* object = ObjectOf(entry)) Engine::Destroy(object);
+  // Taken out first: a destruction hook may reach back into the list.
+  auto elements = std::move(pool.poolElements);
   pool.poolElements.clear();
+  for (const auto& entry : elements)
+    if (Engine::SceneObject* object = ObjectOf(entry)) Engine::Destroy(object);
+}
+
+// A clone that goes with its scene's unload is no fault of anyone's: the pool drops it quietly, so
+// its housekeeping warns only about clones destroyed by other code.
+template <class PoolT, class ElementT>
+void ForgetIfSceneUnloading(ElementT& element) {
+  PoolT* owner = element.pool.Get();
+  const Engine::SceneObject* object = element.GetSceneObject();
+  const Engine::Scene* scene = object ? object->GetScene() : nullptr;
+  if (!owner || !scene || !scene->IsUnloading()) return;
+  auto& list = owner->poolElements;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&element](const auto& entry) { return entry.Get() == &element; }),
+             list.end());
 }
 
 template <class PoolT>

@@ -1,5 +1,15 @@
 #include "kit/core/pool/pool_element.h"
 
 #include "kit/core/pool/pool.h"
+#include "kit/core/pool/pool_algorithms.h"
 
 ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolElement)
+
+namespace Tellwick::Kit::Core {
+
+void PoolElement::OnDestroyed() {
+  PoolElementBase::OnDestroyed();
+  Tellwick::Kit::Core::detail::ForgetIfSceneUnloading<Pool>(*this);
+}
+
+}  // namespace Tellwick::Kit::Core

@@ -12,6 +12,8 @@ using PoolElementBase = detail::PoolElementBase<PoolElement, Pool>;
 
 class PoolElement : public PoolElementBase {
   ENGINE_OBJECT(PoolElement, "Tellwick.Kit.Core.PoolElement", PoolElementBase)
+ public:
+  void OnDestroyed() override;
 };
 
 }  // namespace Tellwick::Kit::Core

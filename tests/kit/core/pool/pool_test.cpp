@@ -228,6 +228,32 @@ TYPED_TEST(PoolTest, CloneDestroyedFromOutsideIsReportedOnceAndDropped) {
   EXPECT_EQ(kept, this->pool->poolElements[0]->GetSceneObject());
 }
 
+TYPED_TEST(PoolTest, ClonesUnloadedWithTheirSceneAreForgottenQuietly) {
+  Engine::Scene* level = this->runtime.CreateScene("Level");
+  SceneObject* track = SceneObject::Create("Track", level);
+  SceneObject* kept = this->pool->Get();
+  SceneObject* placed = this->pool->Get();
+  placed->GetTransform()->SetParent(track->GetTransform(), true);
+  SceneObject* inactiveUser = this->pool->Get();
+  inactiveUser->GetTransform()->SetParent(track->GetTransform(), true);
+  inactiveUser->SetActive(false);
+  this->Frame();  // housekeeping takes the inactive one home; the placed one stays in the level
+
+  this->runtime.UnloadSceneNow(level);
+  this->Frame();
+  this->Frame();
+  EXPECT_EQ(0u, this->log.Count("Missing object in pool Crown!"));
+  ASSERT_EQ(2u, this->pool->poolElements.size());
+  EXPECT_EQ(kept, this->pool->poolElements[0]->GetSceneObject());
+  EXPECT_EQ(inactiveUser, this->pool->poolElements[1]->GetSceneObject());
+
+  // A clone destroyed by code while its scene stays is still a fault worth the warning.
+  Engine::Destroy(kept);
+  this->Frame();
+  this->Frame();
+  EXPECT_EQ(1u, this->log.Count("Missing object in pool Crown!"));
+}
+
 TYPED_TEST(PoolTest, GetDropsDestroyedClonesSilently) {
   SceneObject* doomed = this->pool->Get();
   this->pool->Get();

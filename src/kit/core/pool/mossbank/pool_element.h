@@ -12,6 +12,8 @@ using PoolElementBase = Tellwick::Kit::Core::detail::PoolElementBase<PoolElement
 
 class PoolElement : public PoolElementBase {
   ENGINE_OBJECT(PoolElement, "Mossbank.Kit.Core.PoolElement", PoolElementBase)
+ public:
+  void OnDestroyed() override;
 };
 
 }  // namespace Mossbank::Kit::Core
