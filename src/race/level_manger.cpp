@@ -199,7 +199,7 @@ void LevelManger::StartLevel() {
     if (startView) startView->SetActive(false);
     if (playView) playView->SetActive(true);
   }
-  if (game->saveData) ++game->saveData->currentAttempt;
+  if (game->saveData) CountOne(game->saveData->currentAttempt);
   game->OnLevelStarted();
   ShowPlayView(true);
 }
@@ -281,7 +281,7 @@ int LevelManger::PlayerRank() const {
 
 int LevelManger::LevelNumber() const {
   GameData* game = GameData::instance.Get();
-  return game && game->saveData ? game->saveData->levelsCompleted + 1 : 1;
+  return game && game->saveData ? LevelNumberOf(*game->saveData) : 1;
 }
 
 // The progress bar, rank and level texts come with the race views; until then there is nothing
@@ -361,7 +361,7 @@ void LevelManger::LevelCompleted() {
   }
   game->OnLevelCompleted();
   if (game->saveData) {
-    ++game->saveData->levelsCompleted;
+    CountOne(game->saveData->levelsCompleted);
     game->saveData->currentAttempt = 0;
   }
   game->RequestSave();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,34 @@ TEST_F(LevelMangerTest, WinningFirstAwardsPointsByPlaceAndSaves) {
   EXPECT_LE(standings[0]->points, 131);
   EXPECT_GE(standings[4]->points, 22);
   EXPECT_LE(standings[4]->points, 26);
+}
+
+// Counters at the top of their range stay there instead of wrapping to the most negative value.
+TEST_F(LevelMangerTest, CountersAtTheirLargestValueStayThereThroughAStartAndAWin) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t levelsCompleted, currentAttempt;
+    std::int32_t shownLevel, attemptsAfterStart, levelsAfterWin;
+  };
+  const Case cases[] = {
+      {kMax, kMax, kMax, kMax, kMax},
+      {kMax - 1, kMax - 1, kMax, kMax, kMax},
+      {4, 0, 5, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levelsCompleted);
+    game->saveData->levelsCompleted = c.levelsCompleted;
+    game->saveData->currentAttempt = c.currentAttempt;
+    data->levelStarted = false;
+    data->levelCompleted = false;
+    EXPECT_EQ(c.shownLevel, manager->LevelNumber());
+    manager->StartLevel();
+    EXPECT_EQ(c.attemptsAfterStart, game->saveData->currentAttempt);
+    manager->LevelCompleted();
+    EXPECT_EQ(c.levelsAfterWin, game->saveData->levelsCompleted);
+    EXPECT_EQ(0, game->saveData->currentAttempt);
+    EXPECT_GT(manager->LevelNumber(), 0);
+  }
 }
 
 TEST_F(LevelMangerTest, FinishingBehindARacerPastTheGoalLosesWithTheRankShownAtOnce) {

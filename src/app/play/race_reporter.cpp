@@ -3,6 +3,7 @@
 #include "platform/app/game_session.h"
 #include "shell/game_data.h"
 #include "shell/level_data.h"
+#include "shell/save_data.h"
 
 namespace GalewayApp {
 
@@ -30,7 +31,7 @@ void RaceReporter::Report(LevelOutcome outcome) {
   GameData* game = GameData::instance.Get();
   if (!game || !game->levelData) return;
   // Both events come before a win is counted, so the number shown is still this level's.
-  const int levelNumber = game->saveData ? game->saveData->levelsCompleted + 1 : 1;
+  const int levelNumber = game->saveData ? Mossbank::Galeway::LevelNumberOf(*game->saveData) : 1;
   std::string scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   LevelRecord record = MakeLevelRecord(*game->levelData, levelNumber, std::move(scene), outcome);
   Engine::GameSession::AddReportRecord(ToJson(record));

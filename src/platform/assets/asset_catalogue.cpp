@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/reflection/json_describe.h"
+#include "platform/reflection/json_nesting.h"
+
 namespace Engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Short(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return text.size() > 48 ? text.substr(0, 45) + "..." : text;
-}
+std::string Short(const Json& value) { return DescribeJson(value); }
 
 }  // namespace
 
@@ -22,6 +22,10 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
                    LoadError::Severity severity = LoadError::Severity::Error) {
     errors.push_back({severity, fileName, std::move(path), std::move(message)});
   };
+  if (std::optional<std::string> deep = FindNestingBeyond(jsonText)) {
+    error(*deep, NestingBeyondMessage());
+    return false;
+  }
   Json document;
   try {
     document = Json::parse(jsonText.begin(), jsonText.end(), nullptr, true, true);

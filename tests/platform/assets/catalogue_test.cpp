@@ -67,8 +67,13 @@ TEST_F(CatalogueTest, BadCatalogueEntriesAreReportedAndTheGoodOnesKept) {
   errors.clear();
   EXPECT_FALSE(Engine::AssetCatalogue::Parse("[1]", "catalogue.json", catalogue, errors));
   EXPECT_FALSE(Engine::AssetCatalogue::Parse("{", "catalogue.json", catalogue, errors));
-  ASSERT_EQ(2u, errors.size());
+  const std::string deep =
+      R"({"aliases": {"A": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  EXPECT_FALSE(Engine::AssetCatalogue::Parse(deep, "catalogue.json", catalogue, errors));
+  ASSERT_EQ(3u, errors.size());
   EXPECT_NE(std::string::npos, errors[1].message.find("invalid JSON"));
+  EXPECT_EQ(0u, errors[2].path.find("aliases.A[0][0]"));
+  EXPECT_EQ("nested deeper than 128 levels", errors[2].message);
 
   // A broken catalogue file is logged when the store first reads it; the store goes on without it.
   Write("catalogue.json", "{ nope");
