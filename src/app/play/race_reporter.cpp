@@ -15,6 +15,7 @@ void RaceReporter::OnFrame() {
   if (!game || game == _subscribed.Get()) return;
   game->onLevelCompleted.Add(this, &RaceReporter::OnLevelCompleted);
   game->onLevelFailed.Add(this, &RaceReporter::OnLevelFailed);
+  game->onLevelUnplayable.Add(this, &RaceReporter::OnLevelUnplayable);
   _subscribed = game;
 }
 
@@ -25,6 +26,17 @@ void RaceReporter::OnLevelFailed() {
   const auto* level = game ? game->levelData.get() : nullptr;
   const bool crashed = level && level->playerEntityData && level->playerEntityData->failed;
   Report(crashed ? LevelOutcome::Crashed : LevelOutcome::Lost);
+}
+
+void RaceReporter::OnLevelUnplayable(const std::string&) {
+  GameData* game = GameData::instance.Get();
+  if (!game) return;
+  LevelRecord record;
+  record.level = game->saveData ? Mossbank::Galeway::LevelNumberOf(*game->saveData) : 1;
+  record.scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
+  record.outcome = OutcomeText(LevelOutcome::Error);
+  Engine::GameSession::AddReportRecord(ToJson(record));
+  Engine::GameSession::LevelEnded();
 }
 
 void RaceReporter::Report(LevelOutcome outcome) {
