@@ -31,7 +31,10 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
     f.Add("aiTemplates", &AiManager::aiTemplates);
   }
 
-  int numAi = 7;
+  static constexpr int kDefaultNumAi = 7;
+  static constexpr int kMaxNumAi = 64;
+
+  int numAi = kDefaultNumAi;
   float lastCheckTime = 0.0f;  // level time of the last revival check
   std::vector<Engine::Vector3> startPositions;
   // Each carries an Entity with an AiEntity beside it.
@@ -62,6 +65,7 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   // again ten units behind the player.
   void CheckRevivals();
 
+  void OnCreate() override;
   void OnFrame() override;
 
  protected:

@@ -148,5 +148,73 @@ TEST(BrokenLevel, WhenNoLevelCanBePlayedTheRunEndsWithOneLineAndCodeOne) {
   EXPECT_EQ(std::string::npos, run.log.find("frame limit")) << run.log;
 }
 
+struct Nonsense {
+  const char* name;
+  std::function<void(const fs::path& assets)> apply;
+  const char* warning;
+  std::function<void(const LevelRecord& record)> check;
+};
+
+bool AiNamed(const LevelRecord& record, const std::function<bool(const std::string&)>& test) {
+  for (const StandingRecord& standing : record.standings)
+    if (standing.name != "You" && !test(standing.name)) return false;
+  return true;
+}
+
+TEST(NonsenseValues, AreNamedWithTheirFileAndFieldAndTheSoundDefaultIsUsed) {
+  const Nonsense cases[] = {
+      {"negative numAi",
+       [](const fs::path& a) { Replace(a / kMeadowScene, "\"numAi\": 7", "\"numAi\": -1"); },
+       "[warning] scenes/level_01_meadow.json: AI Manager: numAi is -1, expected 0 to 64; the default 7 is "
+       "used",
+       [](const LevelRecord& r) { EXPECT_EQ(8u, r.standings.size()); }},
+      {"numAi beyond any race",
+       [](const fs::path& a) { Replace(a / kMeadowScene, "\"numAi\": 7", "\"numAi\": 2000000000"); },
+       "numAi is 2000000000, expected 0 to 64; the default 7 is used",
+       [](const LevelRecord& r) { EXPECT_EQ(8u, r.standings.size()); }},
+      {"no names",
+       [](const fs::path& a) {
+         Replace(a / "data/racer_names.json", "\"names\": [", "\"names\": [], \"old\": [");
+       },
+       "[warning] data/racer_names.json: fields.names is empty; the names of 'data/racer_names.txt' are used",
+       [](const LevelRecord& r) {
+         EXPECT_TRUE(AiNamed(r, [](const std::string& name) { return !name.empty() && name != "Racer"; }));
+       }},
+      {"no names and no names list",
+       [](const fs::path& a) {
+         Replace(a / "data/racer_names.json", "\"names\": [", "\"names\": [], \"old\": [");
+         fs::remove(a / "data/racer_names.txt");
+       },
+       "[warning] data/racer_names.json: fields.names is empty; every computer racer is named \"Racer\"",
+       [](const LevelRecord& r) {
+         EXPECT_TRUE(AiNamed(r, [](const std::string& name) { return name == "Racer"; }));
+       }},
+      {"names list that names no file", [](const fs::path& a) { fs::remove(a / "data/racer_names.txt"); },
+       "[warning] data/racer_names.json: fields.namesList: there is no file 'data/racer_names.txt'",
+       [](const LevelRecord& r) {
+         EXPECT_TRUE(AiNamed(r, [](const std::string& name) { return !name.empty() && name != "Racer"; }));
+       }},
+      {"removed game config key",
+       [](const fs::path& a) {
+         Replace(a / "config/game_config.json", "\"sandMaterial\"", "\"oldSandMaterial\"");
+       },
+       "[warning] config/game_config.json: fields.sandMaterial is not set; the default physics material is "
+       "used",
+       [](const LevelRecord& r) { EXPECT_EQ(8u, r.standings.size()); }},
+  };
+  for (const Nonsense& c : cases) {
+    SCOPED_TRACE(c.name);
+    GalewayRunner runner(std::string("nonsense_") + std::to_string(&c - cases));
+    c.apply(CopyAssets(runner));
+    if (::testing::Test::HasFatalFailure()) return;
+    const GalewayRun run = runner.Run({"--autoplay", "--levels", "1", "--max-frames", "30000"});
+    EXPECT_EQ(0, run.exitCode) << run.log;
+    EXPECT_NE(std::string::npos, run.log.find(c.warning)) << run.log;
+    ASSERT_EQ(1u, run.records.size()) << run.reportText;
+    EXPECT_NE("error", run.records[0].outcome);
+    c.check(run.records[0]);
+  }
+}
+
 }  // namespace
 }  // namespace GalewayApp::Testing

@@ -29,7 +29,7 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
   Json document;
   try {
     document = Json::parse(jsonText.begin(), jsonText.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number beyond a double's range
     std::string text = e.what();
     if (auto close = text.find("] "); close != std::string::npos) text = text.substr(close + 2);
     error("", "invalid JSON: " + text);

@@ -45,7 +45,8 @@ std::string Index(std::string_view path, std::size_t index) {
 // A short rendering of the value that was found, for messages.
 std::string Describe(const Json& value) { return DescribeJson(value); }
 
-std::string ParseErrorText(const Json::parse_error& error) {
+// Parse errors and numbers beyond a double's range (out_of_range) both end a parse.
+std::string ParseErrorText(const Json::exception& error) {
   // Drop the library's "[json.exception.parse_error.101] " prefix; keep "parse error at line L, column C:
   // ...".
   std::string text = error.what();
@@ -63,7 +64,7 @@ bool ParseJson(std::string_view text, const std::string& file, const std::string
   try {
     out = Json::parse(text.begin(), text.end(), nullptr, true, true);
     return true;
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
     errors.push_back({LoadError::Severity::Error, file, path, ParseErrorText(error)});
   }
   return false;

@@ -70,8 +70,11 @@ TEST_F(CatalogueTest, BadCatalogueEntriesAreReportedAndTheGoodOnesKept) {
   const std::string deep =
       R"({"aliases": {"A": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
   EXPECT_FALSE(Engine::AssetCatalogue::Parse(deep, "catalogue.json", catalogue, errors));
-  ASSERT_EQ(3u, errors.size());
+  EXPECT_FALSE(Engine::AssetCatalogue::Parse(R"({"aliases": {"A": 444444e4444444444}})", "catalogue.json",
+                                             catalogue, errors));
+  ASSERT_EQ(4u, errors.size());
   EXPECT_NE(std::string::npos, errors[1].message.find("invalid JSON"));
+  EXPECT_EQ(0u, errors[3].message.find("invalid JSON: number overflow")) << errors[3].message;
   EXPECT_EQ(0u, errors[2].path.find("aliases.A[0][0]"));
   EXPECT_EQ("nested deeper than 128 levels", errors[2].message);
 
