@@ -54,9 +54,6 @@ void AiManager::OnCreate() {
                          kMaxNumAi, kDefaultNumAi);
     numAi = kDefaultNumAi;
   }
-  if (numAi > 0 && aiTemplates.empty())
-    Engine::Log::Warning(this, "{0}aiTemplates is empty, so none of the {1} computer racers can start", where,
-                         numAi);
 }
 
 void AiManager::AddStartPosition(Vector3 origin, int slot) {
