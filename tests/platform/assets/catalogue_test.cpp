@@ -111,11 +111,29 @@ TEST(AddressPatternTest, StarsStayInASegmentAndDoubleStarsCrossThem) {
       {"a/b.json", "a/b.jsonx", false},
       {"*", "", true},
       {"a*b", "a/b", false},
+      {"a/**/", "a/", true},
+      {"a/**/", "a/b/", true},
+      {"a/**/", "a/b", false},
+      // Many stars against a long near miss: every way to split the path would be tried by a
+      // backtracking matcher.
+      {"a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       false},
+      {"a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       true},
+      {"**a**a**a**a**a**a**a**a**a**a**a**a**a**a**b", "aaaaaaaaaaaaaaaaaa/aaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       false},
+      {"**/**/**/**/**/**/**/**/**/**/**/**/**/**/x", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/y", false},
+      {"**/**/**/**/**/**/**/**/**/**/**/**/**/**/y", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/y", true},
   };
   for (const PatternCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.path);
     EXPECT_EQ(c.matches, Engine::MatchAddressPattern(c.pattern, c.path));
   }
+  // As many stars as a catalogue file may hold: no recursion, so no depth to run out of.
+  const std::string stars(100000, '*');
+  EXPECT_TRUE(Engine::MatchAddressPattern(stars + "b", "ab"));
+  EXPECT_TRUE(Engine::MatchAddressPattern(stars + "b", "a/b")) << "pairs of stars cross segments";
+  EXPECT_FALSE(Engine::MatchAddressPattern(stars + "b", "a/c"));
 }
 
 }  // namespace
