@@ -224,8 +224,6 @@ std::string LevelManger::BuiltTrackProblem(std::size_t expected) const {
 
 std::string LevelManger::FinishProblem(const WinTrigger* trigger) const {
   if (!trigger) return "its scene has no finish (no win trigger)";
-  if (_sectionBuilder->currentSections.size() < 2)
-    return "its track has fewer than two sections to place the finish in";
   const LevelData* data = Data();
   const Vector3 goal = data ? data->goalPosition : Vector3::Zero;
   if (!player) return {};  // the missing racer is reported once the racers are registered
