@@ -13,6 +13,13 @@ if(GALEWAY_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(galeway_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(GALEWAY_BUILD_FUZZ)
+  # Every module carries the sanitizers; the fuzz targets add coverage counters to the modules they
+  # read with (fuzz/*/CMakeLists.txt), and only the targets themselves link the fuzzer's driver.
+  target_compile_options(galeway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(galeway_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # Adds every direct or nested sub-folder of ROOT that holds a CMakeLists.txt, in sorted order.
 function(galeway_add_module_dirs root)

@@ -28,9 +28,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       "'fuzz settings'");
   if (!settings) std::abort();
   Engine::BuildSettings::SetCurrent(*settings);
-  g_directory =
-      (std::filesystem::temp_directory_path() / ("galeway_fuzz_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(g_directory);
+  std::string pattern = (std::filesystem::temp_directory_path() / "galeway_fuzz_XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) std::abort();
+  g_directory = pattern;
+  // libFuzzer ends a run that found nothing through exit(), which runs this.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_directory, ignored);
+  });
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/core/utils/mossbank/utils.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -42,6 +43,19 @@ LevelData* AiManager::levelData() const {
 Entity* AiManager::player() const {
   LevelData* level = levelData();
   return level ? level->playerEntity() : nullptr;
+}
+
+void AiManager::OnCreate() {
+  Kit::Core::SingletonMb<AiManager>::OnCreate();
+  // Authored values that make no race are named with their file and replaced by the default.
+  const Engine::Scene* scene = GetSceneObject()->GetScene();
+  const std::string where = (scene && !scene->Path().empty() ? scene->Path() + ": " : std::string()) +
+                            GetSceneObject()->GetName() + ": ";
+  if (numAi < 0 || numAi > kMaxNumAi) {
+    Engine::Log::Warning(this, "{0}numAi is {1}, expected 0 to {2}; the default {3} is used", where, numAi,
+                         kMaxNumAi, kDefaultNumAi);
+    numAi = kDefaultNumAi;
+  }
 }
 
 void AiManager::AddStartPosition(Vector3 origin, int slot) {

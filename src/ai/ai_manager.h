@@ -33,7 +33,10 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
     f.Add("courseHalfWidth", &AiManager::courseHalfWidth);
   }
 
-  int numAi = 7;
+  static constexpr int kDefaultNumAi = 7;
+  static constexpr int kMaxNumAi = 64;
+
+  int numAi = kDefaultNumAi;
   float lastCheckTime = 0.0f;  // level time of the last revival check
   std::vector<Engine::Vector3> startPositions;
   // Each carries an Entity with an AiEntity beside it.
@@ -68,6 +71,7 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   // again ten units behind the player, side by side across the course.
   void CheckRevivals();
 
+  void OnCreate() override;
   void OnFrame() override;
 
  protected:

@@ -103,6 +103,10 @@ int RunGame(const CommandLineOptions& options) {
   HeadlessLoopResult result = RunHeadlessLoop(runtime, loop);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  if (!Engine::GameSession::FailureReason().empty()) {
+    std::fprintf(stderr, "galeway: %s\n", Engine::GameSession::FailureReason().c_str());
+    return kExitFailure;
+  }
   if (result.end == HeadlessLoopEnd::FrameLimitReached) {
     std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",
                  *options.maxFrames);

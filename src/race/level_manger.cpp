@@ -1,6 +1,7 @@
 #include "race/level_manger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "ai/ai_manager.h"
@@ -25,6 +26,7 @@
 #include "shell/level_data.h"
 #include "shell/save_data.h"
 #include "shell/win_trigger.h"
+#include "track/terrain_map_generator.h"
 #include "track/track_section_builder.h"
 
 namespace Mossbank::Galeway {
@@ -84,14 +86,27 @@ Engine::Routine LevelManger::StartRoutine() {
   LevelData* data = Data();
   if (!game || !data) co_return;
 
-  if (buildTrack && _sectionBuilder) {
-    Engine::Log::Info("Loading sections.");
+  if (const std::string problem = TerrainProblem(); !problem.empty()) {
+    CannotBePlayed(problem);
+    co_return;
+  }
+  const bool buildsTrack = buildTrack && _sectionBuilder;
+  if (buildsTrack) {
     std::vector<Ref<Engine::SceneObjectTemplate>> sections;
     if (game->levelAsset) sections = game->levelAsset->sections;
+    if (const std::string problem = SectionListProblem(sections); !problem.empty()) {
+      CannotBePlayed(problem);
+      co_return;
+    }
+    Engine::Log::Info("Loading sections.");
     const Engine::RoutineHandle build =
         _sectionBuilder->StartRoutine(_sectionBuilder->_BuildFromConfig(sections));
     while (Engine::Runtime::Current().Routines().IsRunning(build)) co_await Engine::NextFrame();
     Engine::Log::Info("Sections loaded");
+    if (const std::string problem = BuiltTrackProblem(sections.size()); !problem.empty()) {
+      CannotBePlayed(problem);
+      co_return;
+    }
   }
 
   data->onEntityCompleted.Add(this, &LevelManger::OnEntityCompleted);
@@ -110,6 +125,13 @@ Engine::Routine LevelManger::StartRoutine() {
     }
   }
 
+  if (buildsTrack) {
+    if (const std::string problem = FinishProblem(trigger); !problem.empty()) {
+      CannotBePlayed(problem);
+      co_return;
+    }
+  }
+
   if (player) {
     Engine::Transform* racer = player->GetTransform();
     Engine::PhysicsHit hit;
@@ -122,6 +144,10 @@ Engine::Routine LevelManger::StartRoutine() {
   _racerScratch.clear();
   Engine::Runtime::Current().FindObjectsOfType(Entity::StaticType(), _racerScratch);
   for (Engine::Component* entity : _racerScratch) AddEntity(static_cast<Entity*>(entity));
+  if (!data->playerEntityData) {
+    CannotBePlayed("its scene has no player racer");
+    co_return;
+  }
 
   if (!data->entityLevelDatas.empty() && data->entityLevelDatas[0]->entity) {
     data->baseDistance =
@@ -155,6 +181,63 @@ Engine::Routine LevelManger::StartRoutine() {
   co_await Engine::WaitForSeconds(0.5f);
   SetEnabled(true);
   if (GameManager* manager = GameManager::Instance()) manager->HideLoadingScreen();
+}
+
+void LevelManger::CannotBePlayed(const std::string& reason) {
+  if (GameManager* manager = GameManager::Instance())
+    manager->LevelCannotBePlayed(reason);
+  else
+    Engine::Log::Error(this, "This level cannot be played: {0}.", reason);
+}
+
+std::string LevelManger::TerrainProblem() const {
+  if (const auto* generator = Engine::FindObjectOfType<TerrainMapGenerator>())
+    if (std::string problem = generator->SizeProblem(); !problem.empty())
+      return "its terrain generator's " + problem;
+  if (!terrain) return {};
+  const Vector3 size = terrain->GetSize();
+  for (float side : {size.x, size.y, size.z})
+    if (!std::isfinite(side) || side < 0.0f || side > kMaxTrackExtent)
+      return "its terrain size is out of range (each side 0 to " +
+             std::to_string(static_cast<int>(kMaxTrackExtent)) + ")";
+  return {};
+}
+
+std::string LevelManger::SectionListProblem(const std::vector<Ref<Engine::SceneObjectTemplate>>& sections) {
+  if (sections.empty()) return "its level definition lists no track section (sections)";
+  for (std::size_t i = 0; i < sections.size(); ++i)
+    if (!sections[i] || !sections[i]->Root())
+      return "its track section " + std::to_string(i) + " did not load (sections[" + std::to_string(i) + "])";
+  return {};
+}
+
+std::string LevelManger::BuiltTrackProblem(std::size_t expected) const {
+  const auto& built = _sectionBuilder->currentSections;
+  if (built.size() != expected) return "a track section template holds no track section";
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    const TrackSection* section = built[i].Get();
+    if (!section || !section->end) return "its track section " + std::to_string(i) + " has no end marker";
+    const Vector3 end = section->end->GetPosition();
+    for (float coordinate : {end.x, end.y, end.z})
+      if (!std::isfinite(coordinate) || std::fabs(coordinate) > kMaxTrackExtent)
+        return "its track section " + std::to_string(i) + " ends out of range (beyond " +
+               std::to_string(static_cast<int>(kMaxTrackExtent)) + " units)";
+  }
+  return {};
+}
+
+std::string LevelManger::FinishProblem(const WinTrigger* trigger) const {
+  if (!trigger) return "its scene has no finish (no win trigger)";
+  const LevelData* data = Data();
+  const Vector3 goal = data ? data->goalPosition : Vector3::Zero;
+  if (!player) return {};  // the missing racer is reported once the racers are registered
+  const Vector3 start = player->GetTransform()->GetPosition();
+  const float distance = std::fabs(goal.z - start.z);
+  if (!std::isfinite(goal.x) || !std::isfinite(goal.y) || !std::isfinite(goal.z) ||
+      distance > kMaxTrackExtent)
+    return "its finish is out of a racer's reach (more than " +
+           std::to_string(static_cast<int>(kMaxTrackExtent)) + " units from the start)";
+  return {};
 }
 
 void LevelManger::AddEntity(Entity* entity) {
@@ -203,7 +286,7 @@ void LevelManger::StartLevel() {
     if (startView) startView->SetActive(false);
     if (playView) playView->SetActive(true);
   }
-  if (game->saveData) ++game->saveData->currentAttempt;
+  if (game->saveData) CountOne(game->saveData->currentAttempt);
   game->OnLevelStarted();
   ShowPlayView(true);
 }
@@ -285,7 +368,7 @@ int LevelManger::PlayerRank() const {
 
 int LevelManger::LevelNumber() const {
   GameData* game = GameData::instance.Get();
-  return game && game->saveData ? game->saveData->levelsCompleted + 1 : 1;
+  return game && game->saveData ? LevelNumberOf(*game->saveData) : 1;
 }
 
 // The progress bar, rank and level texts come with the race views; until then there is nothing
@@ -365,7 +448,7 @@ void LevelManger::LevelCompleted() {
   }
   game->OnLevelCompleted();
   if (game->saveData) {
-    ++game->saveData->levelsCompleted;
+    CountOne(game->saveData->levelsCompleted);
     game->saveData->currentAttempt = 0;
   }
   game->RequestSave();

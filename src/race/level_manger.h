@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
+#include "platform/assets/scene_object_template.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -30,6 +31,7 @@ class PlayerEntity;
 class RandomNameGenerator;
 class SoundInstancePlaceholder;
 class TrackSectionBuilder;
+class WinTrigger;
 
 class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   ENGINE_OBJECT(LevelManger, "Mossbank.Galeway.LevelManger", Kit::Core::SingletonMb<LevelManger>)
@@ -95,7 +97,18 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   void OnDestroyed() override;
 
  private:
+  // Track ends and the finish must lie within this many units of the origin and the start.
+  static constexpr float kMaxTrackExtent = 100000.0f;
+
   Engine::Routine StartRoutine();
+  // Hands the level back to the game manager as one that cannot be played.
+  void CannotBePlayed(const std::string& reason);
+  // Empty when that part of the level can be played; else why not.
+  std::string TerrainProblem() const;
+  static std::string SectionListProblem(
+      const std::vector<Engine::Ref<Engine::SceneObjectTemplate>>& sections);
+  std::string BuiltTrackProblem(std::size_t expected) const;
+  std::string FinishProblem(const WinTrigger* trigger) const;
   static void SetAllActive(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active);
   LevelData* Data() const;
 

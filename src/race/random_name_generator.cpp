@@ -15,6 +15,25 @@ std::vector<std::string> RandomNameGenerator::GetNames(int count) const {
   return Tellwick::Kit::Core::Utils::GetRandom(names, count);
 }
 
+void RandomNameGenerator::OnLoaded() {
+  GameAsset::OnLoaded();
+  Engine::AssetStore& store = Engine::AssetStore::Current();
+  const bool listExists = !namesList.empty() && store.Exists(namesList);
+  if (!namesList.empty() && !listExists)
+    Engine::Log::Warning(this, "{0}: fields.namesList: there is no file '{1}'", Address(), namesList);
+  if (!names.empty()) return;
+  if (listExists) LoadList();
+  std::erase(names, std::string());
+  if (!names.empty()) {
+    Engine::Log::Warning(this, "{0}: fields.names is empty; the names of '{1}' are used", Address(),
+                         namesList);
+    return;
+  }
+  Engine::Log::Warning(this, "{0}: fields.names is empty; every computer racer is named \"{1}\"", Address(),
+                       kFallbackName);
+  names = {kFallbackName};
+}
+
 void RandomNameGenerator::LoadList() {
   Engine::AssetStore& store = Engine::AssetStore::Current();
   auto* text = store.Load<Engine::TextAsset>(namesList);

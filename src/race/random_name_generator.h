@@ -28,6 +28,12 @@ class RandomNameGenerator : public Tellwick::Kit::Core::GameAsset {
   std::vector<std::string> GetNames(int count) const;
   // Replaces names with the lines of the namesList text (empty lines kept).
   void LoadList();
+
+  // The one name given when neither names nor namesList has any.
+  static constexpr const char* kFallbackName = "Racer";
+  // Warns about a namesList that names no file and an empty names list, naming the file and field;
+  // an empty list is filled from namesList, else with kFallbackName.
+  void OnLoaded() override;
 };
 
 }  // namespace Mossbank::Galeway

@@ -20,6 +20,10 @@ class GameConfig : public Engine::Asset {
     f.Add("stoneMaterial", &GameConfig::stoneMaterial);
     f.Add("sandMaterial", &GameConfig::sandMaterial);
   }
+
+  // Warns, naming the file and field, about a material that is not set: the physics engine's default
+  // material stands in for it.
+  void OnLoaded() override;
 };
 
 }  // namespace Mossbank::Galeway

@@ -29,6 +29,8 @@ class GameData : public Engine::Asset {
   Engine::Event<> onLevelCompleted;
   Engine::Event<> onRequestNextLevel;
   Engine::Event<> onSaveRequested;
+  // The level being loaded cannot be played (the text says why); the game moves on without it.
+  Engine::Event<const std::string&> onLevelUnplayable;
 
   // The shared instance; empty until the first GameDataController has run its creation step.
   static inline Engine::Ref<GameData> instance;
@@ -60,6 +62,7 @@ class GameData : public Engine::Asset {
   void OnLevelFailed() { onLevelFailed.Raise(); }
   void OnRequestNextLevel() { onRequestNextLevel.Raise(); }
   void RequestSave() { onSaveRequested.Raise(); }
+  void OnLevelUnplayable(const std::string& reason) { onLevelUnplayable.Raise(reason); }
 };
 
 }  // namespace Mossbank::Galeway

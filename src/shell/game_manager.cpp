@@ -1,10 +1,13 @@
 #include "shell/game_manager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
+#include "platform/app/game_session.h"
 #include "platform/clock/wall_clock.h"
+#include "platform/core/time.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_manager.h"
 #include "shell/game_data.h"
@@ -27,7 +30,19 @@ void GameManager::OnBeforeFirstFrame() {
     data->onRequestNextLevel.Add(this, &GameManager::OnRequestNextLevel);
     data->onSaveRequested.Add(this, &GameManager::OnSaveRequested);
   }
-  if (sm) sm->onSceneLoaded.Add(this, &GameManager::OnSceneLoaded);
+  if (sm) {
+    sm->onSceneLoaded.Add(this, &GameManager::OnSceneLoaded);
+    sm->onSceneLoadFailed.Add(this, &GameManager::OnSceneLoadFailed);
+  }
+}
+
+void GameManager::OnFrame() {
+  SingletonMb<GameManager>::OnFrame();
+  if (_loadingIndex < 0) return;
+  _setUpSeconds += Engine::Time::UnscaledDeltaTime();
+  if (_setUpSeconds > kLevelSetUpLimitSeconds)
+    LevelCannotBePlayed("it was not set up " + std::to_string(static_cast<int>(kLevelSetUpLimitSeconds)) +
+                        " s after its load began (its scene has no working level manager)");
 }
 
 void GameManager::OnQuitting() {
@@ -63,6 +78,22 @@ int GameManager::LevelIndex(int levelsCompleted, std::size_t levelCount) {
   return static_cast<int>(static_cast<std::size_t>(levelsCompleted) % levelCount);
 }
 
+int GameManager::ChooseLevelIndex() {
+  const std::size_t count = levelAssets.size();
+  if (_unplayable.size() != count) _unplayable.assign(count, false);
+  GameData* data = GameData::instance.Get();
+  const int completed = data && data->saveData ? data->saveData->levelsCompleted : 0;
+  const std::size_t chosen = static_cast<std::size_t>(LevelIndex(completed, count));
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t index = (chosen + static_cast<std::size_t>(_skipped) + step) % count;
+    if (!_unplayable[index]) {
+      _skipped = static_cast<int>((static_cast<std::size_t>(_skipped) + step) % count);
+      return static_cast<int>(index);
+    }
+  }
+  return -1;
+}
+
 void GameManager::LoadNextLevel() {
   GameData* data = GameData::instance.Get();
   if (!data) return;
@@ -71,22 +102,57 @@ void GameManager::LoadNextLevel() {
 
   if (LevelAsset* current = data->levelAsset.Get()) {
     Engine::Log::Info("Unloading current level scene " + current->sceneName);
-    if (sm) sm->UnloadScene(current->sceneName);
+    // A scene that never loaded has nothing to unload.
+    if (sm && sm->IsLoaded(current->sceneName)) sm->UnloadScene(current->sceneName);
   }
 
-  int completed = data->saveData ? data->saveData->levelsCompleted : 0;
-  int index = LevelIndex(completed, levelAssets.size());
-  LevelAsset* next = index < static_cast<int>(levelAssets.size())
-                         ? levelAssets[static_cast<std::size_t>(index)].Get()
-                         : nullptr;
-  if (!next) {
-    Engine::Log::Error("There is no level definition to load at index {0}.", index);
+  if (levelAssets.empty()) {
+    Engine::Log::Error("There is no level definition to load at index {0}.", 0);
+    Engine::GameSession::EndRunWithFailure("no level can be played: the game lists no level definition");
     return;
   }
+  const int index = ChooseLevelIndex();
+  if (index < 0) return;  // reported when the last one failed
+  LevelAsset* next = levelAssets[static_cast<std::size_t>(index)].Get();
   data->levelAsset = next;
+  _loadingIndex = index;
+  _setUpSeconds = 0.0f;
+  if (!next) {
+    LevelCannotBePlayed("its level definition did not load");
+    return;
+  }
+  if (next->sceneName.empty()) {
+    LevelCannotBePlayed("its level definition names no scene (sceneName)");
+    return;
+  }
   Engine::Log::Info("Loading scene " + next->sceneName);
   levelLoadStartTime = Engine::Clock::NowTicksLocal();
   if (sm) sm->LoadScene(next->sceneName, Engine::SceneLoadMode::Additive, true);
+}
+
+void GameManager::LevelCannotBePlayed(const std::string& reason) {
+  if (_loadingIndex < 0 || static_cast<std::size_t>(_loadingIndex) >= levelAssets.size()) return;
+  const auto index = static_cast<std::size_t>(_loadingIndex);
+  _loadingIndex = -1;
+  _unplayable.resize(levelAssets.size(), false);
+  _unplayable[index] = true;
+  const LevelAsset* level = levelAssets[index].Get();
+  std::string name = "at index " + std::to_string(index);
+  if (level) name = level->Address().empty() ? "of scene " + level->sceneName : level->Address();
+  Engine::Log::Error("The level definition {0} cannot be played: {1}.", name, reason);
+  if (GameData* data = GameData::instance.Get()) data->OnLevelUnplayable(reason);
+  if (std::find(_unplayable.begin(), _unplayable.end(), false) == _unplayable.end()) {
+    Engine::GameSession::EndRunWithFailure(
+        "no level can be played: every level definition failed its checks (see the errors above)");
+    return;
+  }
+  LoadNextLevel();
+}
+
+void GameManager::OnSceneLoadFailed(const std::string& sceneName) {
+  GameData* data = GameData::instance.Get();
+  if (_loadingIndex < 0 || !data || !data->levelAsset || sceneName != data->levelAsset->sceneName) return;
+  LevelCannotBePlayed("its scene \"" + sceneName + "\" could not be loaded");
 }
 
 void GameManager::OnSceneLoaded(const std::string& sceneName) {
@@ -99,6 +165,8 @@ void GameManager::OnSceneLoaded(const std::string& sceneName) {
 }
 
 void GameManager::HideLoadingScreen() {
+  // The level manager hides the loading screen once its level is set up.
+  _loadingIndex = -1;
   if (loadingView) loadingView->SetActive(false);
 }
 

@@ -50,12 +50,31 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
   void OnSceneLoaded(const std::string& sceneName);
   void HideLoadingScreen();
 
+  // A level whose scene has not finished setting up this long after its load began (unscaled
+  // seconds) is taken as one that cannot be played.
+  static constexpr float kLevelSetUpLimitSeconds = 30.0f;
+
+  // The level being loaded cannot be played: logs why, tells the hub, and moves on to the next
+  // level definition that has not failed in this run; when every one has, the run ends in failure.
+  void LevelCannotBePlayed(const std::string& reason);
+  void OnSceneLoadFailed(const std::string& sceneName);
+
   // The level index for a number of levels completed: that count modulo the list size, or 0 for a
   // single level, an empty list or a negative count.
   static int LevelIndex(int levelsCompleted, std::size_t levelCount);
 
   void OnBeforeFirstFrame() override;
+  void OnFrame() override;
   void OnQuitting() override;
+
+ private:
+  // The next level to load, past the definitions that failed in this run; -1 when every one failed.
+  int ChooseLevelIndex();
+
+  std::vector<bool> _unplayable;  // per level definition, found unplayable in this run
+  int _skipped = 0;               // definitions stepped over so far, so play moves on past them
+  int _loadingIndex = -1;         // the definition being loaded and set up, or -1
+  float _setUpSeconds = 0.0f;
 };
 
 }  // namespace Mossbank::Galeway

@@ -1,5 +1,7 @@
 #include "shell/save_data.h"
 
+#include <algorithm>
+
 namespace Mossbank::Galeway {
 
 Engine::BinaryObject ToBinaryObject(const SaveData& record) {
@@ -27,8 +29,11 @@ bool FromBinaryObject(const Engine::BinaryObject& object, std::optional<SaveData
       object.TryGet("currentAttempt", record.currentAttempt) &&
       object.TryGet("reviewFlowCompleted", record.reviewFlowCompleted) &&
       object.TryGet("playTime", record.playTime) && Tellwick::Kit::Core::ReadMembers(object, record);
-  if (complete) out = std::move(record);
-  return complete;
+  if (!complete) return false;
+  record.levelsCompleted = std::max(record.levelsCompleted, std::int32_t{0});
+  record.currentAttempt = std::max(record.currentAttempt, std::int32_t{0});
+  out = std::move(record);
+  return true;
 }
 
 }  // namespace Mossbank::Galeway

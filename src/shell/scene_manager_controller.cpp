@@ -55,10 +55,15 @@ Engine::Routine SceneManagerController::LoadRoutine(std::string name, Engine::Sc
     // The loaded announcement comes from the engine's notification.
     auto loaded = [operation] { return operation->Progress() >= 1.0f; };
     co_await Engine::WaitUntil(loaded);
+    if (operation->Failed()) onSceneLoadFailed.Raise(name);
     co_return;
   }
   auto ready = [operation] { return operation->Progress() >= kReadyProgress; };
   co_await Engine::WaitUntil(ready);
+  if (operation->Failed()) {
+    onSceneLoadFailed.Raise(name);
+    co_return;
+  }
   Engine::Log::Info("Scene Ready: " + name + ")");
   onSceneReady.Raise(name, operation);
 }

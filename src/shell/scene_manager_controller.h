@@ -26,6 +26,8 @@ class SceneManagerController : public SingletonMb<SceneManagerController> {
   Engine::Event<const std::string&, const Operation&> onSceneReady;
   // A scene was loaded (and activated).
   Engine::Event<const std::string&> onSceneLoaded;
+  // A load asked of this controller ended without a scene (not in the build list, unreadable file).
+  Engine::Event<const std::string&> onSceneLoadFailed;
   // An unload asked of this controller is about to start.
   Engine::Event<Engine::SceneHandle> onBeforeSceneUnload;
   Engine::Event<const std::string&> onSceneUnloaded;

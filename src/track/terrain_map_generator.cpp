@@ -33,6 +33,14 @@ float KeySpread(const Engine::KeyframedCurve& curve) {
 
 }  // namespace
 
+std::string TerrainMapGenerator::SizeProblem() const {
+  for (const auto& [name, value] : {std::pair{"width", width}, std::pair{"height", height}})
+    if (value < 1 || value > kMaxSide)
+      return std::string(name) + " is " + std::to_string(value) + ", expected 1 to " +
+             std::to_string(kMaxSide);
+  return {};
+}
+
 int TerrainMapGenerator::res() const { return terrain->GetHeightmapResolution(); }
 
 void TerrainMapGenerator::Generate() {
@@ -40,6 +48,11 @@ void TerrainMapGenerator::Generate() {
   if (!target) {
     Engine::Log::Error(this, "Terrain map generator on '{0}' has no terrain to fill",
                        GetSceneObject()->GetName());
+    return;
+  }
+  if (const std::string problem = SizeProblem(); !problem.empty()) {
+    Engine::Log::Error(this, "Terrain map generator on '{0}': {1}; the terrain is left as it is",
+                       GetSceneObject()->GetName(), problem);
     return;
   }
   // Checked before anything is written: the base pass divides by the depth, and a new resolution

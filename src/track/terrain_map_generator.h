@@ -4,6 +4,7 @@
 // a second curve where a blend curve lets it, with noise layers added on top. Runs on demand.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -86,9 +87,16 @@ class TerrainMapGenerator : public Engine::Behaviour {
     f.Add("terrain", &TerrainMapGenerator::terrain);
   }
 
+  // The largest width or height a course may have, world units.
+  static constexpr std::int32_t kMaxSide = 100000;
+
+  // Empty when width and height are sizes a course can have (1 to kMaxSide); else what is wrong,
+  // naming the field.
+  std::string SizeProblem() const;
+
   // Resizes, places and fills the terrain, writing its heights twice (after the base pass and after
-  // the noise pass). Without a terrain, or when the length curve gives no depth (no keys, or all keys
-  // equal), logs an error and changes nothing.
+  // the noise pass). Without a terrain, with a size SizeProblem refuses, or when the length curve
+  // gives no depth (no keys, or all keys equal), logs an error and changes nothing.
   void Generate();
 
  private:

@@ -46,9 +46,9 @@ GalewayRunner::~GalewayRunner() {
 GalewayRun GalewayRunner::Run(const std::vector<std::string>& args) const {
   const fs::path report = _dir / "report.json";
   const fs::path log = _dir / "log.txt";
-  std::string command = Quoted(GALEWAY_EXECUTABLE) + " --headless --assets " +
-                        Quoted(std::string(GALEWAY_SOURCE_DIR) + "/assets") + " --data-dir " +
-                        Quoted(_dir.string()) + " --report " + Quoted(report.string());
+  const std::string assets = _assets.empty() ? std::string(GALEWAY_SOURCE_DIR) + "/assets" : _assets.string();
+  std::string command = Quoted(GALEWAY_EXECUTABLE) + " --headless --assets " + Quoted(assets) +
+                        " --data-dir " + Quoted(_dir.string()) + " --report " + Quoted(report.string());
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " > " + Quoted(log.string()) + " 2>&1";
 

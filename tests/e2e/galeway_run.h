@@ -31,6 +31,8 @@ class GalewayRunner {
   GalewayRunner& operator=(const GalewayRunner&) = delete;
 
   const std::filesystem::path& Directory() const { return _dir; }
+  // Runs read their assets from this folder instead of the source tree's.
+  void UseAssets(std::filesystem::path assets) { _assets = std::move(assets); }
 
   // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log goes to a
   // file that is read back.
@@ -38,6 +40,7 @@ class GalewayRunner {
 
  private:
   std::filesystem::path _dir;
+  std::filesystem::path _assets;
 };
 
 // Index of the first occurrence of each text in log, in order; -1 for one missing or out of order.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,34 @@ TEST_F(LevelMangerTest, WinningFirstAwardsPointsByPlaceAndSaves) {
   EXPECT_LE(standings[4]->points, 26);
 }
 
+// Counters at the top of their range stay there instead of wrapping to the most negative value.
+TEST_F(LevelMangerTest, CountersAtTheirLargestValueStayThereThroughAStartAndAWin) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t levelsCompleted, currentAttempt;
+    std::int32_t shownLevel, attemptsAfterStart, levelsAfterWin;
+  };
+  const Case cases[] = {
+      {kMax, kMax, kMax, kMax, kMax},
+      {kMax - 1, kMax - 1, kMax, kMax, kMax},
+      {4, 0, 5, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levelsCompleted);
+    game->saveData->levelsCompleted = c.levelsCompleted;
+    game->saveData->currentAttempt = c.currentAttempt;
+    data->levelStarted = false;
+    data->levelCompleted = false;
+    EXPECT_EQ(c.shownLevel, manager->LevelNumber());
+    manager->StartLevel();
+    EXPECT_EQ(c.attemptsAfterStart, game->saveData->currentAttempt);
+    manager->LevelCompleted();
+    EXPECT_EQ(c.levelsAfterWin, game->saveData->levelsCompleted);
+    EXPECT_EQ(0, game->saveData->currentAttempt);
+    EXPECT_GT(manager->LevelNumber(), 0);
+  }
+}
+
 TEST_F(LevelMangerTest, FinishingBehindARacerPastTheGoalLosesWithTheRankShownAtOnce) {
   ActivateMachine();
   StartRace();
@@ -309,7 +338,7 @@ TEST_F(LevelMangerTest, ALevelUnloadedDuringTheCrashPauseNeverResumesTheFailedSt
   EXPECT_FALSE(failView->IsActiveSelf());
 }
 
-// The manager's own start, on a level with no track to build and no player racer.
+// The manager's own start, on a level with no track to build and only the player's racer.
 class LevelStartTest : public ::testing::Test {
  protected:
   LevelStartTest() {
@@ -323,6 +352,9 @@ class LevelStartTest : public ::testing::Test {
     manager->buildTrack = false;
     manager->Initialize(true);
     manager->_aiManager = aiManager;
+    SceneObject* racer = SceneObject::Create("Player");
+    racer->AddComponent<Entity>();
+    racer->AddComponent<PlayerEntity>();
   }
 
   void Start() {
@@ -351,13 +383,13 @@ TEST_F(LevelStartTest, TheAiManagerReachesTheStandingsOnlyWhileTheLevelManagerLi
   ASSERT_NE(nullptr, data);
   auto* early = SceneObject::Create("Early")->AddComponent<Entity>();
   aiManager->addEntity(early);
-  ASSERT_EQ(1u, data->entityLevelDatas.size());
+  ASSERT_EQ(2u, data->entityLevelDatas.size());
 
   Engine::Destroy(manager->GetSceneObject());
   runtime.RunFrames(2);
   auto* late = SceneObject::Create("Late")->AddComponent<Entity>();
   aiManager->addEntity(late);
-  EXPECT_EQ(1u, data->entityLevelDatas.size());
+  EXPECT_EQ(2u, data->entityLevelDatas.size());
 }
 
 }  // namespace

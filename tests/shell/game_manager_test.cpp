@@ -10,6 +10,7 @@
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
+#include "platform/app/game_session.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
 #include "shell/game_data_controller.h"
@@ -73,6 +74,11 @@ class GameManagerTest : public Testing::ShellFixture {
   }
 
   SaveData& Record() { return *GameData::instance->saveData; }
+  std::string AllLines() const {
+    std::string text;
+    for (const std::string& line : log.Messages()) text += line + "\n";
+    return text;
+  }
   std::string ActiveSceneName() const { return SceneManager::GetActiveScene().Name(); }
   std::size_t SceneLoadedLines() const {
     std::size_t count = 0;
@@ -235,6 +241,72 @@ TEST_F(GameManagerTest, AnEmptyLevelListIsReportedAndLoadsNothing) {
   EXPECT_EQ(1u, log.Count("There is no level definition to load at index 0."));
   EXPECT_FALSE(GameData::instance->levelAsset);
   EXPECT_EQ(1, SceneManager::SceneCount());
+}
+
+TEST_F(GameManagerTest, ALevelThatCannotBePlayedIsReportedOnceAndSkippedFromThenOn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sceneNames;  // of the level definitions; "Nowhere" is no scene
+    bool setsUp;                          // whether a loaded level reports itself set up
+    std::vector<std::string> played;      // the scenes that load, each won in turn
+    std::vector<std::string> reasons;     // why levels could not be played, in order
+  };
+  const Case cases[] = {
+      {"the first of three has no scene",
+       {"Nowhere", "Level 2", "Level 3"},
+       true,
+       {"Level 2", "Level 3", "Level 2", "Level 3"},
+       {"its scene \"Nowhere\" could not be loaded"}},
+      {"the second of three has no scene name",
+       {"Level 1", "", "Level 3"},
+       true,
+       {"Level 1", "Level 3", "Level 1", "Level 3"},
+       {"its level definition names no scene (sceneName)"}},
+      {"levels that never set up",
+       {"Level 1", "Level 2"},
+       false,
+       {"Level 1", "Level 2"},
+       {"it was not set up 30 s after its load began", "it was not set up 30 s after its load began"}},
+      {"none can be played",
+       {"Nowhere", "Level 9"},
+       true,
+       {},
+       {"could not be loaded", "could not be loaded"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::GameSession::Begin({});
+    std::filesystem::remove(DataDir() / kSaveFile);
+    StartWorld(static_cast<int>(c.sceneNames.size()));
+    for (std::size_t i = 0; i < c.sceneNames.size(); ++i) levels[i]->sceneName = c.sceneNames[i];
+    std::vector<std::string> reasons;
+    GameData::instance->onLevelUnplayable.Add([&](const std::string& reason) { reasons.push_back(reason); });
+    log.Clear();
+    GameData::instance->OnSplashScreenCompleted();
+    for (const std::string& scene : c.played) {
+      Frames(4);
+      ASSERT_EQ(scene, ActiveSceneName()) << AllLines();
+      if (!c.setsUp) break;
+      manager->HideLoadingScreen();
+      ++Record().levelsCompleted;
+      GameData::instance->OnRequestNextLevel();
+    }
+    if (!c.setsUp) Frames(static_cast<int>(2.5f * GameManager::kLevelSetUpLimitSeconds / kFrame));
+    Frames(4);
+    ASSERT_EQ(c.reasons.size(), reasons.size()) << AllLines();
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+      EXPECT_NE(std::string::npos, reasons[i].find(c.reasons[i])) << reasons[i];
+    std::size_t logged = 0;
+    for (const std::string& line : log.Messages(Engine::LogLevel::Error))
+      logged += line.find("cannot be played: ") != std::string::npos;
+    EXPECT_EQ(reasons.size(), logged) << "one error per level, not again when it is skipped";
+    const bool nonePlayable = c.played.empty() || !c.setsUp;
+    EXPECT_EQ(nonePlayable, !Engine::GameSession::FailureReason().empty());
+    if (nonePlayable) {
+      EXPECT_EQ(0u, Engine::GameSession::FailureReason().find("no level can be played"));
+    }
+  }
+  Engine::GameSession::Begin({});
 }
 
 }  // namespace

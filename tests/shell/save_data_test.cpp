@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/clock/wall_clock.h"
@@ -166,7 +167,8 @@ TEST_F(ProgressFileTest, EveryFieldSurvivesAWriteAndARead) {
 
   CaptureLogSink log;
   SaveData full = Full();
-  full.levelsCompleted = -4;  // a damaged count is kept as stored
+  full.levelsCompleted = std::numeric_limits<std::int32_t>::max();
+  full.currentAttempt = std::numeric_limits<std::int32_t>::max();
   full.lastPlayedLevel = "F\xC3\xB6rde";
   Save(full);
   auto read = Load();
@@ -272,7 +274,10 @@ TEST_F(ProgressFileTest, HostileAndDamagedFilesGiveTheReadFailureOrTheRightRecor
     SaveData expected = Full();
   };
   SaveData negative = Full();
-  negative.levelsCompleted = -3;
+  negative.levelsCompleted = 0;  // a damaged negative count reads as none
+  SaveData noAttempts = Full();
+  noAttempts.currentAttempt = 0;
+  const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   const Case cases[] = {
       {"missing file", std::nullopt, Outcome::NoFile},
       {"zero length", Bytes{}, Outcome::Failure},
@@ -301,6 +306,12 @@ TEST_F(ProgressFileTest, HostileAndDamagedFilesGiveTheReadFailureOrTheRightRecor
       {"negative levels completed",
        Encrypt(RecordStream(withMember(2, {"levelsCompleted", 0, 8, Stream().I32(-3).bytes}))),
        Outcome::Record, negative},
+      {"most negative levels completed",
+       Encrypt(RecordStream(withMember(2, {"levelsCompleted", 0, 8, Stream().I32(kMin).bytes}))),
+       Outcome::Record, negative},
+      {"negative attempt",
+       Encrypt(RecordStream(withMember(3, {"currentAttempt", 0, 8, Stream().I32(-7).bytes}))),
+       Outcome::Record, noAttempts},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));

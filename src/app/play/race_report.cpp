@@ -14,6 +14,8 @@ const char* OutcomeText(LevelOutcome outcome) {
       return "lost";
     case LevelOutcome::Crashed:
       return "crashed";
+    case LevelOutcome::Error:
+      return "error";
   }
   return "lost";
 }

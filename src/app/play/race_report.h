@@ -15,9 +15,10 @@ class LevelData;
 
 namespace GalewayApp {
 
-enum class LevelOutcome { Won, Lost, Crashed };
+// Error: the level could not be played and was skipped.
+enum class LevelOutcome { Won, Lost, Crashed, Error };
 
-// "won", "lost" or "crashed".
+// "won", "lost", "crashed" or "error".
 const char* OutcomeText(LevelOutcome outcome);
 
 struct StandingRecord {

@@ -4,6 +4,7 @@
 #include "platform/app/game_session.h"
 #include "shell/game_data.h"
 #include "shell/level_data.h"
+#include "shell/save_data.h"
 
 namespace GalewayApp {
 
@@ -15,6 +16,7 @@ void RaceReporter::OnFrame() {
   if (!game || game == _subscribed.Get()) return;
   game->onLevelCompleted.Add(this, &RaceReporter::OnLevelCompleted);
   game->onLevelFailed.Add(this, &RaceReporter::OnLevelFailed);
+  game->onLevelUnplayable.Add(this, &RaceReporter::OnLevelUnplayable);
   _subscribed = game;
 }
 
@@ -27,11 +29,22 @@ void RaceReporter::OnLevelFailed() {
   Report(crashed ? LevelOutcome::Crashed : LevelOutcome::Lost);
 }
 
+void RaceReporter::OnLevelUnplayable(const std::string&) {
+  GameData* game = GameData::instance.Get();
+  if (!game) return;
+  LevelRecord record;
+  record.level = game->saveData ? Mossbank::Galeway::LevelNumberOf(*game->saveData) : 1;
+  record.scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
+  record.outcome = OutcomeText(LevelOutcome::Error);
+  Engine::GameSession::AddReportRecord(ToJson(record));
+  Engine::GameSession::LevelEnded();
+}
+
 void RaceReporter::Report(LevelOutcome outcome) {
   GameData* game = GameData::instance.Get();
   if (!game || !game->levelData) return;
   // Both events come before a win is counted, so the number shown is still this level's.
-  const int levelNumber = game->saveData ? game->saveData->levelsCompleted + 1 : 1;
+  const int levelNumber = game->saveData ? Mossbank::Galeway::LevelNumberOf(*game->saveData) : 1;
   std::string scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   LevelRecord record = MakeLevelRecord(*game->levelData, levelNumber, std::move(scene), outcome);
   if (auto* tracer = GetSceneObject()->GetComponent<RaceTracer>()) {

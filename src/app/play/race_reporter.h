@@ -1,6 +1,9 @@
 #pragma once
-// Watches the game for ended levels: on every win or loss it adds the level's record to the run's
-// report and tells the session a level ended (which quits the run once the --levels limit is met).
+// Watches the game for ended levels: on every win, loss or level that cannot be played it adds the level's
+// record to the run's report and tells the session a level ended (which quits the run once the --levels limit
+// is met).
+
+#include <string>
 
 #include "app/play/race_report.h"
 #include "platform/core/component.h"
@@ -21,6 +24,8 @@ class RaceReporter final : public Engine::Behaviour {
 
   void OnLevelCompleted();
   void OnLevelFailed();
+  // A level that could not be played is recorded with no standings.
+  void OnLevelUnplayable(const std::string& reason);
 
  private:
   void Report(LevelOutcome outcome);

@@ -15,6 +15,7 @@ struct SessionState {
   int levelsEnded = 0;
   bool quitQueued = false;
   std::vector<std::string> records;
+  std::string failure;
 };
 
 SessionState& State() {
@@ -99,6 +100,18 @@ bool GameSession::WriteReport() {
 }
 
 const std::vector<std::string>& GameSession::ReportRecords() { return State().records; }
+
+void GameSession::EndRunWithFailure(std::string reason) {
+  SessionState& state = State();
+  if (state.failure.empty()) state.failure = std::move(reason);
+  if (state.quitQueued) return;
+  if (Runtime* runtime = Runtime::TryCurrent()) {
+    state.quitQueued = true;
+    runtime->QueueEndOfFrame([] { Application::Quit(); });
+  }
+}
+
+const std::string& GameSession::FailureReason() { return State().failure; }
 
 void GameSession::AddStartupHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 

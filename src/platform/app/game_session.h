@@ -38,6 +38,12 @@ class GameSession {
   // Writes the report with the records so far ("[]" before the first); true without a report path.
   static bool WriteReport();
 
+  // The game found it cannot go on (no level can be played, say): remembers why, in one line, and
+  // quits at the end of the current frame the way it always quits. The first reason given is kept.
+  static void EndRunWithFailure(std::string reason);
+  // Empty unless the run ended with a failure.
+  static const std::string& FailureReason();
+
   // Functions the game registers (from a static initializer, say) to run once the runtime, the asset
   // store and the build list exist, before the first scene is loaded. They run in registration order.
   static void AddStartupHook(std::function<void()> hook);

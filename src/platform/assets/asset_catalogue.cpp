@@ -1,16 +1,17 @@
 #include "platform/assets/asset_catalogue.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/reflection/json_describe.h"
+#include "platform/reflection/json_nesting.h"
 
 namespace Engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Short(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return text.size() > 48 ? text.substr(0, 45) + "..." : text;
-}
+std::string Short(const Json& value) { return DescribeJson(value); }
 
 }  // namespace
 
@@ -22,10 +23,14 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
                    LoadError::Severity severity = LoadError::Severity::Error) {
     errors.push_back({severity, fileName, std::move(path), std::move(message)});
   };
+  if (std::optional<std::string> deep = FindNestingBeyond(jsonText)) {
+    error(*deep, NestingBeyondMessage());
+    return false;
+  }
   Json document;
   try {
     document = Json::parse(jsonText.begin(), jsonText.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number beyond a double's range
     std::string text = e.what();
     if (auto close = text.find("] "); close != std::string::npos) text = text.substr(close + 2);
     error("", "invalid JSON: " + text);
@@ -76,32 +81,74 @@ bool AssetCatalogue::Parse(std::string_view jsonText, std::string_view file, Ass
 
 bool IsAddressPattern(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
-bool MatchAddressPattern(std::string_view pattern, std::string_view path) {
+namespace {
+
+struct PatternToken {
+  enum class Kind : unsigned char { Literal, AnyChar, Star, DoubleStar, Segments } kind;
+  char literal = 0;
+};
+
+std::vector<PatternToken> Tokens(std::string_view pattern) {
+  std::vector<PatternToken> tokens;
   while (!pattern.empty()) {
-    if (pattern.starts_with("**")) {
+    if (pattern.starts_with("**/")) {
+      tokens.push_back({PatternToken::Kind::Segments});
+      pattern.remove_prefix(3);
+    } else if (pattern.starts_with("**")) {
+      tokens.push_back({PatternToken::Kind::DoubleStar});
       pattern.remove_prefix(2);
-      bool wholeSegments = !pattern.empty() && pattern.front() == '/';
-      if (wholeSegments) pattern.remove_prefix(1);
-      for (std::size_t i = 0; i <= path.size(); ++i)
-        if ((!wholeSegments || i == 0 || path[i - 1] == '/') && MatchAddressPattern(pattern, path.substr(i)))
-          return true;
-      return false;
-    }
-    char c = pattern.front();
-    if (c == '*') {
+    } else {
+      const char c = pattern.front();
+      tokens.push_back(c == '*'   ? PatternToken{PatternToken::Kind::Star}
+                       : c == '?' ? PatternToken{PatternToken::Kind::AnyChar}
+                                  : PatternToken{PatternToken::Kind::Literal, c});
       pattern.remove_prefix(1);
-      for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (MatchAddressPattern(pattern, path.substr(i))) return true;
-        if (i < path.size() && path[i] == '/') break;
-      }
-      return false;
     }
-    if (path.empty()) return false;
-    if (c == '?' ? path.front() == '/' : c != path.front()) return false;
-    pattern.remove_prefix(1);
-    path.remove_prefix(1);
   }
-  return path.empty();
+  return tokens;
+}
+
+}  // namespace
+
+// One row per pattern token from the last: row[i] says whether the tokens from here on match the
+// path from i on. Time pattern x path, no recursion, whatever the stars (a backtracking matcher
+// takes exponential time on "a*a*a*...b").
+bool MatchAddressPattern(std::string_view pattern, std::string_view path) {
+  const std::vector<PatternToken> tokens = Tokens(pattern);
+  const std::size_t n = path.size();
+  std::vector<char> next(n + 1, 0);
+  std::vector<char> row(n + 1, 0);
+  next[n] = 1;
+  for (std::size_t t = tokens.size(); t-- > 0;) {
+    const PatternToken& token = tokens[t];
+    row[n] =
+        token.kind == PatternToken::Kind::Literal || token.kind == PatternToken::Kind::AnyChar ? 0 : next[n];
+    // For Segments: whether the rest matches from some segment start after i.
+    char laterSegment = 0;
+    for (std::size_t i = n; i-- > 0;) {
+      const char c = path[i];
+      switch (token.kind) {
+        case PatternToken::Kind::Literal:
+          row[i] = c == token.literal && next[i + 1];
+          break;
+        case PatternToken::Kind::AnyChar:
+          row[i] = c != '/' && next[i + 1];
+          break;
+        case PatternToken::Kind::Star:
+          row[i] = next[i] || (c != '/' && row[i + 1]);
+          break;
+        case PatternToken::Kind::DoubleStar:
+          row[i] = next[i] || row[i + 1];
+          break;
+        case PatternToken::Kind::Segments:
+          laterSegment = laterSegment || (c == '/' && next[i + 1]);
+          row[i] = next[i] || laterSegment;
+          break;
+      }
+    }
+    std::swap(row, next);
+  }
+  return next[0] != 0;
 }
 
 }  // namespace Engine

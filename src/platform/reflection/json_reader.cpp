@@ -12,6 +12,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 #include "platform/reflection/field_reader.h"
+#include "platform/reflection/json_describe.h"
+#include "platform/reflection/json_nesting.h"
 #include "platform/reflection/layer_names.h"
 #include "platform/reflection/object_tree.h"
 
@@ -41,14 +43,10 @@ std::string Index(std::string_view path, std::size_t index) {
 }
 
 // A short rendering of the value that was found, for messages.
-std::string Describe(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  constexpr std::size_t kMax = 48;
-  if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
-  return text;
-}
+std::string Describe(const Json& value) { return DescribeJson(value); }
 
-std::string ParseErrorText(const Json::parse_error& error) {
+// Parse errors and numbers beyond a double's range (out_of_range) both end a parse.
+std::string ParseErrorText(const Json::exception& error) {
   // Drop the library's "[json.exception.parse_error.101] " prefix; keep "parse error at line L, column C:
   // ...".
   std::string text = error.what();
@@ -59,10 +57,14 @@ std::string ParseErrorText(const Json::parse_error& error) {
 
 bool ParseJson(std::string_view text, const std::string& file, const std::string& path, Json& out,
                std::vector<LoadError>& errors) {
+  if (std::optional<std::string> deep = FindNestingBeyond(text)) {
+    errors.push_back({LoadError::Severity::Error, file, JoinPath(path, *deep), NestingBeyondMessage()});
+    return false;
+  }
   try {
     out = Json::parse(text.begin(), text.end(), nullptr, true, true);
     return true;
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
     errors.push_back({LoadError::Severity::Error, file, path, ParseErrorText(error)});
   }
   return false;

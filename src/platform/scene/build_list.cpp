@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/reflection/json_nesting.h"
 #include "platform/reflection/load_error.h"
 #include "platform/scene/scene_manager.h"
 
@@ -36,9 +37,12 @@ bool SceneManager::ParseBuildList(std::string_view jsonText, std::string_view so
     errors.push_back(
         {LoadError::Severity::Error, std::string(sourceName), std::move(path), std::move(message)});
   };
-  nlohmann::json json = nlohmann::json::parse(jsonText, nullptr, false);
+  std::optional<std::string> deep = FindNestingBeyond(jsonText);
+  nlohmann::json json = deep ? nlohmann::json() : nlohmann::json::parse(jsonText, nullptr, false);
   std::vector<BuildScene> scenes;
-  if (json.is_discarded()) {
+  if (deep) {
+    fail(*deep, NestingBeyondMessage());
+  } else if (json.is_discarded()) {
     fail("", "expected a JSON array of {\"name\", \"address\"} entries, found text that is not JSON");
   } else if (!json.is_array()) {
     fail("", "expected a JSON array of {\"name\", \"address\"} entries");

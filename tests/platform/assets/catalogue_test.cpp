@@ -67,8 +67,16 @@ TEST_F(CatalogueTest, BadCatalogueEntriesAreReportedAndTheGoodOnesKept) {
   errors.clear();
   EXPECT_FALSE(Engine::AssetCatalogue::Parse("[1]", "catalogue.json", catalogue, errors));
   EXPECT_FALSE(Engine::AssetCatalogue::Parse("{", "catalogue.json", catalogue, errors));
-  ASSERT_EQ(2u, errors.size());
+  const std::string deep =
+      R"({"aliases": {"A": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  EXPECT_FALSE(Engine::AssetCatalogue::Parse(deep, "catalogue.json", catalogue, errors));
+  EXPECT_FALSE(Engine::AssetCatalogue::Parse(R"({"aliases": {"A": 444444e4444444444}})", "catalogue.json",
+                                             catalogue, errors));
+  ASSERT_EQ(4u, errors.size());
   EXPECT_NE(std::string::npos, errors[1].message.find("invalid JSON"));
+  EXPECT_EQ(0u, errors[3].message.find("invalid JSON: number overflow")) << errors[3].message;
+  EXPECT_EQ(0u, errors[2].path.find("aliases.A[0][0]"));
+  EXPECT_EQ("nested deeper than 128 levels", errors[2].message);
 
   // A broken catalogue file is logged when the store first reads it; the store goes on without it.
   Write("catalogue.json", "{ nope");
@@ -103,11 +111,29 @@ TEST(AddressPatternTest, StarsStayInASegmentAndDoubleStarsCrossThem) {
       {"a/b.json", "a/b.jsonx", false},
       {"*", "", true},
       {"a*b", "a/b", false},
+      {"a/**/", "a/", true},
+      {"a/**/", "a/b/", true},
+      {"a/**/", "a/b", false},
+      // Many stars against a long near miss: every way to split the path would be tried by a
+      // backtracking matcher.
+      {"a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       false},
+      {"a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       true},
+      {"**a**a**a**a**a**a**a**a**a**a**a**a**a**a**b", "aaaaaaaaaaaaaaaaaa/aaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       false},
+      {"**/**/**/**/**/**/**/**/**/**/**/**/**/**/x", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/y", false},
+      {"**/**/**/**/**/**/**/**/**/**/**/**/**/**/y", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/y", true},
   };
   for (const PatternCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.path);
     EXPECT_EQ(c.matches, Engine::MatchAddressPattern(c.pattern, c.path));
   }
+  // As many stars as a catalogue file may hold: no recursion, so no depth to run out of.
+  const std::string stars(100000, '*');
+  EXPECT_TRUE(Engine::MatchAddressPattern(stars + "b", "ab"));
+  EXPECT_TRUE(Engine::MatchAddressPattern(stars + "b", "a/b")) << "pairs of stars cross segments";
+  EXPECT_FALSE(Engine::MatchAddressPattern(stars + "b", "a/c"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/reflection/field_writer.h"
 #include "platform/reflection/layer_names.h"
+#include "platform/reflection/object_tree.h"
 #include "support/math_printers.h"
 #include "test_types.h"
 
@@ -230,6 +231,29 @@ TEST_F(FieldReaderTest, UnknownFieldsWarnAndBrokenJsonFailsWithItsPosition) {
   EXPECT_NE(std::string::npos, errors[0].message.find("line 4")) << errors[0].message;
   EXPECT_EQ(2, tuning.count) << "nothing is read from text that does not parse";
   EXPECT_EQ("tuning.json: invalid JSON", errors[0].ToString().substr(0, 25));
+}
+
+// The parser throws another kind of error for these than for broken text; every reader takes both.
+TEST_F(FieldReaderTest, ANumberBeyondADoubleIsInvalidJsonForEveryReader) {
+  for (const char* number : {"1e99999", "-444444e4444444444", "1E400"}) {
+    SCOPED_TRACE(number);
+    const std::string fields = std::string(R"({"speed": )") + number + "}";
+    std::vector<LoadError> errors;
+    Tuning tuning;
+    EXPECT_FALSE(Engine::ReadFields(tuning, fields, FileContext(), errors));
+    Engine::ObjectTreeDesc tree;
+    EXPECT_FALSE(Engine::ParseObjectTree(
+        std::string(R"({"objects": [{"position": [0, 0, )") + number + "]}]}", "scene.json", tree, errors));
+    Engine::DataObjectDesc data;
+    EXPECT_FALSE(Engine::ParseDataObject(std::string(R"({"type": "T", "fields": )") + fields + "}",
+                                         "data.json", data, errors));
+    ASSERT_EQ(3u, errors.size()) << Describe(errors);
+    for (const LoadError& error : errors) {
+      EXPECT_TRUE(error.IsError());
+      EXPECT_EQ(0u, error.message.find("invalid JSON: number overflow")) << error.message;
+    }
+    EXPECT_EQ(1.0f, tuning.speed);
+  }
 }
 
 TEST_F(FieldReaderTest, AContextPathPrefixesEveryErrorPath) {

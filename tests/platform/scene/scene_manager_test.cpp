@@ -307,7 +307,7 @@ TEST_F(SceneManagerTest, NotificationsGoWithTheirRuntime) {
 }
 
 struct BuildListCase {
-  const char* json;
+  std::string json;
   const char* mentions;
 };
 
@@ -326,9 +326,10 @@ TEST(BuildListTest, ABadBuildListIsRejectedWholeWithItsReason) {
       {R"([{"name": "", "address": "a.json"}])", "build_scenes.json: [0].name: expected a non-empty text"},
       {R"([{"name": "A", "address": "a.json"}, {"name": "A", "address": "b.json"}])",
        "build_scenes.json: [1].name: the name \"A\" is already used"},
+      {std::string(100000, '[') + std::string(100000, ']'), "build_scenes.json: [0][0][0]"},
   };
   for (const BuildListCase& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json.substr(0, 80));
     Engine::CaptureLogSink log;
     EXPECT_FALSE(SceneManager::ParseBuildList(c.json, "build_scenes.json"));
     EXPECT_EQ(good, SceneManager::BuildList()) << "the list in force stays";
