@@ -32,9 +32,9 @@ class GalewayRunner {
 
   const std::filesystem::path& Directory() const { return _dir; }
 
-  // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log goes to a
-  // file that is read back.
-  GalewayRun Run(const std::vector<std::string>& args) const;
+  // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log (standard
+  // output and error) goes to a file that is read back. dataDir replaces DIR as the data directory.
+  GalewayRun Run(const std::vector<std::string>& args, const std::string& dataDir = {}) const;
 
  private:
   std::filesystem::path _dir;

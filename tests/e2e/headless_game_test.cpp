@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "galeway_run.h"
+#include "platform/storage/directory_lock.h"
 
 namespace GalewayApp::Testing {
 namespace {
@@ -37,6 +40,16 @@ TEST(HeadlessGame, PlaysTwoLevelsFromTheSplashAndSavesTheProgress) {
     EXPECT_GE(steps[i], 0) << "step " << i << " missing:\n" << run.log;
 
   ASSERT_EQ(2u, run.records.size()) << run.reportText;
+  EXPECT_EQ(2, Count(run.reportText, "\n"));  // one line per record
+  // The console says what happened, one line per level, after the run.
+  for (const LevelRecord& record : run.records) {
+    const std::string line = "level " + std::to_string(record.level) + " (" + record.scene +
+                             "): " + record.outcome + ", rank " + std::to_string(record.rank) +
+                             " of 8, time ";
+    EXPECT_NE(std::string::npos, run.log.find(line, run.log.find("2 levels ended; quitting.")))
+        << line << "\n"
+        << run.log;
+  }
   int levelIndex = 0;
   int levelsCompleted = 0;
   int attempt = 0;
@@ -111,6 +124,36 @@ TEST(HeadlessGame, ALaterRunContinuesFromTheSavedProgress) {
   ASSERT_TRUE(second.progress);
   EXPECT_EQ(completed + (second.records[0].outcome == "won" ? 1 : 0), second.progress->levelsCompleted);
   EXPECT_GT(second.progress->playTime, first.progress->playTime);
+}
+
+TEST(HeadlessGame, ASecondRunOnTheSameDataDirectoryIsRefused) {
+  GalewayRunner runner("locked");
+  Engine::FileStorage::DirectoryLock otherRun;
+  std::string error;
+  ASSERT_EQ(Engine::FileStorage::DirectoryLock::Result::Locked,
+            otherRun.Acquire(runner.Directory().string(), "galeway.lock", error))
+      << error;
+  const GalewayRun run = runner.Run({"--frames", "5"});
+  EXPECT_EQ(2, run.exitCode) << run.log;
+  EXPECT_EQ(1, Count(run.log, "\n")) << run.log;
+  EXPECT_NE(std::string::npos, run.log.find("another galeway is running")) << run.log;
+  EXPECT_FALSE(run.progress);
+}
+
+TEST(HeadlessGame, AQuitSaveThatFailsEndsTheRunWithAFailureSayingSo) {
+  GalewayRunner runner("unsaved");
+  // A data directory so deep that "progress.sav" still fits in a path but its temporary file's name
+  // does not.
+  constexpr std::size_t kDeep = 4078;
+  std::filesystem::path deep = runner.Directory();
+  while (deep.string().size() < kDeep)
+    deep /= std::string(std::min<std::size_t>(200, kDeep - deep.string().size() - 1), 'd');
+  ASSERT_TRUE(std::filesystem::create_directories(deep));
+  const GalewayRun run = runner.Run({"--frames", "5"}, deep.string());
+  EXPECT_EQ(1, run.exitCode) << run.log;
+  EXPECT_NE(std::string::npos, run.log.find("[error] Failed to write file")) << run.log;
+  EXPECT_NE(std::string::npos, run.log.find("[error] Could not create a file in")) << run.log;
+  EXPECT_EQ(1, Count(run.log, "progress was not saved")) << run.log;
 }
 
 TEST(HeadlessGameDeterminism, OneSeedWritesTheSameReportByteForByte) {

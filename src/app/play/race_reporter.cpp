@@ -1,6 +1,7 @@
 #include "app/play/race_reporter.h"
 
 #include "platform/app/game_session.h"
+#include "platform/app/run_summary.h"
 #include "shell/game_data.h"
 #include "shell/level_data.h"
 
@@ -34,6 +35,7 @@ void RaceReporter::Report(LevelOutcome outcome) {
   std::string scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   LevelRecord record = MakeLevelRecord(*game->levelData, levelNumber, std::move(scene), outcome);
   Engine::GameSession::AddReportRecord(ToJson(record));
+  Engine::RunSummary::AddLevel(SummaryLine(record));
   Engine::GameSession::LevelEnded();
 }
 
