@@ -124,7 +124,7 @@ int RunGame(const CommandLineOptions& options) {
   if (!Engine::GameSession::OpenReport()) return kExitFailure;
 
   if (!options.headless)
-    std::fputs("galeway: windowed mode is not available yet; running headless\n", stderr);
+    std::fputs("galeway: this build has no window; running headless\n", stderr);
 
   Engine::Runtime runtime;
   Engine::AssetStore assets(options.assetsPath);

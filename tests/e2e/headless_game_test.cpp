@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "galeway_run.h"
@@ -140,20 +141,36 @@ TEST(HeadlessGame, ASecondRunOnTheSameDataDirectoryIsRefused) {
   EXPECT_FALSE(run.progress);
 }
 
-TEST(HeadlessGame, AQuitSaveThatFailsEndsTheRunWithAFailureSayingSo) {
-  GalewayRunner runner("unsaved");
-  // A data directory so deep that "progress.sav" still fits in a path but its temporary file's name
-  // does not.
-  constexpr std::size_t kDeep = 4078;
-  std::filesystem::path deep = runner.Directory();
-  while (deep.string().size() < kDeep)
-    deep /= std::string(std::min<std::size_t>(200, kDeep - deep.string().size() - 1), 'd');
-  ASSERT_TRUE(std::filesystem::create_directories(deep));
-  const GalewayRun run = runner.Run({"--frames", "5"}, deep.string());
-  EXPECT_EQ(1, run.exitCode) << run.log;
-  EXPECT_NE(std::string::npos, run.log.find("[error] Failed to write file")) << run.log;
-  EXPECT_NE(std::string::npos, run.log.find("[error] Could not create a file in")) << run.log;
-  EXPECT_EQ(1, Count(run.log, "progress was not saved")) << run.log;
+// Data directories so deep that "progress.sav" still fits in a path but a longer name beside it does
+// not: the save's temporary file, or the name an unreadable file would be moved to.
+TEST(HeadlessGame, AQuitSaveThatFailsOrMustNotHappenEndsTheRunWithAFailureSayingSo) {
+  struct Case {
+    std::size_t depth;
+    const char* stored;  // bytes at progress.sav before the run; null for none
+    const char* error;
+  };
+  const Case cases[] = {
+      {4078, nullptr, "[error] Could not create a file in"},
+      // The temporary file would fit here, so only the refusal keeps the unreadable bytes.
+      {4060, "damaged bytes of an older progress file", "could not be moved aside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    GalewayRunner runner("unsaved");
+    std::filesystem::path deep = runner.Directory();
+    while (deep.string().size() < c.depth)
+      deep /= std::string(std::min<std::size_t>(200, c.depth - deep.string().size() - 1), 'd');
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    if (c.stored) std::ofstream(deep / "progress.sav") << c.stored;
+    const GalewayRun run = runner.Run({"--frames", "5"}, deep.string());
+    EXPECT_EQ(1, run.exitCode) << run.log;
+    EXPECT_NE(std::string::npos, run.log.find(c.error)) << run.log;
+    EXPECT_EQ(1, Count(run.log, "progress was not saved")) << run.log;
+    if (c.stored) {
+      std::ifstream in(deep / "progress.sav");
+      EXPECT_EQ(c.stored, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
 }
 
 TEST(HeadlessGameDeterminism, OneSeedWritesTheSameReportByteForByte) {

@@ -209,12 +209,17 @@ TEST_F(ProgressLoadTest, KillsAtRandomMomentsOfSavingNeverLoseOrLowerProgress) {
 
     CaptureLogSink log;
     ProgressLoad load = LoadProgress(_dir.string(), kFile);
-    ASSERT_TRUE(load.record) << "round " << round;
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
-    EXPECT_GE(load.record->levelsCompleted, acknowledged);
-    EXPECT_GE(load.record->levelsCompleted, floor);
     EXPECT_TRUE(Engine::FileStorage::FindTemporaries(_path.string()).empty());
     EXPECT_TRUE(MovedAside().empty());
+    if (!load.record) {
+      // Only a child killed before its first save leaves no file, and then nothing was promised.
+      EXPECT_EQ(0, acknowledged);
+      EXPECT_FALSE(fs::exists(_path));
+      continue;
+    }
+    EXPECT_GE(load.record->levelsCompleted, acknowledged);
+    EXPECT_GE(load.record->levelsCompleted, floor);
     floor = load.record->levelsCompleted;
   }
   EXPECT_GT(floor, 40);

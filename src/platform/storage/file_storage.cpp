@@ -184,9 +184,8 @@ std::string MoveAside(const std::string& path, const std::string& tag, std::size
   const std::string base = path + "." + tag + "-";
   std::string target = base + stamp;
   // A clock that did not move between two moves gets a counter rather than replacing the first.
-  std::error_code exists;
-  for (int n = 1; fs::symlink_status(target, exists).type() != fs::file_type::not_found; ++n)
-    target = base + stamp + "-" + std::to_string(n);
+  struct stat taken {};
+  for (int n = 1; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + stamp + "-" + std::to_string(n);
   if (::rename(path.c_str(), target.c_str()) != 0) {
     error = SystemError("Could not move '" + path + "' aside", errno);
     return {};

@@ -130,6 +130,13 @@ TEST_F(FileStorageTest, MovingAsideKeepsTheBytesAndOnlyTheNewestFew) {
 
   EXPECT_TRUE(MoveAside(Path("missing"), "unreadable", 5, error).empty());
   EXPECT_NE(std::string::npos, error.find("No such file")) << error;
+
+  // A name that no longer fits once the stamp is added is an error, not an endless search.
+  const std::string longName = Path("") + std::string(240, 'n');
+  std::ofstream(longName) << "x";
+  EXPECT_TRUE(MoveAside(longName, "unreadable", 5, error).empty());
+  EXPECT_NE(std::string::npos, error.find("File name too long")) << error;
+  EXPECT_TRUE(fs::exists(longName));
 }
 
 }  // namespace
