@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,6 +107,29 @@ TEST_F(RecordStreamTest, DevicesAreWrittenIntoNeverReplacedAndTheirErrorsNamed) 
     EXPECT_NE(std::string::npos, error.find("No space left")) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
   }
+}
+
+TEST_F(RecordStreamTest, ADashIsStandardOutputWhichStaysOpen) {
+  const fs::path captured = _dir / "stdout.txt";
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(file, 0);
+  ::dup2(file, STDOUT_FILENO);
+  ::close(file);
+  std::string error;
+  bool written = false;
+  {
+    RecordStream stream;
+    written = stream.Open("-", error) && stream.Append("{\"a\":1}\n", error);
+  }
+  const bool stillOpen = ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_TRUE(written) << error;
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ("{\"a\":1}\n", ReadText(captured));
+  EXPECT_FALSE(fs::exists("-"));
 }
 
 TEST_F(RecordStreamTest, FoldersAndMissingFoldersAreRefusedWithTheirReason) {
