@@ -1,7 +1,7 @@
 #pragma once
 // Watches the game for ended levels: on every win or loss it adds the level's record to the run's
-// report and its line to the run summary, and tells the session a level ended (which quits the run once the
-// --levels limit is met).
+// report and its line to the run summary, and tells the session a level ended (which quits the run
+// once the --levels limit is met).
 
 #include "app/play/race_report.h"
 #include "platform/core/component.h"
