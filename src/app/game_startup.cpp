@@ -123,8 +123,7 @@ int RunGame(const CommandLineOptions& options) {
   // An empty report from the start: a run that ends before any level still leaves a valid file.
   if (!Engine::GameSession::OpenReport()) return kExitFailure;
 
-  if (!options.headless)
-    std::fputs("galeway: this build has no window; running headless\n", stderr);
+  if (!options.headless) std::fputs("galeway: this build has no window; running headless\n", stderr);
 
   Engine::Runtime runtime;
   Engine::AssetStore assets(options.assetsPath);
