@@ -7,11 +7,21 @@
 //   BM_SteadyRaceFrame     heap allocations per race frame, counted apart for frames in which
 //                          something was logged (a crash, a landing) and quiet ones, which must
 //                          allocate nothing.
+//   BM_LongRun/R/L         L levels played in a row (R = 1: with a report file), as a soak run
+//                          does; reports how the heap in use and the resident size grew per level
+//                          from the first 50 levels after warm-up to the last 50, which must stay
+//                          flat.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 
 #include "counting_allocator.h"
 #include "headless_game.h"
@@ -114,6 +124,66 @@ void BM_SteadyRaceFrame(benchmark::State& state) {
   state.SetLabel(quietAllocations == 0 ? "quiet frames allocate nothing" : "quiet frames allocate");
 }
 BENCHMARK(BM_SteadyRaceFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// Bytes the heap hands out right now, and the resident set size.
+double HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Mean heap in use and resident size at the ends of a window of levels: the levels differ in what
+// they hold, so one sample alone would be noise.
+struct Window {
+  int from = 0;
+  int to = 0;
+  double heap = 0;
+  double resident = 0;
+  int samples = 0;
+  void Sample(int level) {
+    if (level < from || level >= to) return;
+    heap += HeapInUse();
+    resident += ResidentBytes();
+    ++samples;
+  }
+  double MeanHeap() const { return samples ? heap / samples : 0.0; }
+  double MeanResident() const { return samples ? resident / samples : 0.0; }
+};
+
+void BM_LongRun(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(1));
+  const std::string report =
+      state.range(0) ? (std::filesystem::temp_directory_path() / "galeway_long_run_report.jsonl").string()
+                     : std::string();
+  for (auto _ : state) {
+    HeadlessGame game(7, "galeway_game_bench", report);
+    Window early{50, 100};
+    Window late{levels - 50, levels};
+    const std::int64_t frameLimit = static_cast<std::int64_t>(levels) * kSafetyFrames;
+    int ended = 0;
+    while (ended < levels && game.frames < frameLimit) {
+      game.Frame();
+      if (Engine::GameSession::LevelsEnded() == ended) continue;
+      ended = Engine::GameSession::LevelsEnded();
+      early.Sample(ended);
+      late.Sample(ended);
+    }
+    if (ended < levels) state.SkipWithError("the levels did not end");
+    const double apart = static_cast<double>(late.from - early.from);
+    state.counters["heap_bytes_per_level"] = (late.MeanHeap() - early.MeanHeap()) / apart;
+    state.counters["rss_bytes_per_level"] = (late.MeanResident() - early.MeanResident()) / apart;
+    state.counters["heap_MB"] = late.MeanHeap() / 1e6;
+    state.counters["rss_MB"] = late.MeanResident() / 1e6;
+  }
+  if (!report.empty()) std::filesystem::remove(report);
+}
+BENCHMARK(BM_LongRun)->Args({0, 1000})->Args({1, 1000})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

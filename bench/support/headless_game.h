@@ -35,7 +35,8 @@ class CountingSink final : public Engine::LogSink {
 // One launch of the game, set up the way the executable does it, with the bot playing.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(int numAi = 7, const std::string& dataDirName = "galeway_game_bench")
+  explicit HeadlessGame(int numAi = 7, const std::string& dataDirName = "galeway_game_bench",
+                        const std::string& reportPath = {})
       : _numAi(numAi) {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Info);
     Engine::Log::AddSink(&sink);
@@ -50,7 +51,9 @@ class HeadlessGame {
     Engine::SessionOptions options;
     options.headless = true;
     options.autoplay = true;
+    options.reportPath = reportPath;
     Engine::GameSession::Begin(options);
+    Engine::GameSession::OpenReport();
     Engine::SceneManager::LoadBuildList(Assets() + "/settings/build_scenes.json");
     Engine::GameSession::RunStartupHooks();
     Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single);

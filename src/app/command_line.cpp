@@ -16,7 +16,11 @@ CLI::Validator WholeNumber(long long min, long long max, std::string what) {
   std::string wanted =
       "expected " + what + ", a whole number from " + std::to_string(min) + " to " + std::to_string(max);
   return CLI::Validator(
-      [=](const std::string& text) -> std::string {
+      [=](std::string& text) -> std::string {
+        // Spaces around a number are a quoting slip, either side alike.
+        const auto first = text.find_first_not_of(" \t");
+        text = first == std::string::npos ? std::string()
+                                          : text.substr(first, text.find_last_not_of(" \t") - first + 1);
         long long value = 0;
         std::size_t used = 0;
         try {
@@ -35,6 +39,7 @@ CLI::Validator WholeNumber(long long min, long long max, std::string what) {
 std::string CheckReportPath(const std::string& text) {
   namespace fs = std::filesystem;
   if (text.empty()) return "expected a file path, got an empty text";
+  if (text == "-") return {};
   fs::path path(text);
   std::error_code error;
   if (fs::is_directory(path, error)) return "expected a file path, \"" + text + "\" is a folder";
@@ -50,11 +55,23 @@ std::string CheckSettingOverride(const std::string& text) {
   return {};
 }
 
-// CLI11 names a flag given a value by its bare name; say it the way it is typed.
+std::string CheckDirectoryPath(const std::string& text) {
+  if (text.empty()) return "expected a folder path, got an empty text";
+  return {};
+}
+
+// CLI11 names a flag by its bare name and counts values where a person gave a flag twice; say it the
+// way it is typed.
 std::string UsageMessage(std::string message) {
   constexpr std::string_view kOverride = " was given a disallowed flag override";
   if (auto at = message.find(kOverride); at != std::string::npos)
     return "--" + message.substr(0, at) + " takes no value";
+  constexpr std::string_view kRepeated = ": At Most 1 required but received ";
+  if (auto at = message.find(kRepeated); at != std::string::npos) {
+    std::string name = message.substr(0, at);
+    if (name.rfind("--", 0) != 0) name = "--" + name;
+    return name + " was given " + message.substr(at + kRepeated.size()) + " times; give it once";
+  }
   return message;
 }
 
@@ -76,26 +93,28 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   app.add_flag("--autoplay", o.autoplay, "Let a bot play the levels as a person would")
       ->disable_flag_override();
   auto* levelsOption = app.add_option("--levels", levels, "Quit after K levels have ended")
-                           ->check(WholeNumber(1, INT_MAX, "a level count"));
-  app.add_option("--report", o.reportPath, "Write a JSON record of every ended level to FILE")
+                           ->transform(WholeNumber(1, INT_MAX, "a level count"));
+  app.add_option("--report", o.reportPath,
+                 "Write a JSON line for every ended level to FILE as it ends (- for standard output)")
       ->check(CLI::Validator(CheckReportPath, "FILE"));
   app.add_option("--assets", o.assetsPath, "Folder of the authored data")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
   app.add_option("--data-dir", o.dataDir,
-                 "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)");
+                 "Folder for saved progress (default: $XDG_DATA_HOME/galeway or ~/.local/share/galeway)")
+      ->check(CLI::Validator(CheckDirectoryPath, "DIR"));
   auto* seedOption =
       app.add_option("--seed", seed,
                      "Seed of the game's random stream (default " + std::to_string(kDefaultSeed) + ")")
-          ->check(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
+          ->transform(WholeNumber(INT32_MIN, INT32_MAX, "a seed"));
   app.add_option("--log-level", logLevel, "Lowest level of log lines shown")
       ->check(CLI::IsMember({"info", "warning", "error"}))
       ->capture_default_str();
   auto* framesOption = app.add_option("--frames", frames, "Run N frames, then quit the normal way")
-                           ->check(WholeNumber(1, INT_MAX, "a frame count"));
+                           ->transform(WholeNumber(1, INT_MAX, "a frame count"));
   auto* maxFramesOption =
       app.add_option("--max-frames", maxFrames, "Fail if the game has not quit after N frames")
-          ->check(WholeNumber(1, INT_MAX, "a frame count"));
+          ->transform(WholeNumber(1, INT_MAX, "a frame count"));
   app.add_option("--settings", o.settingsPath,
                  "Build settings file (default: settings/build_settings.json in the assets)")
       ->check(CLI::ExistingFile);

@@ -23,7 +23,7 @@ struct CommandLineOptions {
   bool headless = false;
   bool autoplay = false;             // a bot plays in place of a person
   std::optional<int> levels;         // stop once this many levels have ended
-  std::string reportPath;            // JSON report of the ended levels; empty: none
+  std::string reportPath;            // JSON Lines report of the ended levels; "-": standard output
   std::string assetsPath;            // folder of the authored data
   std::string dataDir;               // empty: the per-user default
   std::optional<std::int32_t> seed;  // unset: kDefaultSeed

@@ -11,15 +11,19 @@
 #include "app/headless_loop.h"
 #include "platform/app/application.h"
 #include "platform/app/game_session.h"
+#include "platform/app/run_summary.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
+#include "platform/storage/directory_lock.h"
 
 namespace GalewayApp {
 namespace {
+
+constexpr const char* kLockFileName = "galeway.lock";
 
 std::atomic<bool> g_stopRequested{false};
 
@@ -40,10 +44,12 @@ class ConsoleLog {
   Engine::ConsoleLogSink _sink;
 };
 
-// The settings file, then the --setting overrides; false when an override is bad.
+// The settings file, then the --setting overrides; false when either is bad (the reason is logged).
+// Without them no progress could be saved, so the run does not start.
 bool LoadBuildSettings(const CommandLineOptions& options) {
   std::optional<Engine::BuildSettings> settings = Engine::BuildSettings::LoadFile(SettingsFilePath(options));
-  if (settings && !options.settingOverrides.empty()) {
+  if (!settings) return false;
+  if (!options.settingOverrides.empty()) {
     std::map<std::string, std::string> overrides;
     for (const std::string& entry : options.settingOverrides) {
       std::size_t equals = entry.find('=');
@@ -51,9 +57,44 @@ bool LoadBuildSettings(const CommandLineOptions& options) {
     }
     if (!settings->ApplyOverrides(overrides)) return false;
   }
-  // Without settings the game still runs; whatever needs them reports it.
   Engine::BuildSettings::SetCurrent(std::move(settings));
   return true;
+}
+
+// Holds the data directory for this run. A directory that cannot be made or written is said once
+// and the run goes on (it cannot save); false only when another run holds it.
+bool LockDataDirectory(Engine::FileStorage::DirectoryLock& lock) {
+  // Makes the directory, or logs once why it cannot.
+  const std::string directory = Engine::Application::PersistentDataPath();
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(directory, ignored)) return true;
+  std::string error;
+  switch (lock.Acquire(directory, kLockFileName, error)) {
+    case Engine::FileStorage::DirectoryLock::Result::Locked:
+      return true;
+    case Engine::FileStorage::DirectoryLock::Result::HeldElsewhere:
+      std::fprintf(stderr, "galeway: another galeway is running with the data directory \"%s\"\n",
+                   directory.c_str());
+      return false;
+    case Engine::FileStorage::DirectoryLock::Result::Failed:
+      Engine::Log::Error(
+          "The persistent data directory \"{0}\" cannot be written, so progress cannot be saved: {1}",
+          directory, error);
+      return true;
+  }
+  return true;
+}
+
+void SetStopSignals(void (*handler)(int)) {
+  std::signal(SIGINT, handler);
+  std::signal(SIGTERM, handler);
+  std::signal(SIGHUP, handler);
+}
+
+// One line per ended level, where a person who ran the command looks.
+void PrintSummary(const CommandLineOptions& options) {
+  std::FILE* out = options.reportPath == "-" ? stderr : stdout;
+  Engine::RunSummary::Print(out);
 }
 
 }  // namespace
@@ -73,12 +114,16 @@ int RunGame(const CommandLineOptions& options) {
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
   if (!LoadBuildSettings(options)) return kExitUsageError;
+  Engine::FileStorage::DirectoryLock lock;
+  if (!LockDataDirectory(lock)) return kExitUsageError;
   Engine::GameSession::Begin(SessionOptionsOf(options));
+  Engine::RunSummary::Begin();
+  // A report reader that went away must be a write error, not the end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   // An empty report from the start: a run that ends before any level still leaves a valid file.
-  if (!Engine::GameSession::WriteReport()) return kExitFailure;
+  if (!Engine::GameSession::OpenReport()) return kExitFailure;
 
-  if (!options.headless)
-    std::fputs("galeway: windowed mode is not available yet; running headless\n", stderr);
+  if (!options.headless) std::fputs("galeway: this build has no window; running headless\n", stderr);
 
   Engine::Runtime runtime;
   Engine::AssetStore assets(options.assetsPath);
@@ -94,25 +139,29 @@ int RunGame(const CommandLineOptions& options) {
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
   g_stopRequested.store(false);
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  SetStopSignals(RequestStop);
   HeadlessLoopSettings loop;
   loop.frames = options.frames;
   loop.maxFrames = options.maxFrames;
   loop.stopRequested = &g_stopRequested;
   HeadlessLoopResult result = RunHeadlessLoop(runtime, loop);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  SetStopSignals(SIG_DFL);
+  PrintSummary(options);
+  int exitCode = kExitOk;
   if (!Engine::GameSession::FailureReason().empty()) {
     std::fprintf(stderr, "galeway: %s\n", Engine::GameSession::FailureReason().c_str());
-    return kExitFailure;
+    exitCode = kExitFailure;
   }
   if (result.end == HeadlessLoopEnd::FrameLimitReached) {
     std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",
                  *options.maxFrames);
-    return kExitFailure;
+    exitCode = kExitFailure;
   }
-  return kExitOk;
+  if (Engine::RunSummary::ProgressNotSaved()) {
+    std::fputs("galeway: progress was not saved: the save at quit failed (see the errors above)\n", stderr);
+    exitCode = kExitFailure;
+  }
+  return exitCode;
 }
 
 }  // namespace GalewayApp

@@ -6,11 +6,13 @@
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
 #include "platform/app/game_session.h"
+#include "platform/app/run_summary.h"
 #include "platform/clock/wall_clock.h"
 #include "platform/core/time.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_manager.h"
 #include "shell/game_data.h"
+#include "shell/progress_file.h"
 #include "shell/save_data.h"
 
 namespace Mossbank::Galeway {
@@ -47,21 +49,27 @@ void GameManager::OnFrame() {
 
 void GameManager::OnQuitting() {
   SingletonMb<GameManager>::OnQuitting();
-  Save();
+  if (!Save()) Engine::RunSummary::SetProgressNotSaved();
 }
 
 void GameManager::Load() {
   GameData* data = GameData::instance.Get();
   if (!data) return;
-  std::optional<SaveData> record =
-      ReadWriteUtility::ReadDecrypt<SaveData>(Engine::Application::PersistentDataPath(), kSaveFileName);
-  data->saveData = record ? std::make_shared<SaveData>(std::move(*record)) : std::make_shared<SaveData>();
+  ProgressLoad load = LoadProgress(Engine::Application::PersistentDataPath(), kSaveFileName);
+  _saveRefusal = std::move(load.saveRefusal);
+  data->saveData =
+      load.record ? std::make_shared<SaveData>(std::move(*load.record)) : std::make_shared<SaveData>();
 }
 
-void GameManager::Save() {
+bool GameManager::Save() {
   GameData* data = GameData::instance.Get();
-  if (!data || !data->saveData) return;
-  ReadWriteUtility::WriteEncrypt(*data->saveData, Engine::Application::PersistentDataPath(), kSaveFileName);
+  if (!data || !data->saveData) return true;
+  if (!_saveRefusal.empty()) {
+    Engine::Log::Error("Progress not saved: the progress file {0}.", _saveRefusal);
+    return false;
+  }
+  return ReadWriteUtility::WriteEncrypt(*data->saveData, Engine::Application::PersistentDataPath(),
+                                        kSaveFileName);
 }
 
 void GameManager::OnSaveRequested() { Save(); }

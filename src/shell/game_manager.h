@@ -37,10 +37,11 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
   }
 
   // Reads "progress.sav" from the persistent data directory into the hub; a fresh record when
-  // there is none to read.
+  // there is none to read. A file that is there but cannot be read is moved aside first.
   void Load();
-  // Writes the hub's record to "progress.sav".
-  void Save();
+  // Writes the hub's record to "progress.sav"; false (the reason logged as an error) when it could
+  // not be written, or when an unreadable file that could not be moved aside is in its place.
+  bool Save();
   void OnSaveRequested();
   void OnSplashScreenCompleted();
   void OnRequestNextLevel();
@@ -65,6 +66,7 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
 
   void OnBeforeFirstFrame() override;
   void OnFrame() override;
+  // Saves; a failed quit save is noted in the run summary, so the run can say progress was lost.
   void OnQuitting() override;
 
  private:
@@ -75,6 +77,7 @@ class GameManager : public Tellwick::Kit::Core::SingletonMb<GameManager> {
   int _skipped = 0;               // definitions stepped over so far, so play moves on past them
   int _loadingIndex = -1;         // the definition being loaded and set up, or -1
   float _setUpSeconds = 0.0f;
+  std::string _saveRefusal;  // set while saving would write over a file that could not be read
 };
 
 }  // namespace Mossbank::Galeway

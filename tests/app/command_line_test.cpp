@@ -125,6 +125,11 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
       {{"--report", "/no/such/folder/report.json"}, "/no/such/folder"},
       {{"--report", "/tmp"}, "is a folder"},
       {{"--report"}, "--report"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--levels", "1", "--levels", "2"}, "--levels was given 2 times"},
+      {{"--seed", "1", "--seed", "1", "--seed", "1"}, "--seed was given 3 times"},
+      {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir was given 2 times"},
+      {{"--seed", " "}, "--seed"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -136,6 +141,19 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
     EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
     EXPECT_NE(std::string::npos, r.error.find("--help")) << r.error;
   }
+}
+
+TEST_F(CommandLineTest, SpacesAroundANumberAreTakenAlikeOnEitherSideAndStandardOutputIsAReportPath) {
+  for (const char* text : {" 5", "5 ", " 5 ", "\t5"}) {
+    SCOPED_TRACE(std::string("\"") + text + "\"");
+    CommandLineResult r = Parse({"--seed", text, "--levels", text});
+    ASSERT_FALSE(r.exitCode) << r.error;
+    EXPECT_EQ(5, r.options.seed);
+    EXPECT_EQ(5, r.options.levels);
+  }
+  CommandLineResult r = Parse({"--report", "-"});
+  ASSERT_FALSE(r.exitCode) << r.error;
+  EXPECT_EQ("-", r.options.reportPath);
 }
 
 }  // namespace

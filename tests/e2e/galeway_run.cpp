@@ -43,12 +43,13 @@ GalewayRunner::~GalewayRunner() {
   fs::remove_all(_dir, ignored);
 }
 
-GalewayRun GalewayRunner::Run(const std::vector<std::string>& args) const {
+GalewayRun GalewayRunner::Run(const std::vector<std::string>& args, const std::string& dataDir) const {
   const fs::path report = _dir / "report.json";
   const fs::path log = _dir / "log.txt";
   const std::string assets = _assets.empty() ? std::string(GALEWAY_SOURCE_DIR) + "/assets" : _assets.string();
   std::string command = Quoted(GALEWAY_EXECUTABLE) + " --headless --assets " + Quoted(assets) +
-                        " --data-dir " + Quoted(_dir.string()) + " --report " + Quoted(report.string());
+                        " --data-dir " + Quoted(dataDir.empty() ? _dir.string() : dataDir) + " --report " +
+                        Quoted(report.string());
   for (const std::string& arg : args) command += " " + Quoted(arg);
   command += " > " + Quoted(log.string()) + " 2>&1";
 
@@ -60,8 +61,12 @@ GalewayRun GalewayRunner::Run(const std::vector<std::string>& args) const {
   std::vector<Engine::LoadError> errors;
   Engine::ReadContext context;
   context.file = report.string();
-  if (!run.reportText.empty()) {
-    EXPECT_TRUE(Engine::ReadValue(run.records, run.reportText, context, errors)) << run.reportText;
+  // JSON Lines: one record a line.
+  std::istringstream lines(run.reportText);
+  for (std::string line; std::getline(lines, line);) {
+    LevelRecord record;
+    EXPECT_TRUE(Engine::ReadValue(record, line, context, errors)) << line;
+    run.records.push_back(std::move(record));
   }
 
   const std::string settings = std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_settings.json";

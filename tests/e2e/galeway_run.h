@@ -34,9 +34,9 @@ class GalewayRunner {
   // Runs read their assets from this folder instead of the source tree's.
   void UseAssets(std::filesystem::path assets) { _assets = std::move(assets); }
 
-  // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log goes to a
-  // file that is read back.
-  GalewayRun Run(const std::vector<std::string>& args) const;
+  // Runs `galeway --headless --data-dir DIR --report DIR/report.json` plus args; the log (standard
+  // output and error) goes to a file that is read back. dataDir replaces DIR as the data directory.
+  GalewayRun Run(const std::vector<std::string>& args, const std::string& dataDir = {}) const;
 
  private:
   std::filesystem::path _dir;

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "galeway_run.h"
+#include "platform/storage/directory_lock.h"
 
 namespace GalewayApp::Testing {
 namespace {
@@ -40,6 +44,16 @@ TEST(HeadlessGame, PlaysTwoLevelsFromTheSplashAndSavesTheProgress) {
   EXPECT_EQ(0, Count(run.log, "Missing object in pool")) << run.log;
 
   ASSERT_EQ(2u, run.records.size()) << run.reportText;
+  EXPECT_EQ(2, Count(run.reportText, "\n"));  // one line per record
+  // The console says what happened, one line per level, after the run.
+  for (const LevelRecord& record : run.records) {
+    const std::string line = "level " + std::to_string(record.level) + " (" + record.scene +
+                             "): " + record.outcome + ", rank " + std::to_string(record.rank) +
+                             " of 8, time ";
+    EXPECT_NE(std::string::npos, run.log.find(line, run.log.find("2 levels ended; quitting.")))
+        << line << "\n"
+        << run.log;
+  }
   int levelIndex = 0;
   int levelsCompleted = 0;
   int attempt = 0;
@@ -116,6 +130,52 @@ TEST(HeadlessGame, ALaterRunContinuesFromTheSavedProgress) {
   ASSERT_TRUE(second.progress);
   EXPECT_EQ(completed + (second.records[0].outcome == "won" ? 1 : 0), second.progress->levelsCompleted);
   EXPECT_GT(second.progress->playTime, first.progress->playTime);
+}
+
+TEST(HeadlessGame, ASecondRunOnTheSameDataDirectoryIsRefused) {
+  GalewayRunner runner("locked");
+  Engine::FileStorage::DirectoryLock otherRun;
+  std::string error;
+  ASSERT_EQ(Engine::FileStorage::DirectoryLock::Result::Locked,
+            otherRun.Acquire(runner.Directory().string(), "galeway.lock", error))
+      << error;
+  const GalewayRun run = runner.Run({"--frames", "5"});
+  EXPECT_EQ(2, run.exitCode) << run.log;
+  EXPECT_EQ(1, Count(run.log, "\n")) << run.log;
+  EXPECT_NE(std::string::npos, run.log.find("another galeway is running")) << run.log;
+  EXPECT_FALSE(run.progress);
+}
+
+// Data directories so deep that "progress.sav" still fits in a path but a longer name beside it does
+// not: the save's temporary file, or the name an unreadable file would be moved to.
+TEST(HeadlessGame, AQuitSaveThatFailsOrMustNotHappenEndsTheRunWithAFailureSayingSo) {
+  struct Case {
+    std::size_t depth;
+    const char* stored;  // bytes at progress.sav before the run; null for none
+    const char* error;
+  };
+  const Case cases[] = {
+      {4078, nullptr, "[error] Could not create a file in"},
+      // The temporary file would fit here, so only the refusal keeps the unreadable bytes.
+      {4060, "damaged bytes of an older progress file", "could not be moved aside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    GalewayRunner runner("unsaved");
+    std::filesystem::path deep = runner.Directory();
+    while (deep.string().size() < c.depth)
+      deep /= std::string(std::min<std::size_t>(200, c.depth - deep.string().size() - 1), 'd');
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
+    if (c.stored) std::ofstream(deep / "progress.sav") << c.stored;
+    const GalewayRun run = runner.Run({"--frames", "5"}, deep.string());
+    EXPECT_EQ(1, run.exitCode) << run.log;
+    EXPECT_NE(std::string::npos, run.log.find(c.error)) << run.log;
+    EXPECT_EQ(1, Count(run.log, "progress was not saved")) << run.log;
+    if (c.stored) {
+      std::ifstream in(deep / "progress.sav");
+      EXPECT_EQ(c.stored, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
 }
 
 TEST(HeadlessGameDeterminism, OneSeedWritesTheSameReportByteForByte) {

@@ -347,7 +347,7 @@ TEST_F(ProgressFileTest, AFailedWriteKeepsThePreviousFileReadableAndUnchanged) {
     EXPECT_NO_THROW(Save(changed));
     ASSERT_EQ(2u, log.Lines().size());
     EXPECT_EQ((CapturedLine{LogLevel::Error, "Failed to write file '" + _path + "'!"}), log.Lines()[0]);
-    EXPECT_EQ(LogLevel::Info, log.Lines()[1].level);
+    EXPECT_EQ(LogLevel::Error, log.Lines()[1].level);
     EXPECT_NE(std::string::npos, log.Lines()[1].message.find("simulated")) << log.Lines()[1].message;
     EXPECT_EQ(before, Contents());
     EXPECT_EQ(1, std::distance(fs::directory_iterator(_dir), fs::directory_iterator()));  // no temporary left
@@ -369,7 +369,7 @@ TEST_F(ProgressFileTest, AWriteIntoADirectoryThatCannotExistIsLoggedAndChangesNo
   std::string target = blocker + "/progress.sav";
   ASSERT_EQ(2u, log.Lines().size());
   EXPECT_EQ((CapturedLine{LogLevel::Error, "Failed to write file '" + target + "'!"}), log.Lines()[0]);
-  EXPECT_EQ((CapturedLine{LogLevel::Info, "Could not create a file in '" + blocker + "': Not a directory."}),
+  EXPECT_EQ((CapturedLine{LogLevel::Error, "Could not create a file in '" + blocker + "': Not a directory."}),
             log.Lines()[1]);
   EXPECT_EQ(before, Contents());
   EXPECT_EQ(Full(), Load());

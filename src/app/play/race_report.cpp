@@ -1,5 +1,7 @@
 #include "app/play/race_report.h"
 
+#include <cstdio>
+
 #include "platform/reflection/field_writer.h"
 #include "racers/entity.h"
 #include "shell/level_data.h"
@@ -45,6 +47,16 @@ LevelRecord MakeLevelRecord(const Mossbank::Galeway::LevelData& level, std::int3
   return record;
 }
 
-std::string ToJson(const LevelRecord& record) { return Engine::WriteValue(record, 2); }
+std::string ToJson(const LevelRecord& record) { return Engine::WriteValue(record, -1); }
+
+std::string SummaryLine(const LevelRecord& record) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", static_cast<double>(record.levelTime));
+  std::string rank = record.rank > 0
+                         ? std::to_string(record.rank) + " of " + std::to_string(record.standings.size())
+                         : std::string("none");
+  return "level " + std::to_string(record.level) + " (" + record.scene + "): " + record.outcome + ", rank " +
+         rank + ", time " + time + " s";
+}
 
 }  // namespace GalewayApp

@@ -121,6 +121,10 @@ struct LevelRecord {
 LevelRecord MakeLevelRecord(const Mossbank::Galeway::LevelData& level, std::int32_t levelNumber,
                             std::string scene, LevelOutcome outcome);
 
+// The record as one line of JSON.
 std::string ToJson(const LevelRecord& record);
+
+// The record for a person: "level 2 (Level02Dunes): lost, rank 3 of 8, time 41.07 s".
+std::string SummaryLine(const LevelRecord& record);
 
 }  // namespace GalewayApp

@@ -2,6 +2,7 @@
 
 #include "app/play/race_tracer.h"
 #include "platform/app/game_session.h"
+#include "platform/app/run_summary.h"
 #include "shell/game_data.h"
 #include "shell/level_data.h"
 #include "shell/save_data.h"
@@ -29,7 +30,7 @@ void RaceReporter::OnLevelFailed() {
   Report(crashed ? LevelOutcome::Crashed : LevelOutcome::Lost);
 }
 
-void RaceReporter::OnLevelUnplayable(const std::string&) {
+void RaceReporter::OnLevelUnplayable(const std::string& reason) {
   GameData* game = GameData::instance.Get();
   if (!game) return;
   LevelRecord record;
@@ -37,6 +38,8 @@ void RaceReporter::OnLevelUnplayable(const std::string&) {
   record.scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   record.outcome = OutcomeText(LevelOutcome::Error);
   Engine::GameSession::AddReportRecord(ToJson(record));
+  Engine::RunSummary::AddLevel("level " + std::to_string(record.level) + " (" + record.scene + "): error, " +
+                               reason);
   Engine::GameSession::LevelEnded();
 }
 
@@ -52,6 +55,7 @@ void RaceReporter::Report(LevelOutcome outcome) {
     record.trace = tracer->Trace();
   }
   Engine::GameSession::AddReportRecord(ToJson(record));
+  Engine::RunSummary::AddLevel(SummaryLine(record));
   Engine::GameSession::LevelEnded();
 }
 

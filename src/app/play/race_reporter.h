@@ -1,7 +1,7 @@
 #pragma once
-// Watches the game for ended levels: on every win, loss or level that cannot be played it adds the level's
-// record to the run's report and tells the session a level ended (which quits the run once the --levels limit
-// is met).
+// Watches the game for ended levels: on every win, loss or level that cannot be played it adds the
+// level's record to the run's report and its line to the run summary, and tells the session a level
+// ended (which quits the run once the --levels limit is met).
 
 #include <string>
 

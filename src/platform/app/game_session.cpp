@@ -1,11 +1,9 @@
 #include "platform/app/game_session.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
+#include "platform/storage/record_stream.h"
 
 namespace Engine {
 namespace {
@@ -14,7 +12,8 @@ struct SessionState {
   SessionOptions options;
   int levelsEnded = 0;
   bool quitQueued = false;
-  std::vector<std::string> records;
+  FileStorage::RecordStream report;
+  std::string line;  // reused, so a steady run does not allocate per record
   std::string failure;
 };
 
@@ -28,26 +27,14 @@ std::vector<std::function<void()>>& Hooks() {
   return hooks;
 }
 
-// Each record's lines indented one level inside the array.
-std::string ReportText(const std::vector<std::string>& records) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    text += i == 0 ? "\n  " : ",\n  ";
-    for (char c : records[i]) {
-      text += c;
-      if (c == '\n') text += "  ";
-    }
-  }
-  text += records.empty() ? "]\n" : "\n]\n";
-  return text;
-}
-
 }  // namespace
 
 void GameSession::Begin(SessionOptions options) {
   SessionState& state = State();
-  state = SessionState{};
+  state.report.Close();
   state.options = std::move(options);
+  state.levelsEnded = 0;
+  state.quitQueued = false;
 }
 
 const SessionOptions& GameSession::Options() { return State().options; }
@@ -68,38 +55,27 @@ int GameSession::LevelEnded() {
 
 int GameSession::LevelsEnded() { return State().levelsEnded; }
 
+bool GameSession::OpenReport() {
+  SessionState& state = State();
+  if (state.options.reportPath.empty()) return true;
+  std::string error;
+  if (state.report.Open(state.options.reportPath, error)) return true;
+  Log::Error("Cannot write the report \"{0}\": {1}", state.options.reportPath, error);
+  return false;
+}
+
 bool GameSession::AddReportRecord(std::string_view recordJson) {
   SessionState& state = State();
   if (state.options.reportPath.empty()) return true;
-  state.records.emplace_back(recordJson);
-  return WriteReport();
+  state.line.assign(recordJson);
+  for (char& c : state.line)
+    if (c == '\n' || c == '\r') c = ' ';
+  state.line += '\n';
+  std::string error;
+  if (state.report.Append(state.line, error)) return true;
+  Log::Error("Cannot write the report \"{0}\": {1}", state.options.reportPath, error);
+  return false;
 }
-
-bool GameSession::WriteReport() {
-  SessionState& state = State();
-  if (state.options.reportPath.empty()) return true;
-  const std::string& path = state.options.reportPath;
-  // Written beside the target and renamed over it, so a reader never sees half a report.
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ReportText(state.records);
-    if (!out) {
-      Log::Error("Cannot write the report \"{0}\".", path);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    Log::Error("Cannot write the report \"{0}\": {1}", path, error.message());
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
-}
-
-const std::vector<std::string>& GameSession::ReportRecords() { return State().records; }
 
 void GameSession::EndRunWithFailure(std::string reason) {
   SessionState& state = State();

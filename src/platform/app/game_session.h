@@ -14,7 +14,7 @@ struct SessionOptions {
   bool headless = false;
   bool autoplay = false;   // a bot plays in place of a person
   int levelLimit = 0;      // quit once this many levels have ended; 0: never
-  std::string reportPath;  // JSON report of the ended levels; empty: none
+  std::string reportPath;  // JSON Lines report of the ended levels; "-" standard output; empty: none
 };
 
 class GameSession {
@@ -29,14 +29,15 @@ class GameSession {
   static int LevelEnded();
   static int LevelsEnded();
 
-  // Appends one record (a JSON object, as the reflection writer makes it) to the report and writes the
-  // whole report again, a JSON array of the records in the order they came, so the file is complete
-  // after every level. Does nothing without a report path; false (and an error logged) when the file
-  // cannot be written.
+  // Opens the report, empty (standard output for "-"; see FileStorage::RecordStream for what
+  // happens to what is at the path). True without a report path; false with an error logged, naming
+  // the path and the reason, when it cannot be opened.
+  static bool OpenReport();
+  // Appends one record, a JSON object, as one line of the report (JSON Lines): the file holds every
+  // record up to the last complete one at any moment, and nothing is kept in memory. Line breaks in
+  // the text (whitespace in JSON) become spaces. Does nothing without a report path; false (and an
+  // error logged) when the report is not open or cannot be written.
   static bool AddReportRecord(std::string_view recordJson);
-  static const std::vector<std::string>& ReportRecords();
-  // Writes the report with the records so far ("[]" before the first); true without a report path.
-  static bool WriteReport();
 
   // The game found it cannot go on (no level can be played, say): remembers why, in one line, and
   // quits at the end of the current frame the way it always quits. The first reason given is kept.

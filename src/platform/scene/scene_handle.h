@@ -1,7 +1,7 @@
 #pragma once
 // A value handle to a scene of the current runtime. It never dangles: once its scene is unloaded it
 // reads as invalid, while its name, address and build index stay readable (unload notifications log
-// them).
+// them) until many later scenes have come and gone; then they read as those of no scene.
 
 #include <string>
 #include <vector>

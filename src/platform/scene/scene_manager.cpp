@@ -359,6 +359,12 @@ void SceneManagerState::Finish(AsyncOperation& op, bool failed) {
 
 void SceneManagerState::Remember(const Scene& scene) {
   records[scene.Handle()] = SceneRecord{scene.Name(), scene.Path(), scene.BuildIndex()};
+  // A run loads scenes without end: only the latest unloaded ones stay known, so memory stays flat.
+  Runtime& runtime = Runtime::Current();
+  for (auto it = records.begin(); records.size() > kRecordsKept && it != records.end();) {
+    const Scene* loaded = runtime.FindScene(it->first);
+    it = loaded && loaded->IsLoaded() ? std::next(it) : records.erase(it);
+  }
 }
 
 void SceneManagerState::AnnounceActiveChange(SceneHandle previous) {

@@ -36,6 +36,9 @@ struct SceneManagerState final : RuntimeService {
   Event<SceneHandle, SceneHandle> activeSceneChanged;
 
   std::vector<std::shared_ptr<AsyncOperation>> pending;
+  // What handles of scenes that are gone still read; the oldest unloaded ones beyond kRecordsKept
+  // are forgotten.
+  static constexpr std::size_t kRecordsKept = 64;
   std::map<int, SceneRecord> records;
   std::shared_ptr<int> token = std::make_shared<int>(0);  // operations hold it weakly
   std::uint64_t nextSequence = 1;

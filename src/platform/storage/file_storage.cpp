@@ -5,13 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace Engine::FileStorage {
 namespace {
 
 WriteFault g_fault = WriteFault::None;
+
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;  // what mkostemp puts in place of its XXXXXX
 
 std::string SystemError(const std::string& what, int code) { return what + ": " + std::strerror(code) + "."; }
 
@@ -68,7 +76,11 @@ ReadStatus ReadAll(const std::string& path, std::size_t maxBytes, std::vector<st
     error = SystemError("Could not inspect the file", errno);
     return ReadStatus::Failed;
   }
-  if (!S_ISREG(info.st_mode)) return ReadStatus::NotFound;
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "A directory is in the way of the file."
+                                  : "Something other than a regular file is in the way of the file.";
+    return ReadStatus::Failed;
+  }
 
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
@@ -106,7 +118,7 @@ ReadStatus ReadAll(const std::string& path, std::size_t maxBytes, std::vector<st
 }
 
 bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string& error) {
-  std::string temporary = path + ".tmp-XXXXXX";
+  std::string temporary = path + kTemporaryInfix + std::string(kTemporaryLetters, 'X');
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) {
     error = SystemError("Could not create a file in '" + DirectoryOf(path) + "'", errno);
@@ -137,6 +149,62 @@ bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> da
   FileDescriptor directory(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());
   return true;
+}
+
+std::vector<std::string> FindTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string prefix = fs::path(path).filename().string() + kTemporaryInfix;
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(DirectoryOf(path), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryLetters || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const bool ours = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    std::error_code typeError;
+    if (ours && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+      found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string MoveAside(const std::string& path, const std::string& tag, std::size_t keep, std::string& error) {
+  namespace fs = std::filesystem;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm utc{};
+  ::gmtime_r(&now.tv_sec, &utc);
+  char seconds[24];
+  std::strftime(seconds, sizeof seconds, "%Y%m%dT%H%M%S", &utc);
+  // Nanoseconds too, so that names sort in the order of the moves.
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%s.%09ldZ", seconds, static_cast<long>(now.tv_nsec));
+  const std::string base = path + "." + tag + "-";
+  std::string target = base + stamp;
+  // A clock that did not move between two moves gets a counter rather than replacing the first.
+  struct stat taken {};
+  for (int n = 1; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + stamp + "-" + std::to_string(n);
+  if (::rename(path.c_str(), target.c_str()) != 0) {
+    error = SystemError("Could not move '" + path + "' aside", errno);
+    return {};
+  }
+
+  // The stamps sort by time, so the oldest come first by name.
+  const std::string prefix = fs::path(base).filename().string();
+  std::vector<fs::path> moved;
+  std::error_code listError;
+  for (const fs::directory_entry& entry : fs::directory_iterator(DirectoryOf(path), listError)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) moved.push_back(entry.path());
+  }
+  std::sort(moved.begin(), moved.end());
+  for (std::size_t i = 0; i + keep < moved.size(); ++i) {
+    std::error_code ignored;
+    fs::remove_all(moved[i], ignored);
+  }
+  return target;
 }
 
 }  // namespace Engine::FileStorage

@@ -97,34 +97,41 @@ TEST_F(GameSessionTest, LevelsEndedPastTheLimitQuitOnlyOnce) {
   EXPECT_EQ(0, GameSession::LevelsEnded());
 }
 
-TEST_F(GameSessionTest, TheReportIsAValidArrayAfterEveryRecord) {
+TEST_F(GameSessionTest, TheReportGrowsByOneLinePerRecordReplacingAnOldReportWhole) {
   fs::path report = _dir / "report.json";
+  { std::ofstream(report) << "an old report that is longer than the new one\n"; }
+  fs::create_hard_link(report, _dir / "old_link");
   SessionOptions options;
   options.reportPath = report.string();
   GameSession::Begin(options);
-  ASSERT_TRUE(GameSession::WriteReport());
-  EXPECT_EQ("[]\n", ReadFile(report));
+  ASSERT_TRUE(GameSession::OpenReport());
+  EXPECT_EQ("", ReadFile(report));
   ASSERT_TRUE(GameSession::AddReportRecord("{\n  \"level\": 1\n}"));
-  EXPECT_EQ("[\n  {\n    \"level\": 1\n  }\n]\n", ReadFile(report));
+  EXPECT_EQ("{   \"level\": 1 }\n", ReadFile(report));
   ASSERT_TRUE(GameSession::AddReportRecord("{\"level\": 2}"));
-  EXPECT_EQ("[\n  {\n    \"level\": 1\n  },\n  {\"level\": 2}\n]\n", ReadFile(report));
-  EXPECT_FALSE(fs::exists(report.string() + ".tmp"));
-  EXPECT_EQ(2u, GameSession::ReportRecords().size());
+  EXPECT_EQ("{   \"level\": 1 }\n{\"level\": 2}\n", ReadFile(report));
+  // The old file was replaced, not emptied in place: another name for it still has its text.
+  EXPECT_EQ("an old report that is longer than the new one\n", ReadFile(_dir / "old_link"));
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(_dir), fs::directory_iterator()));
 }
 
-TEST_F(GameSessionTest, WithoutAReportPathNothingIsWrittenAndAnUnwritableOneIsAnError) {
+TEST_F(GameSessionTest, WithoutAReportPathNothingIsWrittenAndAnUnwritableOneIsAnErrorWithItsReason) {
   GameSession::Begin({});
+  EXPECT_TRUE(GameSession::OpenReport());
   EXPECT_TRUE(GameSession::AddReportRecord("{}"));
-  EXPECT_TRUE(GameSession::ReportRecords().empty());
   EXPECT_TRUE(fs::is_empty(_dir));
 
   SessionOptions options;
   options.reportPath = (_dir / "missing" / "report.json").string();
   GameSession::Begin(options);
   CaptureLogSink log;
+  EXPECT_FALSE(GameSession::OpenReport());
   EXPECT_FALSE(GameSession::AddReportRecord("{}"));
-  ASSERT_EQ(1u, log.Messages(LogLevel::Error).size());
-  EXPECT_NE(std::string::npos, log.Messages(LogLevel::Error)[0].find(options.reportPath));
+  const std::vector<std::string> errors = log.Messages(LogLevel::Error);
+  ASSERT_EQ(2u, errors.size());
+  const std::string& message = errors[0];
+  EXPECT_NE(std::string::npos, message.find(options.reportPath)) << message;
+  EXPECT_NE(std::string::npos, message.find("No such file or directory")) << message;
 }
 
 TEST_F(GameSessionTest, StartupHooksRunInOrderAndMayAddHooks) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
+#include "platform/scene/scene_manager_state.h"
 #include "scene_test_fixture.h"
 
 namespace SceneTests {
@@ -144,6 +145,25 @@ TEST_F(SceneManagerTest, AnUnloadDestroysTheObjectsAtTheEndOfTheFrameThenAnnounc
   EXPECT_EQ(0, level.RootCount());
   EXPECT_FALSE(SceneManager::GetSceneByName("LevelA").IsValid());
   EXPECT_EQ(1, SceneManager::SceneCount());
+}
+
+TEST_F(SceneManagerTest, ScenesLoadedWithoutEndKeepOnlyTheLatestUnloadedOnesKnown) {
+  SceneManager::LoadScene("Boot");
+  constexpr std::size_t kKept = Engine::detail::SceneManagerState::kRecordsKept;
+  std::vector<SceneHandle> levels;
+  for (std::size_t i = 0; i < 3 * kKept; ++i) {
+    levels.push_back(SceneManager::LoadScene(i % 2 ? "LevelA" : "LevelB", SceneLoadMode::Additive));
+    ASSERT_TRUE(levels.back().IsValid());
+    SceneManager::UnloadSceneAsync(levels.back());
+    Frame();
+    ASSERT_FALSE(levels.back().IsValid());
+  }
+  EXPECT_LE(Engine::detail::SceneManagerState::Current().records.size(), kKept);
+  EXPECT_EQ("LevelA", levels.back().Name());
+  EXPECT_EQ("scenes/level_a.json", levels.back().Path());
+  EXPECT_EQ("LevelB", levels[levels.size() - 2].Name());
+  EXPECT_EQ("", levels.front().Name()) << "long gone";
+  EXPECT_EQ(-1, levels.front().BuildIndex());
 }
 
 TEST_F(SceneManagerTest, UnloadingTheActiveSceneMakesAnotherOneActive) {

@@ -37,7 +37,7 @@ std::optional<Engine::BinaryObject> ReadWriteUtility::DeserializeObject(std::spa
   return Engine::ReadBinaryObjectStream(data, error);
 }
 
-void ReadWriteUtility::WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
+bool ReadWriteUtility::WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
                                            const std::string& serializeError) {
   std::string error = serializeError;
   bool ok = plaintext != nullptr;
@@ -54,24 +54,25 @@ void ReadWriteUtility::WriteEncryptedBytes(const std::string& path, const ByteAr
   if (ok) ok = Engine::FileStorage::ReplaceAtomically(path, ciphertext, error);
   if (!ok) {
     Engine::Log::Error("Failed to write file '" + path + "'!");
-    Engine::Log::Info(error);
+    Engine::Log::Error(error);
   }
+  return ok;
 }
 
-bool ReadWriteUtility::ReadDecryptedBytes(const std::string& path, ByteArray& plaintext) {
-  Engine::Log::Info("Decrypting file...");
+bool ReadWriteUtility::ReadDecryptedBytes(const std::string& path, ByteArray& plaintext,
+                                          ReadFailure& failure) {
   ByteArray ciphertext;
-  std::string error;
-  auto status = Engine::FileStorage::ReadAll(path, kMaxFileBytes, ciphertext, error);
+  auto status = Engine::FileStorage::ReadAll(path, kMaxFileBytes, ciphertext, failure.reason);
   if (status == Engine::FileStorage::ReadStatus::NotFound) return false;
+  failure.fileExists = true;
+  if (status != Engine::FileStorage::ReadStatus::Ok) return false;
   const Engine::BuildSettings* settings = Engine::BuildSettings::Current();
-  bool ok = status == Engine::FileStorage::ReadStatus::Ok && settings != nullptr;
-  if (ok) {
-    Engine::AesCipher cipher(settings->SaveKey(), settings->SaveIv());
-    ok = cipher.Decrypt(ciphertext, plaintext, error);
+  if (!settings) {
+    failure.reason = kNoSettings;
+    return false;
   }
-  if (!ok) LogReadFailure(path);
-  return ok;
+  Engine::AesCipher cipher(settings->SaveKey(), settings->SaveIv());
+  return cipher.Decrypt(ciphertext, plaintext, failure.reason);
 }
 
 void ReadWriteUtility::WriteTextFile(const std::string& path, const std::string& text) {
@@ -80,7 +81,7 @@ void ReadWriteUtility::WriteTextFile(const std::string& path, const std::string&
   if (Engine::FileStorage::ReplaceAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), error))
     return;
   Engine::Log::Error("Failed to write file '" + path + "'!");
-  Engine::Log::Info(error);
+  Engine::Log::Error(error);
 }
 
 bool ReadWriteUtility::ReadTextFile(const std::string& path, std::string& text) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/reflection/field_reader.h"
 #include "platform/reflection/field_writer.h"
 #include "platform/serialization/binary_object.h"
@@ -49,14 +50,15 @@ class ReadWriteUtility {
   // Encrypted files larger than this are refused unread.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-  // Serializes obj and replaces the file at the joined path with its encryption. A failure logs
-  // "Failed to write file '<path>'!" and the reason, and leaves any previous file as it was.
+  // Serializes obj and replaces the file at the joined path with its encryption. A failure logs the
+  // error "Failed to write file '<path>'!" and then its reason, also at error level, and leaves any
+  // previous file as it was. True when the file was written.
   template <BinarySerializable T, PathPiece... Paths>
-  static void WriteEncrypt(const T& obj, const Paths&... paths) {
+  static bool WriteEncrypt(const T& obj, const Paths&... paths) {
     std::string path = CombinePath({std::string_view(paths)...});
     std::string error;
     std::optional<ByteArray> bytes = ObjectToByteArray(obj, &error);
-    WriteEncryptedBytes(path, bytes ? &*bytes : nullptr, error);
+    return WriteEncryptedBytes(path, bytes ? &*bytes : nullptr, error);
   }
 
   // Logs "Decrypting file...", then reads, decrypts and deserializes the file at the joined path.
@@ -64,11 +66,33 @@ class ReadWriteUtility {
   // "Failed to read file '<path>'." and the result is empty. Never throws.
   template <BinarySerializable T, PathPiece... Paths>
   static std::optional<T> ReadDecrypt(const Paths&... paths) {
+    ReadFailure failure;
+    return ReadDecrypt<T>(failure, paths...);
+  }
+
+  // What a read found, for callers that must not write over a file they could not read.
+  struct ReadFailure {
+    bool fileExists = false;  // something is at the path: a damaged file, say, or a directory
+    std::string reason;       // why it could not be read; empty when nothing is there
+  };
+
+  // ReadDecrypt, telling a missing file apart from one that is there and could not be read.
+  template <BinarySerializable T, PathPiece... Paths>
+  static std::optional<T> ReadDecrypt(ReadFailure& failure, const Paths&... paths) {
     std::string path = CombinePath({std::string_view(paths)...});
+    Engine::Log::Info("Decrypting file...");
+    std::optional<T> result = DecryptFile<T>(path, failure);
+    if (!result && failure.fileExists) LogReadFailure(path);
+    return result;
+  }
+
+  // Reads, decrypts and deserializes the file at path without logging anything.
+  template <BinarySerializable T>
+  static std::optional<T> DecryptFile(const std::string& path, ReadFailure& failure) {
+    failure = {};
     ByteArray plaintext;
-    if (!ReadDecryptedBytes(path, plaintext)) return std::nullopt;
-    std::optional<T> result = FromByteArray<T>(plaintext);
-    if (!result) LogReadFailure(path);
+    if (!ReadDecryptedBytes(path, plaintext, failure)) return std::nullopt;
+    std::optional<T> result = FromByteArray<T>(plaintext, &failure.reason);
     return result;
   }
 
@@ -131,9 +155,9 @@ class ReadWriteUtility {
   static std::optional<Engine::BinaryObject> DeserializeObject(std::span<const std::uint8_t> data,
                                                                std::string& error);
   // plaintext null means serialization failed with serializeError.
-  static void WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
+  static bool WriteEncryptedBytes(const std::string& path, const ByteArray* plaintext,
                                   const std::string& serializeError);
-  static bool ReadDecryptedBytes(const std::string& path, ByteArray& plaintext);
+  static bool ReadDecryptedBytes(const std::string& path, ByteArray& plaintext, ReadFailure& failure);
   static void LogReadFailure(const std::string& path);
   static void WriteTextFile(const std::string& path, const std::string& text);
   // False when there is no file ("File not found." logged); an unreadable file gives empty text.

@@ -109,7 +109,7 @@ TEST_F(ReadWriteUtilityTest, WithoutBuildSettingsNothingIsWrittenOrRead) {
   EXPECT_FALSE(ReadWriteUtility::ReadDecrypt<Probe::Note>(path));
   std::vector<CapturedLine> expected = {
       {Engine::LogLevel::Error, "Failed to write file '" + path + "'!"},
-      {Engine::LogLevel::Info, "The build settings with the save key are not loaded."},
+      {Engine::LogLevel::Error, "The build settings with the save key are not loaded."},
       {Engine::LogLevel::Info, "Decrypting file..."},
       {Engine::LogLevel::Error, "Failed to read file '" + path + "'."},
   };
