@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/core/utils/mossbank/utils.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -12,7 +13,7 @@
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
-#include "shell/game_data.h"
+#include "racers/race_standings.h"
 
 namespace Mossbank::Galeway {
 
@@ -29,10 +30,7 @@ constexpr float kLaneTolerance = 3.0f;
 constexpr Vector3 kLeftDiagonal{-0.5f, 0.0f, 1.0f};
 constexpr Vector3 kRightDiagonal{0.5f, 0.0f, 1.0f};
 
-LevelData* CurrentLevel() {
-  GameData* data = GameData::instance.Get();
-  return data ? data->levelData.get() : nullptr;
-}
+RaceStandings* CurrentLevel() { return RaceStandings::Current(); }
 
 }  // namespace
 
@@ -118,7 +116,7 @@ AiEntity::HitCheckResult AiEntity::Check(Vector3 direction) {
 }
 
 void AiEntity::Steer() {
-  LevelData* level = CurrentLevel();
+  RaceStandings* level = CurrentLevel();
   if (!level || !level->levelStarted) return;
   CharacterMotorController* controller = entity ? entity->cc.Get() : nullptr;
   Engine::KinematicCharacterMotor* motor = controller ? controller->Motor.Get() : nullptr;

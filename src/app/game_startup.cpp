@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "app/game_registration.h"
 #include "app/headless_loop.h"
+#include "app/session/game_session.h"
 #include "platform/app/application.h"
-#include "platform/app/game_session.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
@@ -58,8 +59,8 @@ bool LoadBuildSettings(const CommandLineOptions& options) {
 
 }  // namespace
 
-Engine::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
-  Engine::SessionOptions session;
+GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
+  GalewayApp::SessionOptions session;
   session.headless = options.headless;
   session.autoplay = options.autoplay;
   session.levelLimit = options.levels.value_or(0);
@@ -69,13 +70,14 @@ Engine::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
 
 int RunGame(const CommandLineOptions& options) {
   ConsoleLog log(options.logLevel);
+  RegisterGame();
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
   if (!LoadBuildSettings(options)) return kExitUsageError;
-  Engine::GameSession::Begin(SessionOptionsOf(options));
+  GalewayApp::GameSession::Begin(SessionOptionsOf(options));
   // An empty report from the start: a run that ends before any level still leaves a valid file.
-  if (!Engine::GameSession::WriteReport()) return kExitFailure;
+  if (!GalewayApp::GameSession::WriteReport()) return kExitFailure;
 
   if (!options.headless)
     std::fputs("galeway: windowed mode is not available yet; running headless\n", stderr);
@@ -90,7 +92,7 @@ int RunGame(const CommandLineOptions& options) {
     return kExitFailure;
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
-  Engine::GameSession::RunStartupHooks();
+  GalewayApp::GameSession::RunStartupHooks();
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
   g_stopRequested.store(false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/core/init/mossbank/singleton_mb.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"

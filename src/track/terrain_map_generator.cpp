@@ -6,8 +6,6 @@
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Mossbank::Galeway::TerrainMapGenerator)
-
 namespace Mossbank::Galeway {
 
 namespace {

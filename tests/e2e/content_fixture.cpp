@@ -3,6 +3,7 @@
 #include "game_content/world_settings.h"
 #include "platform/assets/scene_file.h"
 #include "platform/reflection/layer_names.h"
+#include "race/level_data.h"
 
 namespace Mossbank::Galeway::Testing {
 

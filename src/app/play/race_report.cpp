@@ -1,8 +1,8 @@
 #include "app/play/race_report.h"
 
 #include "platform/reflection/field_writer.h"
+#include "race/level_data.h"
 #include "racers/entity.h"
-#include "shell/level_data.h"
 
 namespace GalewayApp {
 

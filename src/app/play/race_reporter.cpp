@@ -1,8 +1,8 @@
 #include "app/play/race_reporter.h"
 
-#include "platform/app/game_session.h"
+#include "app/session/game_session.h"
+#include "race/level_data.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace GalewayApp {
 
@@ -33,8 +33,8 @@ void RaceReporter::Report(LevelOutcome outcome) {
   const int levelNumber = game->saveData ? game->saveData->levelsCompleted + 1 : 1;
   std::string scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   LevelRecord record = MakeLevelRecord(*game->levelData, levelNumber, std::move(scene), outcome);
-  Engine::GameSession::AddReportRecord(ToJson(record));
-  Engine::GameSession::LevelEnded();
+  GalewayApp::GameSession::AddReportRecord(ToJson(record));
+  GalewayApp::GameSession::LevelEnded();
 }
 
 }  // namespace GalewayApp

@@ -2,8 +2,6 @@
 
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::GameAsset)
-
 namespace Tellwick::Kit::Core {
 
 void GameAsset::SetIdByName(bool force) {

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/math/vector3.h"
 #include "platform/terrain/terrain_data.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/assets/asset_store.h"
+#include "platform/core/fields.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 
@@ -27,9 +28,6 @@ class ColourAsset : public GameAsset {
   int shade = 0;
   static void DeclareFields(Engine::Fields<ColourAsset>& f) { f.Add("shade", &ColourAsset::shade); }
 };
-
-ENGINE_REGISTER_TYPE(SampleAsset)
-ENGINE_REGISTER_TYPE(ColourAsset)
 
 Guid Parse(std::string_view text) {
   Guid guid;
@@ -85,6 +83,9 @@ TEST(GameAsset, ValidateGuidOnlyFillsTheAllZeroGuid) {
 class GameAssetLoading : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The files name their types.
+    Engine::TypeRegistry::Register<SampleAsset>();
+    Engine::TypeRegistry::Register<ColourAsset>();
     _dir = fs::temp_directory_path() / ("galeway_game_asset_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_dir);

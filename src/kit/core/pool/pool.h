@@ -12,6 +12,7 @@
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/pool/pool_element.h"
 #include "platform/assets/scene_object_template.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"

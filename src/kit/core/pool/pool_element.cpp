@@ -1,8 +1,7 @@
 #include "kit/core/pool/pool_element.h"
 
 #include "kit/core/pool/pool.h"
-
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolElement)
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

@@ -3,6 +3,7 @@
 // whether it is in use. Disabling the clone's object makes it free again.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
 namespace Tellwick::Kit::Core {

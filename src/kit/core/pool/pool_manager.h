@@ -8,6 +8,7 @@
 
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/pool/pool.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 

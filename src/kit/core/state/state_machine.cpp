@@ -145,5 +145,3 @@ void StateMachine::OnAfterFrame() {
 }
 
 }  // namespace Tellwick::Kit::Core
-
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::StateMachine)

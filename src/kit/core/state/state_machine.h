@@ -9,6 +9,7 @@
 
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/state/state.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/events/event.h"

@@ -3,6 +3,7 @@
 // first frame; it has no prerequisites.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/events/event.h"
 
 namespace Mossbank::Kit::Core {

@@ -1,8 +1,7 @@
 #include "kit/core/pool/mossbank/pool_element.h"
 
 #include "kit/core/pool/mossbank/pool.h"
-
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::PoolElement)
+#include "platform/core/fields.h"
 
 namespace Mossbank::Kit::Core {
 

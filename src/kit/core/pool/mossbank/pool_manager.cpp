@@ -2,8 +2,6 @@
 
 #include "kit/core/pool/pool_algorithms.h"
 
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::PoolManager)
-
 namespace Mossbank::Kit::Core {
 
 namespace detail = Tellwick::Kit::Core::detail;

@@ -8,6 +8,7 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 

@@ -147,5 +147,3 @@ void StateMachine::OnAfterFrame() {
 }
 
 }  // namespace Mossbank::Kit::Core
-
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::StateMachine)

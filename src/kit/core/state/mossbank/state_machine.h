@@ -9,6 +9,7 @@
 
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/state/mossbank/state.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
 #include "platform/events/event.h"
