@@ -38,8 +38,7 @@ TEST(BuildSettings, ShippedFileLoads) {
       BuildSettings::LoadFile(std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_settings.json");
   ASSERT_TRUE(settings);
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
-            settings->SaveLibraryName());
+  EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null", settings->SaveLibraryName());
   EXPECT_NE(settings->SaveKey(), settings->SaveIv());
 }
 
