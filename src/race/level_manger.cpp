@@ -76,10 +76,10 @@ void LevelManger::OnBeforeFirstFrame() {
     _levelData = game->levelData;
   }
   if (player) player->GetSceneObject()->SetActive(false);
-  Behaviour::StartRoutine(StartRoutine());
+  StartRoutine(LevelStartRoutine());
 }
 
-Engine::Routine LevelManger::StartRoutine() {
+Engine::Routine LevelManger::LevelStartRoutine() {
   GameData* game = GameData::instance.Get();
   LevelData* data = Data();
   if (!game || !data) co_return;

@@ -96,7 +96,8 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   void OnDestroyed() override;
 
  private:
-  Engine::Routine StartRoutine();
+  // Sets the level up over several frames, then enables the manager.
+  Engine::Routine LevelStartRoutine();
   static void SetAllActive(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active);
   LevelData* Data() const;
 
