@@ -71,7 +71,7 @@ void AiEntity::OnBeforeFirstFrame() {
 void AiEntity::SetMaterials() {
   Engine::Renderer* body = _renderer.Get();
   if (!body) return;
-  std::vector<Engine::Ref<Engine::Material>> list = body->GetMaterials();
+  std::vector<Engine::Ref<Engine::Material>> list = body->Materials();
   if (static_cast<int>(list.size()) < kMaterialSlots) {
     Engine::Log::Error(this, "Body renderer of {0} has {1} material slots, {2} needed.",
                        GetSceneObject()->GetName(), static_cast<int>(list.size()), kMaterialSlots);

@@ -31,7 +31,7 @@ float KeySpread(const Engine::KeyframedCurve& curve) {
 
 }  // namespace
 
-int TerrainMapGenerator::res() const { return terrain->GetHeightmapResolution(); }
+int TerrainMapGenerator::res() const { return terrain->HeightmapResolution(); }
 
 void TerrainMapGenerator::Generate() {
   Engine::Terrain* target = terrain.Get();
@@ -67,7 +67,7 @@ void TerrainMapGenerator::Generate() {
 void TerrainMapGenerator::PassBaseHeight() {
   const int n = res();
   const float resF = static_cast<float>(n);
-  const float depth = terrain->GetSize().y;
+  const float depth = terrain->Size().y;
   // The cross profile is the same on every row: evaluate it once per column.
   std::vector<float> across(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j)
