@@ -6,6 +6,13 @@ add_library(galeway_options INTERFACE)
 target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter -ffp-contract=off)
 target_include_directories(galeway_options INTERFACE ${GALEWAY_ROOT}/src)
 target_link_options(galeway_options INTERFACE -fuse-ld=lld)
+# Each module compiles its sources in batches: the headers are parsed and their templates instantiated
+# once per batch, not once per file. A batch is one translation unit, so GCC would warn about the
+# anonymous-namespace types of every file but the first.
+option(GALEWAY_UNITY_BUILD "Compile each module's sources in batches" ON)
+if(GALEWAY_UNITY_BUILD)
+  target_compile_options(galeway_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(GALEWAY_SANITIZE)
   target_compile_options(galeway_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
@@ -22,6 +29,18 @@ function(galeway_add_module_dirs root)
   endforeach()
 endfunction()
 
+function(galeway_batch target)
+  if(GALEWAY_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# galeway_separate(files...): files of this folder compiled on their own, outside the batches (their
+# file-local names clash with another file's).
+function(galeway_separate)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # galeway_library(<name> [DEPS our modules...] [LIBS third-party targets...]
 #                 [REGISTRATION <header> <function>])
 # One static library from every .cpp below the current folder. A module whose types are looked up by
@@ -35,6 +54,7 @@ function(galeway_library name)
     set(sources ${GALEWAY_ROOT}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
+  galeway_batch(${name})
   target_link_libraries(${name} PUBLIC galeway_options ${ARG_DEPS})
   if(ARG_LIBS)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -96,6 +116,7 @@ function(galeway_tests name)
   set(main ${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp)
   configure_file(${GALEWAY_ROOT}/cmake/test_main.cpp.in ${main} @ONLY)
   add_executable(${name} ${sources} ${main})
+  galeway_batch(${name})
   target_link_libraries(${name} PRIVATE galeway_options GTest::gtest GTest::gmock ${ARG_LIBS} ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE GALEWAY_SOURCE_DIR="${GALEWAY_ROOT}")
   galeway_test_pch()
