@@ -169,8 +169,8 @@ void BM_LongRun(benchmark::State& state) {
     int ended = 0;
     while (ended < levels && game.frames < frameLimit) {
       game.Frame();
-      if (Engine::GameSession::LevelsEnded() == ended) continue;
-      ended = Engine::GameSession::LevelsEnded();
+      if (GalewayApp::GameSession::LevelsEnded() == ended) continue;
+      ended = GalewayApp::GameSession::LevelsEnded();
       early.Sample(ended);
       late.Sample(ended);
     }

@@ -7,16 +7,17 @@
 #include <string>
 
 #include "ai/ai_manager.h"
+#include "app/game_registration.h"
+#include "app/session/game_session.h"
 #include "platform/app/application.h"
-#include "platform/app/game_session.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
+#include "race/level_data.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace GalewaySupport {
 
@@ -48,14 +49,15 @@ class HeadlessGame {
     Engine::Application::SetPersistentDataPath(_dataDir.string());
     Engine::BuildSettings::SetCurrent(
         Engine::BuildSettings::LoadFile(Assets() + "/settings/build_settings.json"));
-    Engine::SessionOptions options;
+    GalewayApp::SessionOptions options;
     options.headless = true;
     options.autoplay = true;
     options.reportPath = reportPath;
-    Engine::GameSession::Begin(options);
-    Engine::GameSession::OpenReport();
+    GalewayApp::RegisterGame();
+    GalewayApp::GameSession::Begin(options);
+    GalewayApp::GameSession::OpenReport();
     Engine::SceneManager::LoadBuildList(Assets() + "/settings/build_scenes.json");
-    Engine::GameSession::RunStartupHooks();
+    GalewayApp::GameSession::RunStartupHooks();
     Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single);
   }
   ~HeadlessGame() { Engine::Log::RemoveSink(&sink); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/core/utils/mossbank/utils.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -12,7 +13,7 @@
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
-#include "shell/game_data.h"
+#include "racers/race_standings.h"
 
 namespace Mossbank::Galeway {
 
@@ -29,10 +30,7 @@ constexpr float kLaneTolerance = 3.0f;
 constexpr Vector3 kLeftDiagonal{-0.5f, 0.0f, 1.0f};
 constexpr Vector3 kRightDiagonal{0.5f, 0.0f, 1.0f};
 
-LevelData* CurrentLevel() {
-  GameData* data = GameData::instance.Get();
-  return data ? data->levelData.get() : nullptr;
-}
+RaceStandings* CurrentLevel() { return RaceStandings::Current(); }
 
 }  // namespace
 
@@ -73,7 +71,7 @@ void AiEntity::OnBeforeFirstFrame() {
 void AiEntity::SetMaterials() {
   Engine::Renderer* body = _renderer.Get();
   if (!body) return;
-  std::vector<Engine::Ref<Engine::Material>> list = body->GetMaterials();
+  std::vector<Engine::Ref<Engine::Material>> list = body->Materials();
   if (static_cast<int>(list.size()) < kMaterialSlots) {
     Engine::Log::Error(this, "Body renderer of {0} has {1} material slots, {2} needed.",
                        GetSceneObject()->GetName(), static_cast<int>(list.size()), kMaterialSlots);
@@ -118,7 +116,7 @@ AiEntity::HitCheckResult AiEntity::Check(Vector3 direction) {
 }
 
 void AiEntity::Steer() {
-  LevelData* level = CurrentLevel();
+  RaceStandings* level = CurrentLevel();
   if (!level || !level->levelStarted) return;
   CharacterMotorController* controller = entity ? entity->cc.Get() : nullptr;
   Engine::KinematicCharacterMotor* motor = controller ? controller->Motor.Get() : nullptr;

@@ -16,7 +16,7 @@
 #include "platform/physics_scene/physics_scene.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
-#include "shell/game_data.h"
+#include "racers/race_standings.h"
 
 namespace Mossbank::Galeway {
 
@@ -35,13 +35,10 @@ CharacterMotorController* ControllerOf(const Entity* entity) {
 
 }  // namespace
 
-LevelData* AiManager::levelData() const {
-  GameData* data = GameData::instance.Get();
-  return data ? data->levelData.get() : nullptr;
-}
+RaceStandings* AiManager::levelData() const { return RaceStandings::Current(); }
 
 Entity* AiManager::player() const {
-  LevelData* level = levelData();
+  RaceStandings* level = levelData();
   return level ? level->playerEntity() : nullptr;
 }
 
@@ -113,7 +110,7 @@ Entity* AiManager::GetAiEntity() {
 }
 
 void AiManager::Rubberbanding() {
-  LevelData* level = levelData();
+  RaceStandings* level = levelData();
   if (!level || !level->isPlaying || !level->playerEntityData) return;
   const CharacterMotorController* playerController = ControllerOf(level->playerEntity());
   if (!playerController) return;
@@ -135,7 +132,7 @@ void AiManager::Rubberbanding() {
 }
 
 void AiManager::CheckRevivals() {
-  LevelData* level = levelData();
+  RaceStandings* level = levelData();
   if (!level) return;
   if (!(level->levelTime - lastCheckTime > kRevivalInterval)) return;
   lastCheckTime = level->levelTime;

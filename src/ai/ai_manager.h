@@ -16,7 +16,7 @@
 namespace Mossbank::Galeway {
 
 class Entity;
-class LevelData;
+class RaceStandings;
 
 class AiManager : public Kit::Core::SingletonMb<AiManager> {
   ENGINE_OBJECT(AiManager, "Mossbank.Galeway.AiManager", Kit::Core::SingletonMb<AiManager>)
@@ -50,8 +50,8 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   // its AddEntity before it asks for racers. Unset, spawned racers stay out of the standings.
   std::function<void(Entity*)> addEntity;
 
-  // GameData's level data, or null.
-  LevelData* levelData() const;
+  // The standings of GameData's level data, or null.
+  RaceStandings* levelData() const;
   // The racer of the level data's player entry, or null.
   Entity* player() const;
 

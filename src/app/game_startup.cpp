@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "app/game_registration.h"
 #include "app/headless_loop.h"
+#include "app/session/game_session.h"
 #include "platform/app/application.h"
-#include "platform/app/game_session.h"
 #include "platform/app/run_summary.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
@@ -99,8 +100,8 @@ void PrintSummary(const CommandLineOptions& options) {
 
 }  // namespace
 
-Engine::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
-  Engine::SessionOptions session;
+GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
+  GalewayApp::SessionOptions session;
   session.headless = options.headless;
   session.autoplay = options.autoplay;
   session.levelLimit = options.levels.value_or(0);
@@ -110,18 +111,19 @@ Engine::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
 
 int RunGame(const CommandLineOptions& options) {
   ConsoleLog log(options.logLevel);
+  RegisterGame();
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
   if (!LoadBuildSettings(options)) return kExitUsageError;
   Engine::FileStorage::DirectoryLock lock;
   if (!LockDataDirectory(lock)) return kExitUsageError;
-  Engine::GameSession::Begin(SessionOptionsOf(options));
+  GalewayApp::GameSession::Begin(SessionOptionsOf(options));
   Engine::RunSummary::Begin();
   // A report reader that went away must be a write error, not the end of the process.
   std::signal(SIGPIPE, SIG_IGN);
   // An empty report from the start: a run that ends before any level still leaves a valid file.
-  if (!Engine::GameSession::OpenReport()) return kExitFailure;
+  if (!GalewayApp::GameSession::OpenReport()) return kExitFailure;
 
   if (!options.headless) std::fputs("galeway: this build has no window; running headless\n", stderr);
 
@@ -135,7 +137,7 @@ int RunGame(const CommandLineOptions& options) {
     return kExitFailure;
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
-  Engine::GameSession::RunStartupHooks();
+  GalewayApp::GameSession::RunStartupHooks();
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
   g_stopRequested.store(false);
@@ -148,8 +150,8 @@ int RunGame(const CommandLineOptions& options) {
   SetStopSignals(SIG_DFL);
   PrintSummary(options);
   int exitCode = kExitOk;
-  if (!Engine::GameSession::FailureReason().empty()) {
-    std::fprintf(stderr, "galeway: %s\n", Engine::GameSession::FailureReason().c_str());
+  if (!Engine::RunSummary::FailureReason().empty()) {
+    std::fprintf(stderr, "galeway: %s\n", Engine::RunSummary::FailureReason().c_str());
     exitCode = kExitFailure;
   }
   if (result.end == HeadlessLoopEnd::FrameLimitReached) {

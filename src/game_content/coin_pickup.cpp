@@ -2,9 +2,9 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/physics_scene/collider.h"
+#include "race/level_data.h"
 #include "racers/player_entity.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace Mossbank::Galeway {
 

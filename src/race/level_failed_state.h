@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/core/state/mossbank/state.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 

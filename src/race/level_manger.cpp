@@ -10,12 +10,15 @@
 #include "kit/core/state/mossbank/state_machine.h"
 #include "kit/core/utils/utils.h"
 #include "platform/app/application.h"
+#include "platform/core/fields.h"
 #include "platform/core/routine.h"
 #include "platform/core/runtime.h"
 #include "platform/math/random.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/terrain_scene/terrain.h"
+#include "race/level_data.h"
 #include "race/random_name_generator.h"
+#include "race/win_trigger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/player_entity.h"
@@ -23,9 +26,7 @@
 #include "shell/game_data.h"
 #include "shell/game_manager.h"
 #include "shell/level_asset.h"
-#include "shell/level_data.h"
 #include "shell/save_data.h"
-#include "shell/win_trigger.h"
 #include "track/terrain_map_generator.h"
 #include "track/track_section_builder.h"
 
@@ -78,10 +79,10 @@ void LevelManger::OnBeforeFirstFrame() {
   }
   if (player) player->GetSceneObject()->SetActive(false);
   if (Engine::Terrain* found = Engine::FindObjectOfType<Engine::Terrain>()) terrain = found;
-  Behaviour::StartRoutine(StartRoutine());
+  StartRoutine(LevelStartRoutine());
 }
 
-Engine::Routine LevelManger::StartRoutine() {
+Engine::Routine LevelManger::LevelStartRoutine() {
   GameData* game = GameData::instance.Get();
   LevelData* data = Data();
   if (!game || !data) co_return;
@@ -195,7 +196,7 @@ std::string LevelManger::TerrainProblem() const {
     if (std::string problem = generator->SizeProblem(); !problem.empty())
       return "its terrain generator's " + problem;
   if (!terrain) return {};
-  const Vector3 size = terrain->GetSize();
+  const Vector3 size = terrain->Size();
   for (float side : {size.x, size.y, size.z})
     if (!std::isfinite(side) || side < 0.0f || side > kMaxTrackExtent)
       return "its terrain size is out of range (each side 0 to " +

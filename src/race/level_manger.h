@@ -8,6 +8,7 @@
 
 #include "kit/core/init/mossbank/singleton_mb.h"
 #include "platform/assets/scene_object_template.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -100,7 +101,8 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   // Track ends and the finish must lie within this many units of the origin and the start.
   static constexpr float kMaxTrackExtent = 100000.0f;
 
-  Engine::Routine StartRoutine();
+  // Sets the level up over several frames, then enables the manager.
+  Engine::Routine LevelStartRoutine();
   // Hands the level back to the game manager as one that cannot be played.
   void CannotBePlayed(const std::string& reason);
   // Empty when that part of the level can be played; else why not.

@@ -1,12 +1,12 @@
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/core/task.h"
 #include "platform/log/log.h"
+#include "race/level_data.h"
 #include "race/level_failed_state.h"
 #include "race/level_manger.h"
 #include "race/level_menu_state.h"
 #include "racers/entity.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace Mossbank::Galeway {
 

@@ -7,7 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 #include "platform/math/scalar_math.h"
-#include "shell/game_data.h"
+#include "racers/race_standings.h"
 
 namespace Mossbank::Galeway {
 namespace {
@@ -58,8 +58,8 @@ float CharacterMotorController::BoostEndTime() const {
 }
 
 bool CharacterMotorController::LevelStarted() const {
-  const GameData* data = GameData::instance.Get();
-  return data && data->levelData && data->levelData->levelStarted;
+  const RaceStandings* standings = RaceStandings::Current();
+  return standings && standings->levelStarted;
 }
 
 // --- owner calls ----------------------------------------------------------------------------------------

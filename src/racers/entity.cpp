@@ -2,14 +2,15 @@
 
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/rigid_body.h"
 #include "racers/character_motor_controller.h"
+#include "racers/race_standings.h"
 #include "racers/sound_instance_placeholder.h"
-#include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
 
@@ -35,8 +36,7 @@ void Entity::OnCrashed() {
   if (ragdoll && ragdoll->IsRagdoll()) return;
   if (ragdoll) ragdoll->IsRagdoll(true);
 
-  if (GameData* data = GameData::instance.Get(); data && data->levelData)
-    data->levelData->OnEntityFailed(this);
+  if (RaceStandings* standings = RaceStandings::Current()) standings->OnEntityFailed(this);
 
   if (Engine::SceneObject* original = smashSoundTemplate.Get()) {
     auto* sound = Kit::Core::PoolManager::Instance()->Get<SoundInstancePlaceholder>(original, false);

@@ -7,6 +7,7 @@
 // the racer's movement code.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
 namespace Engine {

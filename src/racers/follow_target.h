@@ -3,6 +3,7 @@
 // then copies the racer's motor pose each physics step, in world space.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/physics_scene/rigid_body.h"

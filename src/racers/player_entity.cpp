@@ -1,5 +1,6 @@
 #include "racers/player_entity.h"
 
+#include "racers/race_standings.h"
 #include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
@@ -14,7 +15,8 @@ void PlayerEntity::HandleCharacterInput() {
   if (!character) return;
   const GameData* data = GameData::instance.Get();
   const Engine::Vector3 input = data ? data->playerInput : Engine::Vector3::Zero;
-  const bool levelStarted = data && data->levelData && data->levelData->levelStarted;
+  const RaceStandings* standings = RaceStandings::Current();
+  const bool levelStarted = standings && standings->levelStarted;
   const bool onStableGround = character->Motor && character->Motor->GroundingStatus().isStableOnGround;
 
   PlayerCharacterInputs inputs;

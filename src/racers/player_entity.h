@@ -4,6 +4,7 @@
 // steer only while pressing.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "racers/character_motor_controller.h"
 

@@ -12,10 +12,12 @@
 #include "platform/placeholders/render_pipeline.h"
 #include "shell/game_config.h"
 #include "shell/level_asset.h"
-#include "shell/level_data.h"
 #include "shell/save_data.h"
 
 namespace Mossbank::Galeway {
+
+// Race management (race/level_data.h) defines it; the hub only holds the current one.
+class LevelData;
 
 class GameData : public Engine::Asset {
   ENGINE_OBJECT(GameData, "Mossbank.Galeway.GameData", Engine::Asset)
@@ -39,6 +41,8 @@ class GameData : public Engine::Asset {
   // x: steering, y: joystick vertical, z: 1 while the screen is pressed, else 0.
   Engine::Vector3 playerInput;
   std::shared_ptr<LevelData> levelData;
+  // Makes the level data a controller stores when there is none; set by race management's registration.
+  static inline std::shared_ptr<LevelData> (*makeLevelData)() = nullptr;
   // The active pipeline when it is of the forward kind, else empty.
   Engine::Ref<Engine::RenderPipelineAsset> renderPipelineAsset;
   Engine::Ref<Engine::RendererData> rendererData;

@@ -30,7 +30,7 @@ void GameDataController::OnCreate() {
     data.gameConfig = load->ResultAs<GameConfig>();
   }
   if (!data.saveData) data.saveData = std::make_shared<SaveData>();
-  if (!data.levelData) data.levelData = std::make_shared<LevelData>();
+  if (!data.levelData && GameData::makeLevelData) data.levelData = GameData::makeLevelData();
   // This build has no editor, so there is no background setting to keep.
 }
 

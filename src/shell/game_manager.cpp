@@ -5,7 +5,6 @@
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
-#include "platform/app/game_session.h"
 #include "platform/app/run_summary.h"
 #include "platform/clock/wall_clock.h"
 #include "platform/core/time.h"
@@ -116,7 +115,7 @@ void GameManager::LoadNextLevel() {
 
   if (levelAssets.empty()) {
     Engine::Log::Error("There is no level definition to load at index {0}.", 0);
-    Engine::GameSession::EndRunWithFailure("no level can be played: the game lists no level definition");
+    Engine::RunSummary::EndRunWithFailure("no level can be played: the game lists no level definition");
     return;
   }
   const int index = ChooseLevelIndex();
@@ -150,7 +149,7 @@ void GameManager::LevelCannotBePlayed(const std::string& reason) {
   Engine::Log::Error("The level definition {0} cannot be played: {1}.", name, reason);
   if (GameData* data = GameData::instance.Get()) data->OnLevelUnplayable(reason);
   if (std::find(_unplayable.begin(), _unplayable.end(), false) == _unplayable.end()) {
-    Engine::GameSession::EndRunWithFailure(
+    Engine::RunSummary::EndRunWithFailure(
         "no level can be played: every level definition failed its checks (see the errors above)");
     return;
   }

@@ -6,8 +6,6 @@
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Mossbank::Galeway::TerrainMapGenerator)
-
 namespace Mossbank::Galeway {
 
 namespace {
@@ -41,7 +39,7 @@ std::string TerrainMapGenerator::SizeProblem() const {
   return {};
 }
 
-int TerrainMapGenerator::res() const { return terrain->GetHeightmapResolution(); }
+int TerrainMapGenerator::res() const { return terrain->HeightmapResolution(); }
 
 void TerrainMapGenerator::Generate() {
   Engine::Terrain* target = terrain.Get();
@@ -82,7 +80,7 @@ void TerrainMapGenerator::Generate() {
 void TerrainMapGenerator::PassBaseHeight() {
   const int n = res();
   const float resF = static_cast<float>(n);
-  const float depth = terrain->GetSize().y;
+  const float depth = terrain->Size().y;
   // The cross profile is the same on every row: evaluate it once per column.
   std::vector<float> across(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j)

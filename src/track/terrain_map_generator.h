@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/math/keyframed_curve.h"
 #include "platform/math/vector3.h"

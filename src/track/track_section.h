@@ -3,6 +3,7 @@
 // A section's own origin is where it attaches to the previous section's end marker.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "track/track_theme.h"

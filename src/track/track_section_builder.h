@@ -6,6 +6,7 @@
 
 #include "platform/assets/scene_object_template.h"
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"

@@ -18,11 +18,11 @@
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/rigid_body.h"
+#include "race/level_data.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
-#include "shell/entity_level_data.h"
+#include "racers/entity_level_data.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace Mossbank::Galeway::Testing {
 

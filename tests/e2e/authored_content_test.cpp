@@ -23,13 +23,13 @@
 #include "race/level_manger.h"
 #include "race/level_menu_state.h"
 #include "race/random_name_generator.h"
+#include "race/win_trigger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
 #include "racers/player_entity.h"
 #include "shell/game_manager.h"
 #include "shell/level_asset.h"
-#include "shell/win_trigger.h"
 #include "track/track_section.h"
 #include "track/track_section_builder.h"
 #include "track/track_themeable_item.h"
@@ -276,7 +276,7 @@ TEST_F(AuthoredContent, EveryLevelsTrackLiesOnItsTerrain) {
         const auto* box = goal->GetSceneObject()->GetComponent<Engine::BoxCollider>();
         ASSERT_NE(nullptr, box);
         EXPECT_TRUE(box->isTrigger);
-        EXPECT_GE(box->size.x, terrain->GetSize().x);
+        EXPECT_GE(box->size.x, terrain->Size().x);
       }
     }
     EXPECT_EQ(1u, goals);

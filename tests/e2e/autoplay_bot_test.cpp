@@ -11,6 +11,7 @@
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/reflection/clone.h"
+#include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"

@@ -4,6 +4,7 @@
 #include "platform/assets/scene_file.h"
 #include "platform/core/transform.h"
 #include "platform/reflection/layer_names.h"
+#include "race/level_data.h"
 #include "shell/level_asset.h"
 #include "track/track_section.h"
 

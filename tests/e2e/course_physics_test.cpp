@@ -13,6 +13,7 @@
 #include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/clone.h"
+#include "race/level_data.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "track/track_section.h"

@@ -17,13 +17,13 @@
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
 #include "platform/terrain_scene/terrain.h"
+#include "race/level_data.h"
 #include "race/level_failed_state.h"
 #include "race/level_menu_state.h"
 #include "racers/entity.h"
+#include "racers/entity_level_data.h"
 #include "racers/player_entity.h"
-#include "shell/entity_level_data.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 #include "shell/save_data.h"
 
 namespace Mossbank::Galeway {

@@ -14,6 +14,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/physics_scene/collider.h"
+#include "race/level_data.h"
 #include "racers/character_motor_controller.h"
 #include "shell/game_data.h"
 

@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/placeholders/camera_brain.h"
 #include "platform/placeholders/render_pipeline.h"
+#include "race/level_data.h"
 #include "shell/register_camera_brain.h"
 #include "shell/splash_screen_controller.h"
 #include "shell_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "kit/core/save/read_write_utility.h"
 #include "platform/app/application.h"
-#include "platform/app/game_session.h"
+#include "platform/app/run_summary.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_manager.h"
 #include "shell/game_data_controller.h"
@@ -275,7 +275,7 @@ TEST_F(GameManagerTest, ALevelThatCannotBePlayedIsReportedOnceAndSkippedFromThen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::GameSession::Begin({});
+    Engine::RunSummary::Begin();
     std::filesystem::remove(DataDir() / kSaveFile);
     StartWorld(static_cast<int>(c.sceneNames.size()));
     for (std::size_t i = 0; i < c.sceneNames.size(); ++i) levels[i]->sceneName = c.sceneNames[i];
@@ -301,12 +301,12 @@ TEST_F(GameManagerTest, ALevelThatCannotBePlayedIsReportedOnceAndSkippedFromThen
       logged += line.find("cannot be played: ") != std::string::npos;
     EXPECT_EQ(reasons.size(), logged) << "one error per level, not again when it is skipped";
     const bool nonePlayable = c.played.empty() || !c.setsUp;
-    EXPECT_EQ(nonePlayable, !Engine::GameSession::FailureReason().empty());
+    EXPECT_EQ(nonePlayable, !Engine::RunSummary::FailureReason().empty());
     if (nonePlayable) {
-      EXPECT_EQ(0u, Engine::GameSession::FailureReason().find("no level can be played"));
+      EXPECT_EQ(0u, Engine::RunSummary::FailureReason().find("no level can be played"));
     }
   }
-  Engine::GameSession::Begin({});
+  Engine::RunSummary::Begin();
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ TEST_F(TerrainMapGeneratorTest, SizesPlacesAndLogsTheTerrainFromTheLengthCurve) 
   const std::vector<std::string> expected{"Terrain depth 500", "Terrain resolution: 257"};
   EXPECT_EQ(log.Messages(LogLevel::Info), expected);
   EXPECT_EQ(log.Messages(), expected);
-  EXPECT_EQ(terrain->GetHeightmapResolution(), 257);
-  EXPECT_EQ(terrain->GetSize(), Vector3(200.0f, 500.0f, 3000.0f));
+  EXPECT_EQ(terrain->HeightmapResolution(), 257);
+  EXPECT_EQ(terrain->Size(), Vector3(200.0f, 500.0f, 3000.0f));
   EXPECT_EQ(terrain->GetTransform()->GetPosition(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
-  EXPECT_EQ(terrain->GetPosition(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
+  EXPECT_EQ(terrain->Position(), kGeneratorPosition + Vector3(-100.0f, -500.0f, 0.0f));
 }
 
 TEST_F(TerrainMapGeneratorTest, DownhillCurveStartsAtTheGeneratorAndDescendsAlongTheLength) {
@@ -134,7 +134,7 @@ TEST_F(TerrainMapGeneratorTest, WithoutNoiseLayersOrWithSilentOnesTheBaseHeights
   generator->perlinTerrainSettings = {silent, silent};
   generator->Generate();
   EXPECT_EQ(generator->heights.values, base);
-  const auto stored = terrain->Data().GetHeights();
+  const auto stored = terrain->Data().Heights();
   EXPECT_EQ(std::vector<float>(stored.begin(), stored.end()), base);
 }
 
@@ -196,7 +196,7 @@ TEST_P(TerrainMapGeneratorStepTest, ResolutionStepAsksForTwoToTheStepPlusFiveSam
   generator->Generate();
   EXPECT_TRUE(log.Contains("Terrain resolution: " + std::to_string(GetParam().samples)));
   EXPECT_EQ(generator->heights.rows, GetParam().samples);
-  EXPECT_EQ(terrain->Data().GetHeights().size(),
+  EXPECT_EQ(terrain->Data().Heights().size(),
             static_cast<std::size_t>(GetParam().samples) * static_cast<std::size_t>(GetParam().samples));
 }
 
@@ -216,8 +216,8 @@ class TerrainMapGeneratorZeroDepthTest : public TerrainMapGeneratorTest,
 TEST_P(TerrainMapGeneratorZeroDepthTest, LogsAnErrorAndLeavesTheTerrainUnchanged) {
   // A terrain generated once before, so "unchanged" has something to keep.
   generator->Generate();
-  const std::vector<float> before(terrain->Data().GetHeights().begin(), terrain->Data().GetHeights().end());
-  const std::uint64_t changes = terrain->Data().GetChangeCount();
+  const std::vector<float> before(terrain->Data().Heights().begin(), terrain->Data().Heights().end());
+  const std::uint64_t changes = terrain->Data().ChangeCount();
   const Vector3 position = terrain->GetTransform()->GetPosition();
 
   generator->resolution = 3;
@@ -229,11 +229,11 @@ TEST_P(TerrainMapGeneratorZeroDepthTest, LogsAnErrorAndLeavesTheTerrainUnchanged
   const std::vector<std::string> errors{"Terrain depth is zero"};
   EXPECT_EQ(log.Messages(LogLevel::Error), errors);
   EXPECT_TRUE(log.Messages(LogLevel::Info).empty());
-  EXPECT_EQ(terrain->Data().GetChangeCount(), changes);
-  EXPECT_EQ(terrain->GetHeightmapResolution(), 65);
-  EXPECT_EQ(terrain->GetSize(), Vector3(200.0f, 500.0f, 3000.0f));
+  EXPECT_EQ(terrain->Data().ChangeCount(), changes);
+  EXPECT_EQ(terrain->HeightmapResolution(), 65);
+  EXPECT_EQ(terrain->Size(), Vector3(200.0f, 500.0f, 3000.0f));
   EXPECT_EQ(terrain->GetTransform()->GetPosition(), position);
-  const std::vector<float> after(terrain->Data().GetHeights().begin(), terrain->Data().GetHeights().end());
+  const std::vector<float> after(terrain->Data().Heights().begin(), terrain->Data().Heights().end());
   EXPECT_EQ(after, before);
 }
 

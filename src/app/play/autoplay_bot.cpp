@@ -10,11 +10,11 @@
 #include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/layer_names.h"
+#include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 
 namespace GalewayApp {
 

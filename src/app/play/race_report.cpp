@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/reflection/field_writer.h"
+#include "race/level_data.h"
 #include "racers/entity.h"
-#include "shell/level_data.h"
 
 namespace GalewayApp {
 

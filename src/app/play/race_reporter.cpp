@@ -1,10 +1,10 @@
 #include "app/play/race_reporter.h"
 
 #include "app/play/race_tracer.h"
-#include "platform/app/game_session.h"
+#include "app/session/game_session.h"
 #include "platform/app/run_summary.h"
+#include "race/level_data.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 #include "shell/save_data.h"
 
 namespace GalewayApp {
@@ -37,10 +37,10 @@ void RaceReporter::OnLevelUnplayable(const std::string& reason) {
   record.level = game->saveData ? Mossbank::Galeway::LevelNumberOf(*game->saveData) : 1;
   record.scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   record.outcome = OutcomeText(LevelOutcome::Error);
-  Engine::GameSession::AddReportRecord(ToJson(record));
+  GalewayApp::GameSession::AddReportRecord(ToJson(record));
   Engine::RunSummary::AddLevel("level " + std::to_string(record.level) + " (" + record.scene + "): error, " +
                                reason);
-  Engine::GameSession::LevelEnded();
+  GalewayApp::GameSession::LevelEnded();
 }
 
 void RaceReporter::Report(LevelOutcome outcome) {
@@ -54,9 +54,9 @@ void RaceReporter::Report(LevelOutcome outcome) {
     tracer->CatchUp();
     record.trace = tracer->Trace();
   }
-  Engine::GameSession::AddReportRecord(ToJson(record));
+  GalewayApp::GameSession::AddReportRecord(ToJson(record));
   Engine::RunSummary::AddLevel(SummaryLine(record));
-  Engine::GameSession::LevelEnded();
+  GalewayApp::GameSession::LevelEnded();
 }
 
 }  // namespace GalewayApp

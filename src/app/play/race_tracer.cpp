@@ -14,12 +14,12 @@
 #include "platform/physics_scene/collider.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/reflection/layer_names.h"
+#include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/player_entity.h"
 #include "shell/game_data.h"
-#include "shell/level_data.h"
 #include "track/track_section.h"
 #include "track/track_section_builder.h"
 

@@ -3,8 +3,6 @@
 #include "kit/text/lower_case.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::GameAsset)
-
 namespace Tellwick::Kit::Core {
 
 void GameAsset::SetIdByName(bool force) {

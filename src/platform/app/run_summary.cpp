@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/app/application.h"
+#include "platform/core/runtime.h"
+
 namespace Engine {
 namespace {
 
@@ -10,9 +13,11 @@ struct SummaryState {
   std::string fallback;  // when no temporary file can be made
   int levels = 0;
   bool progressNotSaved = false;
+  bool quitQueued = false;
+  std::string failure;
 };
 
-SummaryState& State() {
+SummaryState& Summary() {
   static SummaryState state;
   return state;
 }
@@ -20,13 +25,13 @@ SummaryState& State() {
 }  // namespace
 
 void RunSummary::Begin() {
-  SummaryState& state = State();
+  SummaryState& state = Summary();
   if (state.lines) std::fclose(state.lines);
   state = SummaryState{};
 }
 
 void RunSummary::AddLevel(std::string_view line) {
-  SummaryState& state = State();
+  SummaryState& state = Summary();
   if (!state.lines && state.fallback.empty()) state.lines = std::tmpfile();
   ++state.levels;
   if (state.lines && std::fwrite(line.data(), 1, line.size(), state.lines) == line.size() &&
@@ -36,10 +41,10 @@ void RunSummary::AddLevel(std::string_view line) {
   state.fallback += '\n';
 }
 
-int RunSummary::LevelCount() { return State().levels; }
+int RunSummary::LevelCount() { return Summary().levels; }
 
 bool RunSummary::Print(std::FILE* out) {
-  SummaryState& state = State();
+  SummaryState& state = Summary();
   bool ok = true;
   if (state.lines) {
     std::fflush(state.lines);
@@ -54,8 +59,20 @@ bool RunSummary::Print(std::FILE* out) {
   return std::fflush(out) == 0 && ok;
 }
 
-void RunSummary::SetProgressNotSaved() { State().progressNotSaved = true; }
+void RunSummary::SetProgressNotSaved() { Summary().progressNotSaved = true; }
 
-bool RunSummary::ProgressNotSaved() { return State().progressNotSaved; }
+bool RunSummary::ProgressNotSaved() { return Summary().progressNotSaved; }
+
+void RunSummary::EndRunWithFailure(std::string reason) {
+  SummaryState& state = Summary();
+  if (state.failure.empty()) state.failure = std::move(reason);
+  if (state.quitQueued) return;
+  if (Runtime* runtime = Runtime::TryCurrent()) {
+    state.quitQueued = true;
+    runtime->QueueEndOfFrame([] { Application::Quit(); });
+  }
+}
+
+const std::string& RunSummary::FailureReason() { return Summary().failure; }
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // Base of every loadable asset: templates, text assets and typed data assets. A data asset type
-// derives from Asset, declares its fields and is registered (ENGINE_REGISTER_TYPE) so files can
-// name it:  { "type": "Mossbank.Galeway.LevelAsset", "name": "..", "guid": "..", "fields": { } }
+// derives from Asset, declares its fields and is registered by its module's registration function so
+// files can name it:  { "type": "Mossbank.Galeway.LevelAsset", "name": "..", "guid": "..", "fields": { } }
 
 #include <string>
 

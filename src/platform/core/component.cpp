@@ -1,5 +1,6 @@
 #include "platform/core/component.h"
 
+#include "platform/core/routine.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"

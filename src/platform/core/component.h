@@ -8,11 +8,12 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
-#include "platform/core/routine.h"
 #include "platform/core/type_info.h"
 
 namespace Engine {
 
+class Routine;
+struct RoutineHandle;
 class SceneObject;
 class Transform;
 class Collider;

@@ -255,7 +255,7 @@ Behaviour* ResolveBehaviour(ObjectHandle handle) {
 }
 }  // namespace
 
-void Runtime::RunActivation(SceneObject* object, bool) {
+void Runtime::RunActivation(SceneObject* object) {
   if (!object->IsAlive()) return;
   Transform* parent = object->_transform->GetParent();
   bool parentActive = !parent || parent->GetSceneObject()->_activeInHierarchy;
@@ -293,7 +293,7 @@ void Runtime::RunActivation(SceneObject* object, bool) {
   for (std::size_t i = base; i < childrenEnd; ++i) {
     auto* child = static_cast<SceneObject*>(Object::Resolve(_activationStack[i]));
     if (!child || child->_transform->GetParent() != object->_transform) continue;
-    RunActivation(child, child->_activeSelf);
+    RunActivation(child);
   }
 }
 

@@ -152,7 +152,8 @@ class Runtime {
 
   // Lifecycle, called by SceneObject and Behaviour.
   void RegisterObject(SceneObject* object, Scene* scene);
-  void RunActivation(SceneObject* object, bool active);
+  // Brings the object's activity in the hierarchy in line with its own flag and its parent's.
+  void RunActivation(SceneObject* object);
   void MarkActive(SceneObject* object);
   void RunCreationHooks(std::size_t begin, std::size_t end);
   void EnableBehaviour(Behaviour* behaviour);

@@ -39,7 +39,7 @@ SceneObject* SceneObject::Create(std::string_view name, Transform* parent) {
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active || !IsAlive()) return;
   _activeSelf = active;
-  Runtime::Current().RunActivation(this, active);
+  Runtime::Current().RunActivation(this);
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -144,7 +144,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   // Activity follows the new parent.
   bool parentActive = !parent || parent->GetSceneObject()->IsActiveInHierarchy();
   bool shouldBeActive = parentActive && object->IsActiveSelf();
-  if (shouldBeActive != object->IsActiveInHierarchy()) runtime.RunActivation(object, object->IsActiveSelf());
+  if (shouldBeActive != object->IsActiveInHierarchy()) runtime.RunActivation(object);
 }
 
 void Transform::MarkPoseChanged() {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/core/field_info.h"
 
 namespace Engine {
 
@@ -64,7 +64,13 @@ class TypeInfo {
 // Types by full and by short name, for scene files and adding components by name.
 class TypeRegistry {
  public:
+  // Registering a type again does nothing. Each module registers its types in one function of its
+  // own (core_registration.cpp and the like), called before anything looks them up.
   static void Register(const TypeInfo& type);
+  template <class T>
+  static void Register() {
+    Register(T::StaticType());
+  }
   // Accepts the full name, or the short name when it is unambiguous.
   static const TypeInfo* Find(std::string_view name);
   static std::vector<const TypeInfo*> All();
@@ -106,14 +112,3 @@ TypeInfo TypeInfo::Make(std::string fullName) {
   const ::Engine::TypeInfo& GetType() const override { return StaticType(); }                  \
                                                                                                \
  private:
-
-// Makes a type findable by name (scene files, adding components by name). Use in one .cpp file.
-#define ENGINE_REGISTER_TYPE(Type)                                         \
-  namespace {                                                              \
-  [[maybe_unused]] const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] { \
-    ::Engine::TypeRegistry::Register(Type::StaticType());                  \
-    return true;                                                           \
-  }();                                                                     \
-  }
-#define ENGINE_CONCAT_INNER(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)

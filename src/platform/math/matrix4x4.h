@@ -48,7 +48,7 @@ struct Matrix4x4 {
   void SetColumn(int index, Vector4 column);
   void SetRow(int index, Vector4 row);
   // Translation part (column 3).
-  Vector3 GetPosition() const { return {m03, m13, m23}; }
+  Vector3 Position() const { return {m03, m13, m23}; }
 
   // Translation * rotation * scale: scales first, then rotates, then moves.
   static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);

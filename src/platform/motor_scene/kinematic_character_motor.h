@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/layer_mask.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"

@@ -74,26 +74,26 @@ class Noise {
   explicit Noise(int seed = kDefaultSeed);
 
   void SetSeed(int seed) { _seed = seed; }
-  int GetSeed() const { return _seed; }
+  int Seed() const { return _seed; }
   // Default 0.01: one lattice cell per 100 units.
   void SetFrequency(float frequency) { _frequency = frequency; }
-  float GetFrequency() const { return _frequency; }
+  float Frequency() const { return _frequency; }
   // Default NoiseType::Value. A value outside the enumeration makes GetNoise return 0.
   void SetNoiseType(NoiseType type) { _type = type; }
   NoiseType GetNoiseType() const { return _type; }
   // Default Quintic.
   void SetInterpolation(NoiseInterpolation interpolation) { _interpolation = interpolation; }
-  NoiseInterpolation GetInterpolation() const { return _interpolation; }
+  NoiseInterpolation Interpolation() const { return _interpolation; }
 
   // Default 3; clamped to 1..kMaxOctaves.
   void SetFractalOctaves(int octaves);
-  int GetFractalOctaves() const { return _octaves; }
+  int FractalOctaves() const { return _octaves; }
   // Frequency factor from one octave to the next. Default 2.
   void SetFractalLacunarity(float lacunarity) { _lacunarity = lacunarity; }
-  float GetFractalLacunarity() const { return _lacunarity; }
+  float FractalLacunarity() const { return _lacunarity; }
   // Amplitude factor from one octave to the next. Default 0.5; a non-finite gain counts as 0.
   void SetFractalGain(float gain);
-  float GetFractalGain() const { return _gain; }
+  float FractalGain() const { return _gain; }
   // Default Fbm.
   void SetFractalType(FractalType type) { _fractalType = type; }
   FractalType GetFractalType() const { return _fractalType; }
@@ -107,7 +107,7 @@ class Noise {
   // How far a cell's feature point may wander from the cell centre: 0 = a regular grid, 1 = anywhere
   // in its cell (default). Clamped to 0..1.
   void SetCellularJitter(float jitter);
-  float GetCellularJitter() const { return _cellularJitter; }
+  float CellularJitter() const { return _cellularJitter; }
 
   float GetNoise(float x, float y) const;
   float GetNoise(float x, float y, float z) const;

@@ -3,6 +3,7 @@
 // disabled with their component and object. A RigidBody on the same object makes it a body.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/math/bounds.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/physics_types.h"

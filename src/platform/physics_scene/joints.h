@@ -2,6 +2,7 @@
 // Joints between this object's body and a connected body (a ragdoll's limbs).
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/physics_types.h"
 

@@ -2,6 +2,7 @@
 // Makes the collider on the same object a rigid body: simulated, or kinematic when isKinematic.
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/rendering/material.h"
 
@@ -19,7 +20,7 @@ class Renderer : public Component {
   static void DeclareFields(Fields<Renderer>& f) { f.Add("materials", &Renderer::materials); }
 
   // A copy: edit it, then hand it back with SetMaterials.
-  std::vector<Ref<Material>> GetMaterials() const { return materials; }
+  std::vector<Ref<Material>> Materials() const { return materials; }
   void SetMaterials(const std::vector<Ref<Material>>& list) { materials = list; }
   // The material of a slot; null for an empty slot or one past the end.
   Material* GetMaterial(int slot) const {

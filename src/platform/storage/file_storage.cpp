@@ -56,13 +56,6 @@ int WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
 void SetWriteFaultForTesting(WriteFault fault) { g_fault = fault; }
@@ -205,6 +198,13 @@ std::string MoveAside(const std::string& path, const std::string& tag, std::size
     fs::remove_all(moved[i], ignored);
   }
   return target;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
 }  // namespace Engine::FileStorage

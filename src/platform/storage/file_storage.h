@@ -40,4 +40,7 @@ enum class WriteFault : std::uint8_t {
 };
 void SetWriteFaultForTesting(WriteFault fault);
 
+// The folder part of a path: "." without a slash, "/" for a file at the root.
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace Engine::FileStorage

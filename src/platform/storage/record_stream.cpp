@@ -9,17 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/storage/file_storage.h"
+
 namespace Engine::FileStorage {
 namespace {
 
 std::string Reason(const std::string& what, int code) { return what + ": " + std::strerror(code) + "."; }
-
-std::string DirectoryOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 

@@ -30,17 +30,17 @@ class TerrainData {
 
   // Snaps the request (see SnapResolution). A different resolution resets every height to 0.
   void SetHeightmapResolution(int requested);
-  int GetHeightmapResolution() const { return _resolution; }
+  int HeightmapResolution() const { return _resolution; }
 
   // Width (x), vertical size (y) and length (z) in world units. NaN, infinite and negative components
   // become 0.
   void SetSize(Vector3 size);
-  Vector3 GetSize() const { return _size; }
+  Vector3 Size() const { return _size; }
 
   // World position of sample (0, 0) at height 0: the terrain object's position, kept in step with it
   // by the owner so world-space queries need no transform.
   void SetPosition(Vector3 position) { _position = position; }
-  Vector3 GetPosition() const { return _position; }
+  Vector3 Position() const { return _position; }
 
   // Replaces every height from sample (0, 0): exactly res * res values, row-major [z][x]. Values are
   // clamped to 0..1 and NaN becomes 0. A wrong count logs an error and changes nothing (false).
@@ -48,7 +48,7 @@ class TerrainData {
   // The stored fraction 0..1 at sample (x, z); indices outside the grid clamp to its edge.
   float GetHeight(int x, int z) const;
   // All res * res heights, row-major [z][x]; valid until the resolution changes.
-  std::span<const float> GetHeights() const { return _heights; }
+  std::span<const float> Heights() const { return _heights; }
 
   // World height of the surface above (worldX, worldZ): position.y + h * size.y. Each grid cell is
   // split into two triangles along the diagonal from sample (x + 1, z) to (x, z + 1), the split the
@@ -64,7 +64,7 @@ class TerrainData {
 
   // Incremented by every SetHeights and by every change of resolution or size: a collider rebuilds
   // its shape when the count differs from the one it was built at.
-  std::uint64_t GetChangeCount() const { return _changeCount; }
+  std::uint64_t ChangeCount() const { return _changeCount; }
 
  private:
   float At(int x, int z) const { return _heights[static_cast<std::size_t>(z) * _resolution + x]; }

@@ -25,8 +25,8 @@ void Terrain::ApplyAuthored() const {
   _data.SetHeightmapResolution(_heightmapResolution);
   _data.SetSize(_size);
   auto* self = const_cast<Terrain*>(this);
-  self->_heightmapResolution = _data.GetHeightmapResolution();
-  self->_size = _data.GetSize();
+  self->_heightmapResolution = _data.HeightmapResolution();
+  self->_size = _data.Size();
 }
 
 void Terrain::OnCreate() {
@@ -38,18 +38,18 @@ void Terrain::OnCreate() {
 
 void Terrain::SetHeightmapResolution(int requested) {
   Data();
-  const std::uint64_t before = _data.GetChangeCount();
+  const std::uint64_t before = _data.ChangeCount();
   _data.SetHeightmapResolution(requested);
-  _heightmapResolution = _data.GetHeightmapResolution();
-  if (_data.GetChangeCount() != before) NotifyColliders();
+  _heightmapResolution = _data.HeightmapResolution();
+  if (_data.ChangeCount() != before) NotifyColliders();
 }
 
 void Terrain::SetSize(Vector3 size) {
   Data();
-  const std::uint64_t before = _data.GetChangeCount();
+  const std::uint64_t before = _data.ChangeCount();
   _data.SetSize(size);
-  _size = _data.GetSize();
-  if (_data.GetChangeCount() != before) NotifyColliders();
+  _size = _data.Size();
+  if (_data.ChangeCount() != before) NotifyColliders();
 }
 
 bool Terrain::SetHeights(std::span<const float> heights) {

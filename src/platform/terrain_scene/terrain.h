@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/math/vector3.h"
 #include "platform/terrain/terrain_data.h"
 
@@ -31,17 +32,17 @@ class Terrain final : public Behaviour {
 
   // Samples per side; a request snaps to the nearest supported one (see TerrainData::SnapResolution).
   // A different resolution resets every height to 0.
-  int GetHeightmapResolution() const { return Data().GetHeightmapResolution(); }
+  int HeightmapResolution() const { return Data().HeightmapResolution(); }
   void SetHeightmapResolution(int requested);
   // Width (x), vertical size (y) and length (z) in world units.
-  Vector3 GetSize() const { return Data().GetSize(); }
+  Vector3 Size() const { return Data().Size(); }
   void SetSize(Vector3 size);
   // Replaces every height from sample (0, 0), row-major [z][x], each a fraction 0..1 of the vertical
   // size (clamped). False, nothing changed, when the count is not resolution squared.
   bool SetHeights(std::span<const float> heights);
 
   // World position of sample (0, 0) at height 0.
-  Vector3 GetPosition() const { return Data().GetPosition(); }
+  Vector3 Position() const { return Data().Position(); }
   // World height of the surface above the point's x and z (clamped to the terrain's edge); the same
   // height a downward ray onto the terrain's collider finds.
   float SampleHeight(Vector3 worldPosition) const;

@@ -18,12 +18,12 @@ ColliderShape TerrainCollider::BuildShape(Vector3 /*lossyScale*/) const {
   }
   const TerrainData& data = terrain->Data();
   HeightfieldShape grid;
-  grid.heights = data.GetHeights();
-  grid.samplesX = data.GetHeightmapResolution();
-  grid.samplesZ = data.GetHeightmapResolution();
-  grid.size = data.GetSize();
+  grid.heights = data.Heights();
+  grid.samplesX = data.HeightmapResolution();
+  grid.samplesZ = data.HeightmapResolution();
+  grid.size = data.Size();
   grid.representation = TerrainCollision::Default;
-  _builtAtChange = data.GetChangeCount();
+  _builtAtChange = data.ChangeCount();
   _built = true;
   return grid;
 }
@@ -37,7 +37,7 @@ void TerrainCollider::FollowData() {
     scene.Create(*this);
     return;
   }
-  if (_built && terrain->Data().GetChangeCount() == _builtAtChange) return;
+  if (_built && terrain->Data().ChangeCount() == _builtAtChange) return;
   // Data the world cannot use (no width or length) must not leave the old surface behind; the next
   // usable change creates the collider again.
   if (!scene.World().SetShape(Handle(), BuildShape(Vector3::One))) scene.Destroy(*this);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/assets/asset_store.h"
+#include "platform/core/fields.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "support/temp_dir.h"
@@ -29,9 +30,6 @@ class ColourAsset : public GameAsset {
   int shade = 0;
   static void DeclareFields(Engine::Fields<ColourAsset>& f) { f.Add("shade", &ColourAsset::shade); }
 };
-
-ENGINE_REGISTER_TYPE(SampleAsset)
-ENGINE_REGISTER_TYPE(ColourAsset)
 
 Guid Parse(std::string_view text) {
   Guid guid;
@@ -88,6 +86,12 @@ TEST(GameAsset, ValidateGuidOnlyFillsTheAllZeroGuid) {
 
 class GameAssetLoading : public ::testing::Test {
  protected:
+  void SetUp() override {
+    // The files name their types.
+    Engine::TypeRegistry::Register<SampleAsset>();
+    Engine::TypeRegistry::Register<ColourAsset>();
+  }
+
   void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / name) << text; }
 
   GalewayTesting::TempDir _tmp{"game_asset"};

@@ -4,6 +4,9 @@ namespace AssetTests {
 int Pinger::creates = 0;
 }  // namespace AssetTests
 
-ENGINE_REGISTER_TYPE(AssetTests::Pinger)
-ENGINE_REGISTER_TYPE(AssetTests::Level)
-ENGINE_REGISTER_TYPE(AssetTests::Palette)
+// Called by the test main before any test runs.
+void RegisterAssetTestTypes() {
+  Engine::TypeRegistry::Register<AssetTests::Pinger>();
+  Engine::TypeRegistry::Register<AssetTests::Level>();
+  Engine::TypeRegistry::Register<AssetTests::Palette>();
+}

@@ -92,7 +92,7 @@ TEST(Matrix4x4, TransposeSingularInverseAndIndexing) {
   EXPECT_EQ(Vector4(0, 1, 0, 0), m.GetRow(0));
   EXPECT_PRED2(Matrix4x4::ExactlyEquals, Matrix4x4::Zero, m.Inverse());
   EXPECT_PRED2(Matrix4x4::ExactlyEquals, Matrix4x4::Zero, Matrix4x4::Scale({1, 0, 1}).Inverse());
-  EXPECT_EQ(Vector3(4, 5, 6), Matrix4x4::TRS({4, 5, 6}, Quaternion::Euler(1, 2, 3), {2, 2, 2}).GetPosition());
+  EXPECT_EQ(Vector3(4, 5, 6), Matrix4x4::TRS({4, 5, 6}, Quaternion::Euler(1, 2, 3), {2, 2, 2}).Position());
 }
 
 }  // namespace

@@ -75,12 +75,12 @@ TEST(NoiseType, NamesAndValuesRoundTrip) {
 
 TEST(Noise, DefaultsAreTheOnesTerrainLayersBuildOn) {
   const Noise noise;
-  EXPECT_EQ(1337, noise.GetSeed());
-  EXPECT_EQ(0.01f, noise.GetFrequency());
-  EXPECT_EQ(NoiseInterpolation::Quintic, noise.GetInterpolation());
-  EXPECT_EQ(3, noise.GetFractalOctaves());
-  EXPECT_EQ(2.0f, noise.GetFractalLacunarity());
-  EXPECT_EQ(0.5f, noise.GetFractalGain());
+  EXPECT_EQ(1337, noise.Seed());
+  EXPECT_EQ(0.01f, noise.Frequency());
+  EXPECT_EQ(NoiseInterpolation::Quintic, noise.Interpolation());
+  EXPECT_EQ(3, noise.FractalOctaves());
+  EXPECT_EQ(2.0f, noise.FractalLacunarity());
+  EXPECT_EQ(0.5f, noise.FractalGain());
   EXPECT_EQ(FractalType::Fbm, noise.GetFractalType());
   EXPECT_EQ(CellularReturnType::CellValue, noise.GetCellularReturnType());
 }
@@ -312,9 +312,9 @@ TEST(Noise, OneFbmOctaveIsTheBaseKindAndMoreOctavesAddDetail) {
   // Octaves are clamped to 1..kMaxOctaves.
   Noise noise;
   noise.SetFractalOctaves(0);
-  EXPECT_EQ(1, noise.GetFractalOctaves());
+  EXPECT_EQ(1, noise.FractalOctaves());
   noise.SetFractalOctaves(1000);
-  EXPECT_EQ(Noise::kMaxOctaves, noise.GetFractalOctaves());
+  EXPECT_EQ(Noise::kMaxOctaves, noise.FractalOctaves());
 }
 
 TEST(Noise, FractalSumIsNormalizedByTheSumOfAmplitudes) {

@@ -9,6 +9,9 @@ std::vector<HookRecord>& Hooks() {
 
 }  // namespace ReflectionTests
 
-ENGINE_REGISTER_TYPE(ReflectionTests::Tuning)
-ENGINE_REGISTER_TYPE(ReflectionTests::Probe)
-ENGINE_REGISTER_TYPE(ReflectionTests::Marker)
+// Called by the test main before any test runs.
+void RegisterReflectionTestTypes() {
+  Engine::TypeRegistry::Register<ReflectionTests::Tuning>();
+  Engine::TypeRegistry::Register<ReflectionTests::Probe>();
+  Engine::TypeRegistry::Register<ReflectionTests::Marker>();
+}

@@ -66,4 +66,5 @@ void SceneManagerTest::Track(const std::shared_ptr<Engine::AsyncOperation>& op, 
 
 }  // namespace SceneTests
 
-ENGINE_REGISTER_TYPE(SceneTests::Recorder)
+// Called by the test main before any test runs.
+void RegisterSceneTestTypes() { Engine::TypeRegistry::Register<SceneTests::Recorder>(); }

@@ -53,22 +53,22 @@ TEST(TerrainData, SnapsRequestedResolutionToNearestSupportedSize) {
 
 TEST(TerrainData, ResolutionChangeResetsHeightsAndCountsAsAChange) {
   TerrainData terrain;
-  EXPECT_EQ(33, terrain.GetHeightmapResolution());
-  EXPECT_EQ(33u * 33u, terrain.GetHeights().size());
+  EXPECT_EQ(33, terrain.HeightmapResolution());
+  EXPECT_EQ(33u * 33u, terrain.Heights().size());
 
   std::vector<float> heights(33 * 33, 0.25f);
   ASSERT_TRUE(terrain.SetHeights(heights));
-  const auto afterHeights = terrain.GetChangeCount();
+  const auto afterHeights = terrain.ChangeCount();
 
   terrain.SetHeightmapResolution(40);  // snaps to 33: nothing changes
-  EXPECT_EQ(afterHeights, terrain.GetChangeCount());
+  EXPECT_EQ(afterHeights, terrain.ChangeCount());
   EXPECT_EQ(0.25f, terrain.GetHeight(5, 5));
 
   terrain.SetHeightmapResolution(256);
-  EXPECT_EQ(257, terrain.GetHeightmapResolution());
-  EXPECT_EQ(257u * 257u, terrain.GetHeights().size());
+  EXPECT_EQ(257, terrain.HeightmapResolution());
+  EXPECT_EQ(257u * 257u, terrain.Heights().size());
   EXPECT_EQ(0.0f, terrain.GetHeight(5, 5));
-  EXPECT_EQ(afterHeights + 1, terrain.GetChangeCount());
+  EXPECT_EQ(afterHeights + 1, terrain.ChangeCount());
 }
 
 TEST(TerrainData, SetHeightsClampsToZeroOneAndCountsEveryWrite) {
@@ -81,13 +81,13 @@ TEST(TerrainData, SetHeightsClampsToZeroOneAndCountsEveryWrite) {
   const float stored[] = {0.0f, 0.0f, 0.75f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f};
   for (int i = 0; i < 8; ++i) heights[2 * 33 + i] = written[i];
 
-  const auto before = terrain.GetChangeCount();
+  const auto before = terrain.ChangeCount();
   ASSERT_TRUE(terrain.SetHeights(heights));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(stored[i], terrain.GetHeight(i, 2)) << "x " << i;
   EXPECT_EQ(0.5f, terrain.GetHeight(2, 0));
 
   ASSERT_TRUE(terrain.SetHeights(heights));  // the same data again still counts
-  EXPECT_EQ(before + 2, terrain.GetChangeCount());
+  EXPECT_EQ(before + 2, terrain.ChangeCount());
 }
 
 TEST(TerrainData, SetHeightsWithWrongCountLogsAndKeepsData) {
@@ -95,13 +95,13 @@ TEST(TerrainData, SetHeightsWithWrongCountLogsAndKeepsData) {
   TerrainData terrain;
   std::vector<float> heights(33 * 33, 0.5f);
   ASSERT_TRUE(terrain.SetHeights(heights));
-  const auto before = terrain.GetChangeCount();
+  const auto before = terrain.ChangeCount();
 
   std::vector<float> tooFew(32 * 33, 1.0f);
   EXPECT_FALSE(terrain.SetHeights(tooFew));
   EXPECT_FALSE(terrain.SetHeights({}));
   EXPECT_EQ(0.5f, terrain.GetHeight(0, 0));
-  EXPECT_EQ(before, terrain.GetChangeCount());
+  EXPECT_EQ(before, terrain.ChangeCount());
   ASSERT_EQ(2u, log.Messages(LogLevel::Error).size());
   EXPECT_EQ("TerrainData.SetHeights: expected 1089 heights (33 x 33), got 1056; heights unchanged",
             log.Messages(LogLevel::Error)[0]);
@@ -121,14 +121,14 @@ TEST(TerrainData, GetHeightClampsIndicesToTheGrid) {
 
 TEST(TerrainData, SizeIsSanitizedAndCountsAsAChange) {
   TerrainData terrain;
-  const auto before = terrain.GetChangeCount();
+  const auto before = terrain.ChangeCount();
   terrain.SetSize({200.0f, 500.0f, 3000.0f});
-  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(200.0f, 500.0f, 3000.0f), terrain.GetSize());
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3(200.0f, 500.0f, 3000.0f), terrain.Size());
   terrain.SetSize({200.0f, 500.0f, 3000.0f});
-  EXPECT_EQ(before + 1, terrain.GetChangeCount());
+  EXPECT_EQ(before + 1, terrain.ChangeCount());
   terrain.SetSize({-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()});
-  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Zero, terrain.GetSize());
-  EXPECT_EQ(before + 2, terrain.GetChangeCount());
+  EXPECT_PRED2(Vector3::ExactlyEquals, Vector3::Zero, terrain.Size());
+  EXPECT_EQ(before + 2, terrain.ChangeCount());
 }
 
 // A terrain whose heights form a plane: h = 0.1 + 0.5 x / 32 + 0.25 z / 32 over samples 0..32.

@@ -67,8 +67,8 @@ TEST_P(TerrainSnapTest, RequestedResolutionSnapsAndTheColliderTakesTheNewGrid) {
   ASSERT_NEAR(RayHeight(10.0f, 10.0f), 5.0f, 1e-3f);
 
   terrain->SetHeightmapResolution(c.requested);
-  EXPECT_EQ(terrain->GetHeightmapResolution(), c.expected);
-  EXPECT_EQ(terrain->Data().GetHeights().size(), static_cast<std::size_t>(c.expected) * c.expected);
+  EXPECT_EQ(terrain->HeightmapResolution(), c.expected);
+  EXPECT_EQ(terrain->Data().Heights().size(), static_cast<std::size_t>(c.expected) * c.expected);
   if (c.expected != 33) {
     // A new resolution starts flat at 0, on the collider too.
     EXPECT_NEAR(RayHeight(10.0f, 10.0f), 0.0f, 1e-3f);
@@ -99,9 +99,9 @@ TEST_F(TerrainComponentTest, AuthoredLayoutSnapsWhenTheObjectFirstBecomesActive)
   *static_cast<std::int32_t*>(field("heightmapResolution")) = 100;
   *static_cast<Vector3*>(field("size")) = {32.0f, 8.0f, 32.0f};
   object->SetActive(true);
-  EXPECT_EQ(terrain->GetHeightmapResolution(), 129);
+  EXPECT_EQ(terrain->HeightmapResolution(), 129);
   EXPECT_EQ(*static_cast<std::int32_t*>(field("heightmapResolution")), 129);
-  EXPECT_EQ(terrain->GetSize(), Vector3(32.0f, 8.0f, 32.0f));
+  EXPECT_EQ(terrain->Size(), Vector3(32.0f, 8.0f, 32.0f));
   ASSERT_TRUE(terrain->SetHeights(Ramp(129)));
   EXPECT_NEAR(RayHeight(16.0f, 3.0f), 4.0f, 2e-3f);
 }
@@ -141,7 +141,7 @@ TEST_F(TerrainComponentTest, ColliderFollowsHeightsSizeAndPlaceAtOnce) {
   SceneObject* object = MakeTerrain({100.0f, -3.0f, 50.0f});
   Terrain* terrain = object->GetComponent<Terrain>();
   ASSERT_TRUE(terrain->SetHeights(Ramp(33)));
-  EXPECT_EQ(terrain->GetPosition(), Vector3(100.0f, -3.0f, 50.0f));
+  EXPECT_EQ(terrain->Position(), Vector3(100.0f, -3.0f, 50.0f));
   EXPECT_NEAR(RayHeight(132.0f, 60.0f), -3.0f + 5.0f, 1e-3f);
 
   terrain->SetSize({32.0f, 20.0f, 64.0f});
@@ -149,7 +149,7 @@ TEST_F(TerrainComponentTest, ColliderFollowsHeightsSizeAndPlaceAtOnce) {
   EXPECT_TRUE(std::isnan(RayHeight(140.0f, 60.0f))) << "beyond the narrower terrain";
 
   object->GetTransform()->SetPosition({0.0f, 10.0f, 0.0f});
-  EXPECT_EQ(terrain->GetPosition(), Vector3(0.0f, 10.0f, 0.0f));
+  EXPECT_EQ(terrain->Position(), Vector3(0.0f, 10.0f, 0.0f));
   EXPECT_NEAR(RayHeight(16.0f, 10.0f), 10.0f + 10.0f, 1e-3f);
   EXPECT_NEAR(terrain->SampleHeight({16.0f, 123.0f, 10.0f}), 20.0f, 1e-4f);
   EXPECT_TRUE(std::isnan(RayHeight(116.0f, 60.0f))) << "left behind at the old place";

@@ -50,8 +50,8 @@ TEST_P(TerrainSurface, DownwardRayLandsOnSampleHeight) {
   data.SetPosition(kPosition);
   ASSERT_TRUE(data.SetHeights(RoughHeights()));
   PhysicsWorld world;
-  HeightfieldShape grid{data.GetHeights(), kRes, kRes, data.GetSize(), GetParam()};
-  const ColliderHandle collider = world.CreateTerrainCollider(grid, data.GetPosition(), 0);
+  HeightfieldShape grid{data.Heights(), kRes, kRes, data.Size(), GetParam()};
+  const ColliderHandle collider = world.CreateTerrainCollider(grid, data.Position(), 0);
   ASSERT_TRUE(world.IsValid(collider));
 
   for (const auto& [sx, sz] : ProbePoints()) {
@@ -73,8 +73,8 @@ TEST_P(TerrainSurface, TwistedCellFollowsTheColliderDiagonal) {
   h[5 * kRes + 2] = 1.0f;  // (2, 5)
   ASSERT_TRUE(data.SetHeights(h));
   PhysicsWorld world;
-  ASSERT_FALSE(world.CreateTerrainCollider({data.GetHeights(), kRes, kRes, data.GetSize(), GetParam()}, {}, 0)
-                   .IsNull());
+  ASSERT_FALSE(
+      world.CreateTerrainCollider({data.Heights(), kRes, kRes, data.Size(), GetParam()}, {}, 0).IsNull());
   struct Case {
     float s, t, expected;  // position in cell (2, 4) and the world height there
   };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kit/core/init/initialized_base.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 
 namespace Tellwick::Kit::Core {

@@ -4,8 +4,6 @@
 #include "kit/core/pool/template_address.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::Pool)
-
 namespace Tellwick::Kit::Core {
 
 void Pool::LoadTemplateFromAddress() {

@@ -9,6 +9,11 @@
 #include "kit/core/pool/pool_base.h"
 #include "kit/core/pool/pool_element.h"
 #include "platform/assets/scene_object_template.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/math/vector3.h"
 
 namespace Tellwick::Kit::Core {
 

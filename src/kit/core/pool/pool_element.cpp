@@ -2,8 +2,7 @@
 
 #include "kit/core/pool/pool.h"
 #include "kit/core/pool/pool_algorithms.h"
-
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolElement)
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

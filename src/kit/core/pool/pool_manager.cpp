@@ -3,8 +3,6 @@
 #include "kit/core/pool/template_address.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::PoolManager)
-
 namespace Tellwick::Kit::Core {
 
 Pool* PoolManager::GetPool(std::string_view address) {

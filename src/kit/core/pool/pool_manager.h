@@ -7,6 +7,9 @@
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/pool/pool.h"
 #include "kit/core/pool/pool_base.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Tellwick::Kit::Core {
 

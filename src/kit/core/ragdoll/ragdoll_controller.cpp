@@ -4,8 +4,6 @@
 #include "platform/math/random.h"
 #include "platform/physics_scene/physics_scene.h"
 
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::RagdollController)
-
 namespace Mossbank::Kit::Core {
 namespace {
 // Height of the arc SetRagdollWithTarget throws the root body along.

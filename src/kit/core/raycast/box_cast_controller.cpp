@@ -1,7 +1,5 @@
 #include "kit/core/raycast/box_cast_controller.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::BoxCastController)
-
 namespace Tellwick::Kit::Core {
 
 void BoxCastController::Raycast(RaycastTask& task) {

@@ -2,6 +2,7 @@
 // A box oriented like the caster, swept along the caster's forward axis.
 
 #include "kit/core/raycast/raycast_controller_base.h"
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

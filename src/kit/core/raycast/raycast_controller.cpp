@@ -1,7 +1,5 @@
 #include "kit/core/raycast/raycast_controller.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::RaycastController)
-
 namespace Tellwick::Kit::Core {
 
 void RaycastController::Raycast(RaycastTask& task) {

@@ -2,6 +2,7 @@
 // A ray from the caster's position along its forward axis.
 
 #include "kit/core/raycast/raycast_controller_base.h"
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

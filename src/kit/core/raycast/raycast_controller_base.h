@@ -6,6 +6,7 @@
 
 #include "kit/core/raycast/raycast_task.h"
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"

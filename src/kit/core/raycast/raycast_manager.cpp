@@ -3,8 +3,6 @@
 #include "kit/core/raycast/raycast_controller_base.h"
 #include "platform/core/time.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::RaycastManager)
-
 namespace Tellwick::Kit::Core {
 
 void RaycastManager::GetRaycast(RaycastTask& task) {

@@ -7,6 +7,7 @@
 #include "kit/core/init/singleton_mb.h"
 #include "kit/core/raycast/raycast_task.h"
 #include "kit/core/raycast/ring_queue.h"
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

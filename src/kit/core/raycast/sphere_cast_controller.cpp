@@ -1,7 +1,5 @@
 #include "kit/core/raycast/sphere_cast_controller.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::SphereCastController)
-
 namespace Tellwick::Kit::Core {
 
 void SphereCastController::Raycast(RaycastTask& task) {

@@ -3,6 +3,7 @@
 // is a start overlap (distance 0).
 
 #include "kit/core/raycast/raycast_controller_base.h"
+#include "platform/core/fields.h"
 
 namespace Tellwick::Kit::Core {
 

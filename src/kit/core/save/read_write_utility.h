@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/log/log.h"
 #include "platform/reflection/field_reader.h"
 #include "platform/reflection/field_writer.h"

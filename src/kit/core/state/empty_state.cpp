@@ -7,5 +7,3 @@ Engine::Routine EmptyState::_EnableState() { co_return; }
 Engine::Routine EmptyState::_DisableState() { co_return; }
 
 }  // namespace Tellwick::Kit::Core
-
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::EmptyState)

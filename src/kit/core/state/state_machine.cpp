@@ -42,5 +42,3 @@ Engine::Routine StateMachine::Transition(Engine::Ref<Core::State> requested) {
 }
 
 }  // namespace Tellwick::Kit::Core
-
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::StateMachine)

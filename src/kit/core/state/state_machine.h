@@ -8,6 +8,7 @@
 #include "kit/core/init/initialized_behaviour.h"
 #include "kit/core/state/state.h"
 #include "kit/core/state/state_base.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 

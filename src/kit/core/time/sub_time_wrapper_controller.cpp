@@ -2,8 +2,6 @@
 
 #include <utility>
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::SubTimeWrapperController)
-
 namespace Tellwick::Kit::Core {
 
 float SubTimeWrapperController::timeScale() const {

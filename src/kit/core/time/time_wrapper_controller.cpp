@@ -6,8 +6,6 @@
 #include "platform/core/time.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::TimeWrapperController)
-
 namespace Tellwick::Kit::Core {
 
 namespace {

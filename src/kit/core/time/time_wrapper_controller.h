@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/events/event.h"

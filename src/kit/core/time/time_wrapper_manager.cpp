@@ -5,8 +5,6 @@
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
 
-ENGINE_REGISTER_TYPE(Tellwick::Kit::Core::TimeWrapperManager)
-
 namespace Tellwick::Kit::Core {
 
 Engine::Ref<TimeWrapperManager> TimeWrapperManager::_instance;

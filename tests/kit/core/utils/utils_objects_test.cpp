@@ -32,11 +32,13 @@ class Runner : public Engine::Behaviour {
   ENGINE_OBJECT(Runner, "Tests.Utils.Runner", Engine::Behaviour)
 };
 
-ENGINE_REGISTER_TYPE(Marker)
-ENGINE_REGISTER_TYPE(Runner)
-
 class UtilsObjects : public ::testing::Test {
  protected:
+  // Components are looked up by name.
+  UtilsObjects() {
+    Engine::TypeRegistry::Register<Marker>();
+    Engine::TypeRegistry::Register<Runner>();
+  }
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
 };

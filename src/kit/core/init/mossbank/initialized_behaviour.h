@@ -3,6 +3,9 @@
 // first frame; it has no prerequisites.
 
 #include "kit/core/init/initialized_base.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/events/event.h"
 
 namespace Mossbank::Kit::Core {
 

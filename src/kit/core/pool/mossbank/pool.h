@@ -5,6 +5,11 @@
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool_element.h"
 #include "kit/core/pool/pool_base.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/math/vector3.h"
 
 namespace Mossbank::Kit::Core {
 

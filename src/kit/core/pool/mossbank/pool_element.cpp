@@ -2,8 +2,7 @@
 
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/pool_algorithms.h"
-
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::PoolElement)
+#include "platform/core/fields.h"
 
 namespace Mossbank::Kit::Core {
 

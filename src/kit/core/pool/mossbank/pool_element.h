@@ -2,6 +2,9 @@
 // Added to the root of every pooled clone of this kit's pools.
 
 #include "kit/core/pool/pool_base.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
 
 namespace Mossbank::Kit::Core {
 

@@ -4,6 +4,9 @@
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/pool_base.h"
+#include "platform/core/fields.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace Mossbank::Kit::Core {
 

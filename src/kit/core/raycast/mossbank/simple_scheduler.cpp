@@ -4,8 +4,6 @@
 
 #include "platform/core/time.h"
 
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Raycast::SimpleScheduler)
-
 namespace Mossbank::Kit::Raycast {
 
 void SimpleScheduler::Initialization() {

@@ -10,6 +10,7 @@
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/raycast/mossbank/scheduled_action_base.h"
 #include "kit/core/raycast/ring_queue.h"
+#include "platform/core/fields.h"
 
 namespace Mossbank::Kit::Raycast {
 

@@ -41,5 +41,3 @@ Engine::Task<> StateMachine::Transition(Engine::Ref<Core::State> requested) {
 }
 
 }  // namespace Mossbank::Kit::Core
-
-ENGINE_REGISTER_TYPE(Mossbank::Kit::Core::StateMachine)

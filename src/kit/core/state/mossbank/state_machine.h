@@ -8,6 +8,7 @@
 #include "kit/core/init/mossbank/initialized_behaviour.h"
 #include "kit/core/state/mossbank/state.h"
 #include "kit/core/state/state_base.h"
+#include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
 

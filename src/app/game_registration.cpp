@@ -1,0 +1,53 @@
+#include "app/game_registration.h"
+
+#include "ai/ai_registration.h"
+#include "app/play/play_registration.h"
+#include "app/session/game_session.h"
+#include "game_content/game_content_registration.h"
+#include "game_content/world_settings.h"
+#include "kit/core/kit_core_registration.h"
+#include "kit/text/kit_text_registration.h"
+#include "platform/assets/assets_registration.h"
+#include "platform/core/core_registration.h"
+#include "platform/motor_scene/motor_scene_registration.h"
+#include "platform/physics_scene/physics_scene_registration.h"
+#include "platform/placeholders/placeholders_registration.h"
+#include "platform/rendering/rendering_registration.h"
+#include "platform/terrain_scene/terrain_scene_registration.h"
+#include "race/race_registration.h"
+#include "racers/racers_registration.h"
+#include "shell/shell_registration.h"
+#include "track/track_registration.h"
+
+namespace GalewayApp {
+
+void RegisterGame() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+
+  // Each function registers what its module builds on first; the list still names every module, so
+  // none is left out when the chain between them changes.
+  Engine::RegisterPlatformCoreTypes();
+  Engine::RegisterPlatformAssetsTypes();
+  Engine::RegisterPlatformPlaceholdersTypes();
+  Engine::RegisterPlatformRenderingTypes();
+  Engine::RegisterPlatformPhysicsSceneTypes();
+  Engine::RegisterPlatformMotorSceneTypes();
+  Engine::RegisterPlatformTerrainSceneTypes();
+  Tellwick::Kit::Core::RegisterKitCoreTypes();
+  Tellwick::Kit::Core::RegisterKitTextTypes();
+  Mossbank::Galeway::RegisterShellTypes();
+  Mossbank::Galeway::RegisterRacersTypes();
+  Mossbank::Galeway::RegisterAiTypes();
+  Mossbank::Galeway::RegisterTrackTypes();
+  Mossbank::Galeway::RegisterRaceTypes();
+  Mossbank::Galeway::RegisterGameContentTypes();
+  RegisterPlayTypes();
+
+  // The scene files name their layers, so the names must be known before the first scene is read.
+  GameSession::AddStartupHook([] { Mossbank::Galeway::WorldSettings::LoadAndApply(); });
+  GameSession::AddStartupHook(AddSessionHelpers);
+}
+
+}  // namespace GalewayApp

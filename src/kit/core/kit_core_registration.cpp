@@ -1,0 +1,50 @@
+#include "kit/core/kit_core_registration.h"
+
+#include "kit/core/pool/mossbank/pool.h"
+#include "kit/core/pool/mossbank/pool_element.h"
+#include "kit/core/pool/mossbank/pool_manager.h"
+#include "kit/core/pool/pool.h"
+#include "kit/core/pool/pool_element.h"
+#include "kit/core/pool/pool_manager.h"
+#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "kit/core/raycast/box_cast_controller.h"
+#include "kit/core/raycast/mossbank/simple_scheduler.h"
+#include "kit/core/raycast/raycast_controller.h"
+#include "kit/core/raycast/raycast_manager.h"
+#include "kit/core/raycast/sphere_cast_controller.h"
+#include "kit/core/state/empty_state.h"
+#include "kit/core/state/mossbank/state_machine.h"
+#include "kit/core/state/state_machine.h"
+#include "kit/core/time/sub_time_wrapper_controller.h"
+#include "kit/core/time/time_wrapper_controller.h"
+#include "kit/core/time/time_wrapper_manager.h"
+#include "platform/assets/assets_registration.h"
+#include "platform/core/type_info.h"
+#include "platform/physics_scene/physics_scene_registration.h"
+
+namespace Tellwick::Kit::Core {
+
+void RegisterKitCoreTypes() {
+  ::Engine::RegisterPlatformAssetsTypes();
+  ::Engine::RegisterPlatformPhysicsSceneTypes();
+  Engine::TypeRegistry::Register<RaycastController>();
+  Engine::TypeRegistry::Register<BoxCastController>();
+  Engine::TypeRegistry::Register<SphereCastController>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Raycast::SimpleScheduler>();
+  Engine::TypeRegistry::Register<RaycastManager>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::PoolManager>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::PoolElement>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::Pool>();
+  Engine::TypeRegistry::Register<PoolManager>();
+  Engine::TypeRegistry::Register<PoolElement>();
+  Engine::TypeRegistry::Register<Pool>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::RagdollController>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::StateMachine>();
+  Engine::TypeRegistry::Register<EmptyState>();
+  Engine::TypeRegistry::Register<StateMachine>();
+  Engine::TypeRegistry::Register<TimeWrapperManager>();
+  Engine::TypeRegistry::Register<SubTimeWrapperController>();
+  Engine::TypeRegistry::Register<TimeWrapperController>();
+}
+
+}  // namespace Tellwick::Kit::Core

@@ -1,0 +1,26 @@
+#include "platform/placeholders/placeholders_registration.h"
+
+#include "platform/assets/assets_registration.h"
+#include "platform/core/type_info.h"
+#include "platform/placeholders/camera_brain.h"
+#include "platform/placeholders/particle_system.h"
+#include "platform/placeholders/physics_material.h"
+#include "platform/placeholders/render_pipeline.h"
+#include "platform/placeholders/timeline_player.h"
+
+namespace Engine {
+
+void RegisterPlatformPlaceholdersTypes() {
+  RegisterPlatformAssetsTypes();
+  TypeRegistry::Register<CameraBrain>();
+  TypeRegistry::Register<TimelinePlayer>();
+  TypeRegistry::Register<ParticleSystem>();
+  TypeRegistry::Register<PhysicsMaterial>();
+  TypeRegistry::Register<RendererFeature>();
+  TypeRegistry::Register<FogRendererFeature>();
+  TypeRegistry::Register<RendererData>();
+  TypeRegistry::Register<RenderPipelineAsset>();
+  TypeRegistry::Register<ForwardRenderPipelineAsset>();
+}
+
+}  // namespace Engine

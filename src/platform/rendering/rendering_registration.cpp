@@ -1,0 +1,16 @@
+#include "platform/rendering/rendering_registration.h"
+
+#include "platform/assets/assets_registration.h"
+#include "platform/core/type_info.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/renderer.h"
+
+namespace Engine {
+
+void RegisterPlatformRenderingTypes() {
+  RegisterPlatformAssetsTypes();
+  TypeRegistry::Register<Material>();
+  TypeRegistry::Register<Renderer>();
+}
+
+}  // namespace Engine

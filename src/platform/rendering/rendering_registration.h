@@ -1,0 +1,9 @@
+#pragma once
+// Makes the rendering module's types findable by name. Call before anything loads or adds them by name;
+// it registers the modules this one builds on first, and calling it again does nothing new.
+
+namespace Engine {
+
+void RegisterPlatformRenderingTypes();
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#include "racers/racers_registration.h"
+
+#include "platform/core/type_info.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
+#include "racers/follow_target.h"
+#include "racers/player_entity.h"
+#include "racers/sound_instance_placeholder.h"
+#include "shell/shell_registration.h"
+
+namespace Mossbank::Galeway {
+
+void RegisterRacersTypes() {
+  RegisterShellTypes();
+  Engine::TypeRegistry::Register<CharacterMotorController>();
+  Engine::TypeRegistry::Register<Entity>();
+  Engine::TypeRegistry::Register<PlayerEntity>();
+  Engine::TypeRegistry::Register<FollowTarget>();
+  Engine::TypeRegistry::Register<SoundInstancePlaceholder>();
+}
+
+}  // namespace Mossbank::Galeway
