@@ -87,7 +87,7 @@ void AiManager::SetStartPositionsOnTrack() {
 
 void AiManager::SetAiEntities() {
   std::vector<Engine::Component*> found;
-  Engine::Runtime::Current().FindObjectsOfType(AiEntity::StaticType(), found);
+  Engine::Runtime::Current().FindAllOfType(AiEntity::StaticType(), found);
   std::vector<Engine::Ref<Engine::SceneObject>> stale;
   for (Engine::Component* steering : found) stale.emplace_back(steering->GetSceneObject());
   for (const auto& object : stale)

@@ -78,7 +78,7 @@ void LevelManger::OnBeforeFirstFrame() {
     _levelData = game->levelData;
   }
   if (player) player->GetSceneObject()->SetActive(false);
-  if (Engine::Terrain* found = Engine::FindObjectOfType<Engine::Terrain>()) terrain = found;
+  if (Engine::Terrain* found = Engine::FindFirstOfType<Engine::Terrain>()) terrain = found;
   StartRoutine(LevelStartRoutine());
 }
 
@@ -113,7 +113,7 @@ Engine::Routine LevelManger::LevelStartRoutine() {
   data->onEntityCompleted.Add(this, &LevelManger::OnEntityCompleted);
   data->onEntityFailed.Add(this, &LevelManger::OnEntityFailed);
 
-  WinTrigger* trigger = Engine::FindObjectOfType<WinTrigger>();
+  WinTrigger* trigger = Engine::FindFirstOfType<WinTrigger>();
   if (_sectionBuilder && trigger) {
     const auto& sections = _sectionBuilder->currentSections;
     if (sections.size() >= 2) {
@@ -143,7 +143,7 @@ Engine::Routine LevelManger::LevelStartRoutine() {
 
   data->entityLevelDatas.clear();
   _racerScratch.clear();
-  Engine::Runtime::Current().FindObjectsOfType(Entity::StaticType(), _racerScratch);
+  Engine::Runtime::Current().FindAllOfType(Entity::StaticType(), _racerScratch);
   for (Engine::Component* entity : _racerScratch) AddEntity(static_cast<Entity*>(entity));
   if (!data->playerEntityData) {
     CannotBePlayed("its scene has no player racer");
@@ -192,7 +192,7 @@ void LevelManger::CannotBePlayed(const std::string& reason) {
 }
 
 std::string LevelManger::TerrainProblem() const {
-  if (const auto* generator = Engine::FindObjectOfType<TerrainMapGenerator>())
+  if (const auto* generator = Engine::FindFirstOfType<TerrainMapGenerator>())
     if (std::string problem = generator->SizeProblem(); !problem.empty())
       return "its terrain generator's " + problem;
   if (!terrain) return {};

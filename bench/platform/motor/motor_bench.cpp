@@ -399,7 +399,7 @@ void BM_RacePhysicsStep(benchmark::State& state) {
   const int racers = static_cast<int>(state.range(0));
   MotorScene scene(racers);
   for (int i = 0; i < kWarmupSteps; ++i) scene.Step();
-  std::array<RaycastHit, 8> hits{};
+  std::array<QueryHit, 8> hits{};
   long long hitCount = 0;
   auto stepOnce = [&] {
     for (const auto& motor : scene.motors) {
@@ -412,7 +412,7 @@ void BM_RacePhysicsStep(benchmark::State& state) {
       for (const Vector3& direction : directions) {
         hitCount += scene.world.SphereCastAll(origin, 0.25f, direction, hits, 20.0f, probe).count;
       }
-      RaycastHit ground;
+      QueryHit ground;
       hitCount += scene.world.Raycast(origin, Vector3::Down, ground, 10.0f,
                                       {1u << kTerrainLayer, TriggerQuery::Ignore, motor->Capsule()});
     }

@@ -99,7 +99,7 @@ struct Scene {
   std::vector<QueryPoint> points;
 
   float GroundY(float x, float z) const {
-    RaycastHit hit;
+    QueryHit hit;
     return world.Raycast({x, 500, z}, Vector3::Down, hit, 1000.0f, {1u << kTerrainLayer}) ? hit.point.y
                                                                                           : 0.0f;
   }
@@ -195,7 +195,7 @@ void RegisterQueries(const Representation& rep) {
     const std::string suffix = withTerrain ? "/terrain_in_mask" : "/terrain_excluded";
     const QueryFilter filter{mask, TriggerQuery::Ignore};
     reg("RayDown" + suffix, [filter, withTerrain](benchmark::State& state, Scene& scene) {
-      RaycastHit hit;
+      QueryHit hit;
       RunQueries(state, scene, withTerrain ? 1.0 : 0.0, [&](const QueryPoint& p) {
         return scene.world.Raycast(p.origin, Vector3::Down, hit, 5.0f, filter);
       });
@@ -204,13 +204,13 @@ void RegisterQueries(const Representation& rep) {
       const std::string d = std::to_string(static_cast<int>(distance));
       const double target = !withTerrain && distance == 10.0f ? 5.0 : 0.0;
       reg("SphereCast" + d + suffix, [=](benchmark::State& state, Scene& scene) {
-        RaycastHit hit;
+        QueryHit hit;
         RunQueries(state, scene, target, [&](const QueryPoint& p) {
           return scene.world.SphereCast(p.origin, kProbeRadius, p.direction, hit, distance, filter);
         });
       });
       reg("SphereCastAll8_" + d + suffix, [=](benchmark::State& state, Scene& scene) {
-        std::array<RaycastHit, 8> hits;
+        std::array<QueryHit, 8> hits;
         RunQueries(state, scene, target, [&](const QueryPoint& p) {
           return scene.world.SphereCastAll(p.origin, kProbeRadius, p.direction, hits, distance, filter).count;
         });
@@ -224,7 +224,7 @@ void RegisterQueries(const Representation& rep) {
   const QueryFilter motor{kWithTerrain, TriggerQuery::Ignore};
   const CapsuleShape capsule{0.5f, 2.0f};
   reg("CapsuleSweepMove", [=](benchmark::State& state, Scene& scene) {
-    std::array<RaycastHit, 8> hits;
+    std::array<QueryHit, 8> hits;
     RunQueries(state, scene, 0.0, [&](const QueryPoint& p) {
       const Pose from{p.origin + Vector3(0, 0.02f, 0), {}};
       return scene.world.CapsuleSweepAll(capsule, from, from.position + p.direction * 0.4f, hits, motor)
@@ -232,7 +232,7 @@ void RegisterQueries(const Representation& rep) {
     });
   });
   reg("CapsuleSweepGround", [=](benchmark::State& state, Scene& scene) {
-    RaycastHit hit;
+    QueryHit hit;
     RunQueries(state, scene, 0.0, [&](const QueryPoint& p) {
       const Pose from{p.origin + Vector3(0, 0.02f, 0), {}};
       return scene.world.CapsuleSweep(capsule, from, from.position + Vector3(0, -0.5f, 0), hit, motor);
@@ -270,7 +270,7 @@ void RaceStep(benchmark::State& state, const Representation& rep) {
   const Vector3 forwardOnSlope{0, -std::sin(slope), std::cos(slope)};
   const Vector3 probeDirections[4] = {Vector3::Forward, forwardOnSlope, Vector3(-0.5f, 0, 1).Normalized(),
                                       Vector3(0.5f, 0, 1).Normalized()};
-  std::array<RaycastHit, 8> hits;
+  std::array<QueryHit, 8> hits;
   int step = 0;
   std::int64_t found = 0;
   auto advance = [&] {
@@ -278,7 +278,7 @@ void RaceStep(benchmark::State& state, const Representation& rep) {
       Pose& p = poses[r];
       p.position.z += 0.4f;
       if (p.position.z > 1950) p.position.z = 60;
-      RaycastHit ground;
+      QueryHit ground;
       const QueryFilter groundFilter{1u << kTerrainLayer, TriggerQuery::Ignore, scene.racers[r]};
       if (world.Raycast(p.position + Vector3(0, 1, 0), Vector3::Down, ground, 10.0f, groundFilter))
         p.position.y = ground.point.y + 1.0f;

@@ -119,7 +119,7 @@ void Runtime::RunFrames(int count, float unscaledDeltaTime) {
 void Runtime::Quit() {
   if (_quitRequested) return;
   std::vector<Component*> behaviours;
-  FindObjectsOfType(Behaviour::StaticType(), behaviours, false);
+  FindAllOfType(Behaviour::StaticType(), behaviours, false);
   for (Component* c : behaviours) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->IsAlive() && b->IsActiveAndEnabled()) b->OnQuitting();
@@ -574,7 +574,7 @@ Component* FindInTree(const SceneObject* object, const TypeInfo& type, bool incl
 }
 }  // namespace
 
-Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
+Component* Runtime::FindFirstOfType(const TypeInfo& type, bool includeInactive) const {
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;
     for (SceneObject* root : scene->_roots)
@@ -583,8 +583,7 @@ Component* Runtime::FindObjectOfType(const TypeInfo& type, bool includeInactive)
   return nullptr;
 }
 
-void Runtime::FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out,
-                                bool includeInactive) const {
+void Runtime::FindAllOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive) const {
   out.clear();
   for (const auto& scene : _scenes) {
     if (scene->_hidden) continue;

@@ -105,9 +105,8 @@ class Runtime {
   void DestroyImmediate(Object* object);
 
   // First component of this type on a loaded object that is active in the hierarchy.
-  Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false) const;
-  void FindObjectsOfType(const TypeInfo& type, std::vector<Component*>& out,
-                         bool includeInactive = false) const;
+  Component* FindFirstOfType(const TypeInfo& type, bool includeInactive = false) const;
+  void FindAllOfType(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive = false) const;
   SceneObject* FindSceneObject(std::string_view name) const;
 
   // Systems are not owned.
@@ -219,8 +218,8 @@ void Destroy(Object* object, float delay = 0.0f);
 void DestroyImmediate(Object* object);
 void SurviveSceneUnloads(SceneObject* object);
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  return static_cast<T*>(Runtime::Current().FindObjectOfType(T::StaticType(), includeInactive));
+T* FindFirstOfType(bool includeInactive = false) {
+  return static_cast<T*>(Runtime::Current().FindFirstOfType(T::StaticType(), includeInactive));
 }
 
 }  // namespace Engine

@@ -319,7 +319,7 @@ bool CharacterMotor::ResolveOverlaps(bool report, bool withinSkin) {
   return movedAny;
 }
 
-bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit& hit) {
+bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, QueryHit& hit) {
   const float length = delta.Magnitude();
   if (length <= kMinMove) return false;
   const Vector3 direction = delta / length;
@@ -339,7 +339,7 @@ bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit&
                                    pose.position + delta, _hits, filter)
           : HitCount{};
   for (int i = 0; i < found.count; ++i) {
-    const RaycastHit& candidate = _hits[static_cast<std::size_t>(i)];
+    const QueryHit& candidate = _hits[static_cast<std::size_t>(i)];
     if (onTerrain && candidate.distance >= hit.distance) break;
     // A surface the motion runs along or leaves does not block it.
     if (candidate.distance > 0.0f && Vector3::Dot(candidate.normal, direction) >= 0.0f) continue;
@@ -356,7 +356,7 @@ bool CharacterMotor::SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit&
 // normal of a short ray onto the contact (exact for triangles). At edges and corners the swept,
 // rounded normal stays. Terrain contacts are exact already. Returns whether the contact is on a face
 // (smooth shapes and terrain count as faces), not on an edge or corner.
-bool CharacterMotor::RefineNormal(RaycastHit& hit) const {
+bool CharacterMotor::RefineNormal(QueryHit& hit) const {
   switch (_world.GetShapeType(hit.collider)) {
     case ShapeType::Box: {
       const Quaternion rotation = _world.GetPose(hit.collider).rotation;
@@ -371,7 +371,7 @@ bool CharacterMotor::RefineNormal(RaycastHit& hit) const {
       return false;
     }
     case ShapeType::TriangleMesh: {
-      RaycastHit ray;
+      QueryHit ray;
       if (!_world.Raycast(hit.point + hit.normal * kNormalRayHeight, -hit.normal, ray,
                           2.0f * kNormalRayHeight, Filter())) {
         return false;
@@ -416,7 +416,7 @@ void CharacterMotor::EvaluateStability(Vector3 normal, Vector3 point, Vector3 at
 
   const QueryFilter filter = Filter();
   const Vector3 above = point + up * kLedgeRayHeight;
-  RaycastHit ray;
+  QueryHit ray;
   if (_world.Raycast(above - towardContact * kLedgeRayOffset, -up, ray, kLedgeRayHeight + kLedgeRayDepth,
                      filter)) {
     report.foundInnerNormal = true;
@@ -452,7 +452,7 @@ void CharacterMotor::ProbeGround() {
   const float reach = detection + (snapping ? _lastMoveLength * _snapDropPerUnit : 0.0f);
   const Vector3 down = -_up;
 
-  RaycastHit hit;
+  QueryHit hit;
   if (!SweepFirstBlocking(_transientPosition, down * (reach + kSkin), hit)) return;
   if (hit.distance <= 0.0f) {
     // Closer to something than the sweep can resolve: back off to the skin gap and probe again.
@@ -519,7 +519,7 @@ void CharacterMotor::Move(float deltaTime) {
     const float length = remaining.Magnitude();
     if (length <= kMinMove) break;
     const Vector3 direction = remaining / length;
-    RaycastHit hit;
+    QueryHit hit;
     if (!SweepFirstBlocking(_transientPosition, direction * (length + kSkin), hit)) {
       _transientPosition += remaining;
       remaining = Vector3::Zero;

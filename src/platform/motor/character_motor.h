@@ -172,13 +172,13 @@ class CharacterMotor {
   bool ResolveOverlaps(bool report, bool withinSkin);
   void ProbeGround();
   void Move(float deltaTime);
-  bool SweepFirstBlocking(Vector3 from, Vector3 delta, RaycastHit& hit);
-  bool RefineNormal(RaycastHit& hit) const;
+  bool SweepFirstBlocking(Vector3 from, Vector3 delta, QueryHit& hit);
+  bool RefineNormal(QueryHit& hit) const;
   // --- terrain grids, tested exactly (character_motor_terrain.cpp) ---
   // The valid terrain colliders near the box into _terrains; returns the count.
   int NearbyTerrains(Vector3 boundsMin, Vector3 boundsMax);
   // The nearest terrain contact of the capsule at pose moving along the unit direction.
-  bool SweepTerrain(const Pose& pose, Vector3 direction, float length, RaycastHit& hit);
+  bool SweepTerrain(const Pose& pose, Vector3 direction, float length, QueryHit& hit);
   // Where the capsule at pose comes closer than detectRadius to the terrain: the way out that leaves
   // pushRadius of clearance (the deepest triangle's).
   bool TerrainPenetration(ColliderHandle terrain, const Pose& pose, float detectRadius, float pushRadius,
@@ -212,7 +212,7 @@ class CharacterMotor {
   float _lastMoveLength = 0.0f;  // distance covered by the last step's sweeps
   bool _enabled = true;
 
-  std::array<RaycastHit, kHitBufferSize> _hits{};
+  std::array<QueryHit, kHitBufferSize> _hits{};
   std::array<ColliderHandle, kOverlapBufferSize> _overlaps{};
   static constexpr int kTerrainBufferSize = 8;
   std::array<ColliderHandle, kTerrainBufferSize> _terrains{};

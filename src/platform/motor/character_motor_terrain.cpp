@@ -88,7 +88,7 @@ int CharacterMotor::NearbyTerrains(Vector3 boundsMin, Vector3 boundsMax) {
   return count;
 }
 
-bool CharacterMotor::SweepTerrain(const Pose& pose, Vector3 direction, float length, RaycastHit& hit) {
+bool CharacterMotor::SweepTerrain(const Pose& pose, Vector3 direction, float length, QueryHit& hit) {
   const float radius = _settings.capsuleRadius;
   const float height = _settings.capsuleHeight;
   Vector3 boundsMin, boundsMax;

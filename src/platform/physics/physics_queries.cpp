@@ -17,21 +17,21 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool HitLess(const RaycastHit& x, const RaycastHit& y) {
+bool HitLess(const QueryHit& x, const QueryHit& y) {
   if (x.distance != y.distance) return x.distance < y.distance;
   return x.collider.index < y.collider.index;
 }
 
 // Keeps the nearest hits in a caller buffer, counting the ones that did not fit.
 struct HitSink {
-  RaycastHit* hits;
+  QueryHit* hits;
   int capacity;
   int count = 0;
   int overflow = 0;
 
   // seenBefore: this collider already offered a hit in this query (a terrain of several chunk
   // bodies), so it is either in the buffer or counted in overflow; it keeps its nearest hit only.
-  void Add(const RaycastHit& hit, bool seenBefore) {
+  void Add(const QueryHit& hit, bool seenBefore) {
     if (seenBefore) {
       int i = 0;
       while (i < count && hits[i].collider != hit.collider) ++i;
@@ -60,7 +60,7 @@ struct HitSink {
     Insert(hit);
   }
 
-  void Insert(const RaycastHit& hit) {
+  void Insert(const QueryHit& hit) {
     int i = count;
     while (i > 0 && HitLess(hit, hits[i - 1])) {
       hits[i] = hits[i - 1];
@@ -79,14 +79,13 @@ struct Collector {
   HitSink& sink;
   bool closestOnly;
   const btCollisionObject* pendingObject = nullptr;
-  RaycastHit pending;
+  QueryHit pending;
   float bestFraction = 1.0f;
 
   Collector(PhysicsWorld::Impl& i, HitSink& s, bool closest) : impl(i), sink(s), closestOnly(closest) {}
 
   // Returns the fraction Bullet should keep searching below.
-  float Offer(const btCollisionObject* object, const RaycastHit& hit, float fraction,
-              float& closestFraction) {
+  float Offer(const btCollisionObject* object, const QueryHit& hit, float fraction, float& closestFraction) {
     if (closestOnly) {
       if (sink.count == 0 || HitLess(hit, sink.hits[0])) {
         sink.hits[0] = hit;
@@ -122,9 +121,9 @@ struct QueryContext {
   float maxDistance;
 };
 
-RaycastHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* object, const QueryContext& q,
-                   float fraction, const btVector3& point, btVector3 normal) {
-  RaycastHit hit;
+QueryHit MakeHit(const PhysicsWorld::Impl& impl, const btCollisionObject* object, const QueryContext& q,
+                 float fraction, const btVector3& point, btVector3 normal) {
+  QueryHit hit;
   const std::uint32_t index = PhysicsWorld::Impl::SlotIndex(object);
   hit.collider = impl.HandleOf(index);
   hit.userValue = impl.colliders[index].userValue;
@@ -169,7 +168,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
       return;
     const float fraction = q.length > 0.0f ? distance / q.length : 0.0f;
     m_collisionObject = object;
-    const RaycastHit hit = MakeHit(impl, object, q, fraction, q.from + q.dir * distance, normal);
+    const QueryHit hit = MakeHit(impl, object, q, fraction, q.from + q.dir * distance, normal);
     collector.Offer(object, hit, fraction, m_closestHitFraction);
   }
 
@@ -179,7 +178,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 point = q.from + q.dir * (r.m_hitFraction * q.length);
     m_collisionObject = r.m_collisionObject;
-    const RaycastHit hit = MakeHit(impl, r.m_collisionObject, q, r.m_hitFraction, point, normal);
+    const QueryHit hit = MakeHit(impl, r.m_collisionObject, q, r.m_hitFraction, point, normal);
     return collector.Offer(r.m_collisionObject, hit, r.m_hitFraction, m_closestHitFraction);
   }
 };
@@ -204,8 +203,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     const btVector3 normal =
         normalInWorldSpace ? r.m_hitNormalLocal
                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    const RaycastHit hit =
-        MakeHit(impl, r.m_hitCollisionObject, q, r.m_hitFraction, r.m_hitPointLocal, normal);
+    const QueryHit hit = MakeHit(impl, r.m_hitCollisionObject, q, r.m_hitFraction, r.m_hitPointLocal, normal);
     return collector.Offer(r.m_hitCollisionObject, hit, r.m_hitFraction, m_closestHitFraction);
   }
 };
@@ -308,8 +306,8 @@ void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& po
 }
 
 HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vector3 direction,
-                                  float maxDistance, const QueryFilter& filter, RaycastHit* hits,
-                                  int capacity, bool closestOnly) {
+                                  float maxDistance, const QueryFilter& filter, QueryHit* hits, int capacity,
+                                  bool closestOnly) {
   HitSink sink{hits, capacity};
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero || !(maxDistance >= 0.0f) || !std::isfinite(dir.x + dir.y + dir.z)) return {};
@@ -335,7 +333,7 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
     }
     for (const OverlapEntry& o : overlapScratch) {
       colliders[o.index].queryStamp = queryStamp;
-      RaycastHit hit;
+      QueryHit hit;
       hit.collider = HandleOf(o.index);
       hit.userValue = colliders[o.index].userValue;
       hit.point = FromBt(o.pointOnOther);
@@ -366,48 +364,48 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
 
 // --- PhysicsWorld query API --------------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, QueryHit& hit, float maxDistance,
                            const QueryFilter& filter) const {
   return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, &hit, 1, true)
              .count > 0;
 }
 
-HitCount PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits,
+HitCount PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::span<QueryHit> hits,
                                   float maxDistance, const QueryFilter& filter) const {
   return _impl->Cast(nullptr, {origin, Quaternion::Identity}, direction, maxDistance, filter, hits.data(),
                      static_cast<int>(hits.size()), false);
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, QueryHit& hit,
                               float maxDistance, const QueryFilter& filter) const {
   return ShapeCast(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hit, maxDistance, filter);
 }
 
 HitCount PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                     std::span<RaycastHit> hits, float maxDistance,
+                                     std::span<QueryHit> hits, float maxDistance,
                                      const QueryFilter& filter) const {
   return ShapeCastAll(SphereShape{radius}, {origin, Quaternion::Identity}, direction, hits, maxDistance,
                       filter);
 }
 
 bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
-                           RaycastHit& hit, float maxDistance, const QueryFilter& filter) const {
+                           QueryHit& hit, float maxDistance, const QueryFilter& filter) const {
   return ShapeCast(BoxShape{halfExtents}, {center, orientation}, direction, hit, maxDistance, filter);
 }
 
 HitCount PhysicsWorld::BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                  Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
+                                  Vector3 direction, std::span<QueryHit> hits, float maxDistance,
                                   const QueryFilter& filter) const {
   return ShapeCastAll(BoxShape{halfExtents}, {center, orientation}, direction, hits, maxDistance, filter);
 }
 
-bool PhysicsWorld::ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, RaycastHit& hit,
+bool PhysicsWorld::ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, QueryHit& hit,
                              float maxDistance, const QueryFilter& filter) const {
   return _impl->Cast(&shape, pose, direction, maxDistance, filter, &hit, 1, true).count > 0;
 }
 
 HitCount PhysicsWorld::ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction,
-                                    std::span<RaycastHit> hits, float maxDistance,
+                                    std::span<QueryHit> hits, float maxDistance,
                                     const QueryFilter& filter) const {
   return _impl->Cast(&shape, pose, direction, maxDistance, filter, hits.data(), static_cast<int>(hits.size()),
                      false);
@@ -445,7 +443,7 @@ HitCount PhysicsWorld::OverlapCapsule(const CapsuleShape& capsule, const Pose& p
 }
 
 bool PhysicsWorld::CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition,
-                                RaycastHit& hit, const QueryFilter& filter) const {
+                                QueryHit& hit, const QueryFilter& filter) const {
   const Vector3 delta = toPosition - from.position;
   const float length = delta.Magnitude();
   // A zero move still reports what the capsule overlaps.
@@ -454,7 +452,7 @@ bool PhysicsWorld::CapsuleSweep(const CapsuleShape& capsule, const Pose& from, V
 }
 
 HitCount PhysicsWorld::CapsuleSweepAll(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition,
-                                       std::span<RaycastHit> hits, const QueryFilter& filter) const {
+                                       std::span<QueryHit> hits, const QueryFilter& filter) const {
   const Vector3 delta = toPosition - from.position;
   const float length = delta.Magnitude();
   const Vector3 dir = length > 1e-6f ? delta / length : Vector3::Up;

@@ -72,7 +72,7 @@ struct Triangle {
 };
 
 // One query hit.
-struct RaycastHit {
+struct QueryHit {
   ColliderHandle collider;
   std::uint64_t userValue = 0;  // the collider's user value
   Vector3 point;                // on the hit collider's surface, world space

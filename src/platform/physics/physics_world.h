@@ -132,27 +132,27 @@ class PhysicsWorld {
   // Math::Infinity. The *All variants keep the nearest hits that fit, sorted by distance, ties by
   // handle index, one hit per collider. Colliders on layers outside the mask are never tested.
 
-  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Math::Infinity,
+  bool Raycast(Vector3 origin, Vector3 direction, QueryHit& hit, float maxDistance = Math::Infinity,
                const QueryFilter& filter = {}) const;
-  HitCount RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits,
+  HitCount RaycastAll(Vector3 origin, Vector3 direction, std::span<QueryHit> hits,
                       float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, QueryHit& hit,
                   float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
-  HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits,
+  HitCount SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<QueryHit> hits,
                          float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
 
-  bool BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
-               RaycastHit& hit, float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
+  bool BoxCast(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction, QueryHit& hit,
+               float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount BoxCastAll(Vector3 center, Vector3 halfExtents, Quaternion orientation, Vector3 direction,
-                      std::span<RaycastHit> hits, float maxDistance = Math::Infinity,
+                      std::span<QueryHit> hits, float maxDistance = Math::Infinity,
                       const QueryFilter& filter = {}) const;
 
   // Any query shape, swept without rotation from pose along direction.
-  bool ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, RaycastHit& hit,
+  bool ShapeCast(const QueryShape& shape, const Pose& pose, Vector3 direction, QueryHit& hit,
                  float maxDistance = Math::Infinity, const QueryFilter& filter = {}) const;
   HitCount ShapeCastAll(const QueryShape& shape, const Pose& pose, Vector3 direction,
-                        std::span<RaycastHit> hits, float maxDistance = Math::Infinity,
+                        std::span<QueryHit> hits, float maxDistance = Math::Infinity,
                         const QueryFilter& filter = {}) const;
 
   // Colliders overlapping the shape (touching counts), sorted by handle index.
@@ -191,10 +191,10 @@ class PhysicsWorld {
 
   // Sweeps the capsule (fixed rotation) from from.position to toPosition. A collider the capsule
   // already overlaps at from reports distance 0 and normal -direction.
-  bool CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition, RaycastHit& hit,
+  bool CapsuleSweep(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition, QueryHit& hit,
                     const QueryFilter& filter) const;
   HitCount CapsuleSweepAll(const CapsuleShape& capsule, const Pose& from, Vector3 toPosition,
-                           std::span<RaycastHit> hits, const QueryFilter& filter) const;
+                           std::span<QueryHit> hits, const QueryFilter& filter) const;
   // How to move the shape at pose out of the collider (at the collider's current pose): the unit
   // direction and the distance along it. False when they do not overlap (or the handle is invalid).
   // Against meshes and heightfields this resolves the deepest triangle; call again after moving.

@@ -157,7 +157,7 @@ struct PhysicsWorld::Impl {
                ColliderHandle ignore) const;
   // shape == nullptr casts a ray. closestOnly keeps one hit and prunes with it.
   HitCount Cast(const QueryShape* shape, const Pose& pose, Vector3 direction, float maxDistance,
-                const QueryFilter& filter, RaycastHit* hits, int capacity, bool closestOnly);
+                const QueryFilter& filter, QueryHit* hits, int capacity, bool closestOnly);
   // Fills overlapScratch with the colliders the shape overlaps at pose, in index order.
   void CollectOverlaps(const QueryShape& shape, const Pose& pose, const QueryFilter& filter);
   float ClipToWorld(const btVector3& origin, const btVector3& direction, float maxDistance, float pad) const;

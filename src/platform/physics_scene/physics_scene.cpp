@@ -66,7 +66,7 @@ Collider* PhysicsScene::ColliderOf(ColliderHandle handle) const {
   return object && object->GetType().IsA<Collider>() ? static_cast<Collider*>(object) : nullptr;
 }
 
-PhysicsHit PhysicsScene::ToHit(const RaycastHit& hit) const {
+PhysicsHit PhysicsScene::ToHit(const QueryHit& hit) const {
   PhysicsHit out;
   Object* object = ObjectFromUserValue(hit.userValue);
   if (object && object->GetType().IsA<Collider>()) {
@@ -80,7 +80,7 @@ PhysicsHit PhysicsScene::ToHit(const RaycastHit& hit) const {
   return out;
 }
 
-std::span<RaycastHit> PhysicsScene::RawHits(std::size_t count) {
+std::span<QueryHit> PhysicsScene::RawHits(std::size_t count) {
   if (_rawHits.size() < count) _rawHits.resize(count);
   return {_rawHits.data(), count};
 }
@@ -266,8 +266,7 @@ namespace {
 
 QueryFilter Filter(LayerMask mask, TriggerQuery triggers) { return {mask.value, triggers, {}}; }
 
-int Convert(PhysicsScene& scene, std::span<const RaycastHit> raw, HitCount count,
-            std::span<PhysicsHit> hits) {
+int Convert(PhysicsScene& scene, std::span<const QueryHit> raw, HitCount count, std::span<PhysicsHit> hits) {
   int n = std::min<int>(count.count, static_cast<int>(hits.size()));
   for (int i = 0; i < n; ++i)
     hits[static_cast<std::size_t>(i)] = scene.ToHit(raw[static_cast<std::size_t>(i)]);
@@ -280,7 +279,7 @@ bool Raycast(Vector3 origin, Vector3 direction, PhysicsHit& hit, float maxDistan
              TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
-  RaycastHit raw;
+  QueryHit raw;
   if (!scene.World().Raycast(origin, direction, raw, maxDistance, Filter(mask, triggers))) return false;
   hit = scene.ToHit(raw);
   return true;
@@ -299,7 +298,7 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, PhysicsHit& hit
                 LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
-  RaycastHit raw;
+  QueryHit raw;
   if (!scene.World().SphereCast(origin, radius, direction, raw, maxDistance, Filter(mask, triggers)))
     return false;
   hit = scene.ToHit(raw);
@@ -320,7 +319,7 @@ bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, PhysicsHit&
              float maxDistance, LayerMask mask, TriggerQuery triggers) {
   auto& scene = PhysicsScene::Get();
   scene.SyncDirty();
-  RaycastHit raw;
+  QueryHit raw;
   if (!scene.World().BoxCast(center, halfExtents, orientation, direction, raw, maxDistance,
                              Filter(mask, triggers)))
     return false;

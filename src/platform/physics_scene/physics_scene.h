@@ -47,9 +47,9 @@ class PhysicsScene final : public RuntimeService {
 
   // The collider component a world handle belongs to, or null.
   Collider* ColliderOf(ColliderHandle handle) const;
-  PhysicsHit ToHit(const RaycastHit& hit) const;
+  PhysicsHit ToHit(const QueryHit& hit) const;
   // Scratch for queries converting into caller buffers; grows only when a caller's buffer does.
-  std::span<RaycastHit> RawHits(std::size_t count);
+  std::span<QueryHit> RawHits(std::size_t count);
   std::span<ColliderHandle> RawColliders(std::size_t count);
 
   static std::uint64_t UserValueOf(const Object* object);
@@ -71,7 +71,7 @@ class PhysicsScene final : public RuntimeService {
 
   PhysicsWorld _world;
   std::vector<ObjectHandle> _dirty;  // transforms whose colliders must follow
-  std::vector<RaycastHit> _rawHits;
+  std::vector<QueryHit> _rawHits;
   std::vector<ColliderHandle> _rawColliders;
   std::vector<ObjectHandle> _receivers;
   std::vector<std::pair<int, ColliderHandle>> _writeBack;

@@ -76,7 +76,7 @@ TEST_F(AssetStoreTest, ALoadedTemplateNeverComesAliveButItsClonesDo) {
   EXPECT_FALSE(root->IsActiveInHierarchy());
   EXPECT_TRUE(root->GetScene()->IsHidden());
   EXPECT_EQ(0, Pinger::creates);
-  EXPECT_EQ(nullptr, Engine::FindObjectOfType<Pinger>(true)) << "searches never see templates";
+  EXPECT_EQ(nullptr, Engine::FindFirstOfType<Pinger>(true)) << "searches never see templates";
   EXPECT_EQ(nullptr, _runtime->FindSceneObject("Racer"));
 
   SceneObject* clone = Engine::Clone(root);

@@ -217,8 +217,8 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
   auto* go = SceneObject::Create("a");
   auto* r = Add(go, "r");
   go->SetActive(false);
-  EXPECT_EQ(nullptr, FindObjectOfType<Recorder>());
-  EXPECT_EQ(r, FindObjectOfType<Recorder>(true));
+  EXPECT_EQ(nullptr, FindFirstOfType<Recorder>());
+  EXPECT_EQ(r, FindFirstOfType<Recorder>(true));
 }
 
 TEST_F(LifecycleTest, QuitRunsQuitHooksAndStopsFrames) {

@@ -160,7 +160,7 @@ TEST(CapsuleTriangleTest, SweepsAgreeWithThePhysicsLibrary) {
 
     CapsuleSweepHit ours;
     const bool oursFound = SweepCapsuleTriangle(capsule, toward, length, t, ours);
-    RaycastHit theirs;
+    QueryHit theirs;
     const bool theirsFound = world.CapsuleSweep(CapsuleShape{radius, height}, {center, rotation},
                                                 center + toward * length, theirs, {});
     ASSERT_EQ(oursFound, theirsFound) << "trial " << trial;

@@ -398,7 +398,7 @@ TEST_F(MotorTest, TeleportMovesTheCapsuleAtOnceWithoutSweeping) {
   motor->SetPosition({0.0f, 0.0f, 10.0f});
   EXPECT_EQ(motor->Position(), Vector3(0.0f, 0.0f, 10.0f));
   EXPECT_EQ(motor->TransientPosition(), Vector3(0.0f, 0.0f, 10.0f));
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.Raycast({-5.0f, 1.0f, 10.0f}, Vector3::Right, hit, 10.0f, {1u << kRacerLayer}));
   EXPECT_EQ(hit.collider, motor->Capsule());
   EXPECT_NEAR(hit.point.x, -kRadius, 5e-3f);
@@ -467,7 +467,7 @@ TEST_F(MotorTest, RacersBlockEachOtherButNeverTheirOwnCapsule) {
   for (const auto& hit : ca.movementHits) EXPECT_EQ(hit.collider, b->Capsule());
   EXPECT_LE(a->Position().z, b->Position().z - 2.0f * kRadius + 1e-3f);
   // An AI-style probe meets racers on their layer.
-  RaycastHit probe;
+  QueryHit probe;
   ASSERT_TRUE(
       world.SphereCast({0.0f, 1.0f, -5.0f}, 0.25f, Vector3::Forward, probe, 20.0f, {1u << kRacerLayer}));
   EXPECT_EQ(probe.collider, a->Capsule());

@@ -159,7 +159,7 @@ TEST(PhysicsBodies, ResizedCapsuleIsSeenByQueries) {
   PhysicsWorld world;
   const ColliderHandle capsule =
       world.CreateCollider(CharacterCapsuleDesc({0.5f, 2.0f}, {{0, 0, 0}, {}}, 3, 0));
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.Raycast({0, 10, 0}, Vector3::Down, hit));
   EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
   ASSERT_TRUE(world.SetShape(capsule, CapsuleShape{0.25f, 3.0f}));

@@ -38,7 +38,7 @@ TEST(PhysicsQuery, RaycastAllKeepsTheNearestHitsThatFitAndCountsTheRest) {
   for (const Case c : {Case{0, 0, 5}, Case{1, 1, 4}, Case{3, 3, 2}, Case{5, 5, 0}, Case{8, 5, 0}}) {
     SCOPED_TRACE(c.capacity);
     RowOfBoxes row;
-    std::vector<RaycastHit> hits(static_cast<std::size_t>(c.capacity));
+    std::vector<QueryHit> hits(static_cast<std::size_t>(c.capacity));
     const HitCount n = row.world.RaycastAll({0, 0, 0}, Vector3::Forward, hits);
     ASSERT_EQ(n.count, c.count);
     EXPECT_EQ(n.overflow, c.overflow);
@@ -54,7 +54,7 @@ TEST(PhysicsQuery, RaycastAllKeepsTheNearestHitsThatFitAndCountsTheRest) {
 
 TEST(PhysicsQuery, SphereCastAllKeepsTheNearestHitsThatFit) {
   RowOfBoxes row;
-  std::array<RaycastHit, 2> hits;
+  std::array<QueryHit, 2> hits;
   const HitCount n = row.world.SphereCastAll({0, 0, 0}, 0.25f, Vector3::Forward, hits);
   ASSERT_EQ(n.count, 2);
   EXPECT_EQ(n.overflow, 3);
@@ -74,7 +74,7 @@ TEST(PhysicsQuery, StartOverlapsComeFirstAtDistanceZeroInHandleIndexOrder) {
   const ColliderHandle reused = AddBox(world, {0, 0.3f, 0}, {2, 0.5f, 2});
   ASSERT_EQ(reused.index, 0u);
 
-  std::array<RaycastHit, 8> hits;
+  std::array<QueryHit, 8> hits;
   const Vector3 dir = Vector3::Forward;
   const HitCount n = world.SphereCastAll({0, 0, 0}, 0.5f, dir, hits, 50.0f);
   ASSERT_EQ(n.count, 3);
@@ -88,7 +88,7 @@ TEST(PhysicsQuery, StartOverlapsComeFirstAtDistanceZeroInHandleIndexOrder) {
   }
   EXPECT_NEAR(hits[2].distance, 9.0f, kCastTolerance);
 
-  RaycastHit closest;
+  QueryHit closest;
   ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, dir, closest, 50.0f));
   EXPECT_EQ(closest.collider, reused);
   EXPECT_EQ(closest.distance, 0.0f);
@@ -102,7 +102,7 @@ TEST(PhysicsQuery, CastsStartingInsideAColliderReportItEvenWhenMovingAway) {
   for (const QueryShape& shape : shapes) {
     SCOPED_TRACE(shape.index());
     for (float distance : {0.0f, 5.0f, Math::Infinity}) {
-      RaycastHit hit;
+      QueryHit hit;
       ASSERT_TRUE(
           world.ShapeCast(shape, {{0.8f, 0, 0}, Quaternion::Identity}, Vector3::Right, hit, distance));
       EXPECT_EQ(hit.collider, box);
@@ -133,7 +133,7 @@ TEST(PhysicsQuery, LayerMaskDecidesWhatIsHit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     const QueryFilter filter{c.mask};
-    RaycastHit hit;
+    QueryHit hit;
     EXPECT_EQ(world.Raycast({0, 0, 0}, Vector3::Forward, hit, 100.0f, filter), !c.expected.IsNull());
     if (!c.expected.IsNull()) {
       EXPECT_EQ(hit.collider, c.expected);
@@ -142,7 +142,7 @@ TEST(PhysicsQuery, LayerMaskDecidesWhatIsHit) {
     if (!c.expected.IsNull()) {
       EXPECT_EQ(hit.collider, c.expected);
     }
-    std::array<RaycastHit, 4> all;
+    std::array<QueryHit, 4> all;
     const HitCount n = world.RaycastAll({0, 0, 0}, Vector3::Forward, all, 100.0f, filter);
     EXPECT_EQ(n.count, c.overlaps);
     for (int i = 0; i < n.count; ++i) EXPECT_NE((c.mask >> world.GetLayer(all[i].collider)) & 1u, 0u);
@@ -171,7 +171,7 @@ TEST(PhysicsQuery, TriggerHandlingFollowsTheRequestOrTheWorldDefault) {
     const ColliderHandle solid = AddBox(world, {0, 0, 10}, {1, 1, 0.5f});
     const ColliderHandle expected = c.hitsTrigger ? trigger : solid;
     const QueryFilter filter{kAllLayers, c.triggers};
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit, 100.0f, filter));
     EXPECT_EQ(hit.collider, expected);
     ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, 100.0f, filter));
@@ -189,7 +189,7 @@ TEST(PhysicsQuery, IgnoredColliderIsNeverReported) {
   const ColliderHandle own = AddBox(world, {0, 0, 0}, {1, 1, 1});
   const ColliderHandle wall = AddBox(world, {0, 0, 5}, {1, 1, 0.5f});
   const QueryFilter filter{kAllLayers, TriggerQuery::Ignore, own};
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.5f, Vector3::Forward, hit, 10.0f, filter));
   EXPECT_EQ(hit.collider, wall);
   std::array<ColliderHandle, 4> found;
@@ -203,7 +203,7 @@ TEST(PhysicsQuery, PoseAndEnableChangesAreVisibleToTheNextQuery) {
     world.SetGravity(Vector3::Zero);
     const ColliderHandle box = AddBox(world, {0, 0, 5}, {0.5f, 0.5f, 0.5f}, 0, false, type);
     world.Step(0.02f);
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
 
@@ -228,7 +228,7 @@ TEST(PhysicsQuery, DistanceLimitsAndUnlimitedDistance) {
   PhysicsWorld world;
   const ColliderHandle far = AddBox(world, {0, 0, 2000}, {1, 1, 1});
   AddBox(world, {50, 0, 0}, {1, 1, 1});
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit, Math::Infinity));
   EXPECT_EQ(hit.collider, far);
   EXPECT_NEAR(hit.distance, 1999.0f, 1e-2f);
@@ -259,7 +259,7 @@ TEST(PhysicsQuery, HitPointsAndNormalsFaceTheCaster) {
   world.CreateCollider(tilted);
   AddSphere(world, {-20, 0, 0}, 2.0f);
 
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.SphereCast({0, 5, 0}, 0.5f, Vector3::Down, hit));
   EXPECT_NEAR(hit.distance, 3.5f, kCastTolerance);
   EXPECT_NEAR(hit.point.y, 1.0f, kCastTolerance);
@@ -286,7 +286,7 @@ TEST(PhysicsQuery, BoxCastUsesItsOrientation) {
   AddBox(world, {1.5f, 0, 0}, {1, 1, 5});
   const ColliderHandle floor = AddBox(world, {0, -3, 0}, {5, 0.5f, 5});
   const Vector3 half{1.5f, 0.2f, 0.2f};
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.BoxCast({0, 3, 0}, half, Quaternion::Identity, Vector3::Down, hit));
   EXPECT_NE(hit.collider, floor);
   EXPECT_NEAR(hit.distance, 1.8f, kCastTolerance);
@@ -388,13 +388,13 @@ TEST(PhysicsQuery, CharacterCapsuleSweepIgnoresItselfAndTriggers) {
   const ColliderHandle wall = AddBox(world, {0, 1, 5}, {2, 2, 0.1f});
   const QueryFilter filter{kAllLayers, TriggerQuery::Ignore, self};
 
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 10}, hit, filter));
   EXPECT_EQ(hit.collider, wall);
   EXPECT_NEAR(hit.distance, 4.4f, kCastTolerance);
   EXPECT_NEAR(hit.fraction, 0.44f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-  std::array<RaycastHit, 4> hits;
+  std::array<QueryHit, 4> hits;
   EXPECT_EQ(world.CapsuleSweepAll(capsule, {{0, 1, 0}, {}}, {0, 1, 10}, hits, filter).count, 1);
   // Short of the wall: nothing; without the ignore the capsule finds itself at distance 0.
   EXPECT_FALSE(world.CapsuleSweep(capsule, {{0, 1, 0}, {}}, {0, 1, 4}, hit, filter));
@@ -423,7 +423,7 @@ TEST(PhysicsQuery, StaleHandlesAreInvalidAndNeverReported) {
   EXPECT_EQ(world.GetUserValue(old), 0u);
   world.SetPosition(old, {0, 0, 3});  // ignored
   world.DestroyCollider(old);         // ignored
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::Forward, hit));
   EXPECT_EQ(hit.collider, fresh);
   EXPECT_EQ(hit.userValue, 9u);

@@ -65,7 +65,7 @@ TEST_P(PhysicsTerrain, RaysFindTheGridSurfaceAtTheCollidersPosition) {
     const float wz =
         kCorner.z + (k % 4 == 0 ? (k / 4 % 12) * 4.0f + 0.001f : std::fmod(k * 11.17f, kSize.z - 0.01f));
     SCOPED_TRACE(k);
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({wx, 50, wz}, Vector3::Down, hit));
     EXPECT_EQ(hit.collider, terrain);
     EXPECT_EQ(hit.userValue, 77u);
@@ -76,7 +76,7 @@ TEST_P(PhysicsTerrain, RaysFindTheGridSurfaceAtTheCollidersPosition) {
     EXPECT_NEAR(hit.point.y, ExpectedHeight(heights, wx, wz), 2e-3f);
     EXPECT_LT(hit.normal.y, -0.3f);
   }
-  RaycastHit hit;
+  QueryHit hit;
   EXPECT_FALSE(world.Raycast({kCorner.x - 1, 50, kCorner.z + 5}, Vector3::Down, hit));
   EXPECT_FALSE(world.Raycast({kCorner.x + 5, 50, kCorner.z + 5}, Vector3::Down, hit, 100.0f, {~(1u << 5)}));
 }
@@ -97,14 +97,14 @@ TEST_P(PhysicsTerrain, RaysAlongTheGridsBordersHit) {
       {kCorner.x + 16.0f, kCorner.z + 30.0f}};
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({p[0], 50, p[1]}, Vector3::Down, hit));
     EXPECT_EQ(hit.collider, terrain);
     EXPECT_NEAR(hit.point.y, ExpectedHeight(heights, p[0], p[1]), 2e-3f);
     ASSERT_TRUE(world.Raycast({p[0], -20, p[1]}, Vector3::Up, hit));
     EXPECT_NEAR(hit.point.y, ExpectedHeight(heights, p[0], p[1]), 2e-3f);
   }
-  RaycastHit hit;
+  QueryHit hit;
   EXPECT_FALSE(world.Raycast({x1 + 0.01f, 50, kCorner.z + 17.0f}, Vector3::Down, hit));
   EXPECT_FALSE(world.Raycast({kCorner.x + 9.0f, 50, z1 + 0.01f}, Vector3::Down, hit));
 }
@@ -114,7 +114,7 @@ TEST_P(PhysicsTerrain, AllQueriesReportTheTerrainOnce) {
   const ColliderHandle terrain = MakeTerrain(world, PhysicsTest::BumpyHeights(kSamplesX, kSamplesZ));
   // On a corner shared by four cells (and, in chunked form, by four chunks).
   const Vector3 corner{kCorner.x + 8.0f, 50.0f, kCorner.z + 12.0f};
-  std::array<RaycastHit, 4> hits;
+  std::array<QueryHit, 4> hits;
   HitCount n = world.RaycastAll(corner, Vector3::Down, hits);
   EXPECT_EQ(n.count, 1);
   EXPECT_EQ(n.overflow, 0);
@@ -129,7 +129,7 @@ TEST_P(PhysicsTerrain, AllQueriesReportTheTerrainOnce) {
   }
   // With a nearer box taking the only slot, the terrain is one overflowing hit, not one per chunk.
   const ColliderHandle box = PhysicsTest::AddBox(world, {corner.x, 20.0f, corner.z}, {12, 0.5f, 12});
-  std::array<RaycastHit, 1> one;
+  std::array<QueryHit, 1> one;
   for (const float radius : {0.0f, 9.0f}) {
     SCOPED_TRACE(radius);
     n = radius > 0.0f ? world.SphereCastAll(corner, radius, Vector3::Down, one, 80.0f)
@@ -144,7 +144,7 @@ TEST_P(PhysicsTerrain, SphereCastsAndPenetrationAgreeWithTheSurface) {
   PhysicsWorld world;
   std::vector<float> flat(kSamplesX * kSamplesZ, 0.5f);  // y = kCorner.y + 2 = 0
   const ColliderHandle terrain = MakeTerrain(world, flat);
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.SphereCast({20, 10, 120}, 0.5f, Vector3::Down, hit));
   EXPECT_EQ(hit.collider, terrain);
   EXPECT_NEAR(hit.distance, 9.5f, 2e-3f);
@@ -165,7 +165,7 @@ TEST_P(PhysicsTerrain, NewHeightsReplaceTheSurface) {
   const ColliderHandle terrain = MakeTerrain(world, PhysicsTest::BumpyHeights(kSamplesX, kSamplesZ));
   std::vector<float> flat(kSamplesX * kSamplesZ, 0.25f);
   ASSERT_TRUE(world.SetHeightfieldHeights(terrain, flat));
-  RaycastHit hit;
+  QueryHit hit;
   ASSERT_TRUE(world.Raycast({25, 50, 130}, Vector3::Down, hit));
   EXPECT_NEAR(hit.point.y, kCorner.y + 1.0f, 1e-3f);
   EXPECT_EQ(world.GetPose(terrain).position, kCorner);

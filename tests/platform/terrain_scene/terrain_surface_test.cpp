@@ -57,7 +57,7 @@ TEST_P(TerrainSurface, DownwardRayLandsOnSampleHeight) {
   for (const auto& [sx, sz] : ProbePoints()) {
     const float x = kPosition.x + sx * 2.0f;
     const float z = kPosition.z + sz * 3.0f;
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({x, 50.0f, z}, Vector3::Down, hit)) << sx << ", " << sz;
     EXPECT_NEAR(data.SampleHeight(x, z), hit.point.y, 1e-3f) << "sample " << sx << ", " << sz;
   }
@@ -83,7 +83,7 @@ TEST_P(TerrainSurface, TwistedCellFollowsTheColliderDiagonal) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - &*std::begin(cases)));
     const float x = 2.0f + c.s, z = 4.0f + c.t;
     EXPECT_NEAR(c.expected, data.SampleHeight(x, z), 1e-5f) << c.s << ", " << c.t;
-    RaycastHit hit;
+    QueryHit hit;
     ASSERT_TRUE(world.Raycast({x, 50.0f, z}, Vector3::Down, hit));
     EXPECT_NEAR(c.expected, hit.point.y, 1e-3f) << c.s << ", " << c.t;
   }

@@ -60,13 +60,13 @@ class PublishedSingleton : public Root {
 
   // The published instance; when unset, the first loaded active object with a T is looked up.
   static T* Instance() {
-    if (!instance) instance = Engine::FindObjectOfType<T>();
+    if (!instance) instance = Engine::FindFirstOfType<T>();
     return instance.Get();
   }
   // Instance, or a new object named with T's full type name holding a new T.
   static T* LazyInstance() {
     if (T* current = Instance()) return current;
-    if (T* found = Engine::FindObjectOfType<T>()) {
+    if (T* found = Engine::FindFirstOfType<T>()) {
       instance = found;
       return found;
     }

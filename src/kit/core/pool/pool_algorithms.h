@@ -187,7 +187,7 @@ std::vector<Engine::SceneObject*> GetMany(PoolT& pool, int amount, bool enableOb
 template <class ManagerT>
 ManagerT* ManagerInstance(Engine::Ref<ManagerT>& instance) {
   if (ManagerT* current = instance.Get()) return current;
-  if (auto* found = Engine::FindObjectOfType<ManagerT>()) {
+  if (auto* found = Engine::FindFirstOfType<ManagerT>()) {
     instance = found;
     return found;
   }
