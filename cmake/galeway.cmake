@@ -4,6 +4,11 @@ set(GALEWAY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(galeway_options INTERFACE)
 target_compile_options(galeway_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter -ffp-contract=off)
+# GCC 12 at -O2 reports out-of-bounds copies and overflows inside std::string's own operator+ (a false positive of
+# that release, fixed in 13); it would fail optimized builds of correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(galeway_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow>)
+endif()
 target_include_directories(galeway_options INTERFACE ${GALEWAY_ROOT}/src)
 target_link_options(galeway_options INTERFACE -fuse-ld=lld)
 # Each module compiles its sources in batches: the headers are parsed and their templates instantiated

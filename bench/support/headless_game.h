@@ -24,7 +24,7 @@ namespace GalewaySupport {
 inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr int kSafetyFrames = 60 * 600;
 
-inline std::string Assets() { return std::string(GALEWAY_SOURCE_DIR) + "/assets"; }
+inline std::string Assets() { return std::string(GALEWAY_SOURCE_DIR "/assets"); }
 
 // Counts log lines, so frames that logged can be told from quiet ones.
 class CountingSink final : public Engine::LogSink {

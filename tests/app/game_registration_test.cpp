@@ -19,7 +19,7 @@ std::set<std::string> TypesNamedByAssets() {
   const std::regex entry(R"re("type"\s*:\s*"([^"]+)")re");
   std::set<std::string> names;
   for (const auto& file :
-       std::filesystem::recursive_directory_iterator(std::string(GALEWAY_SOURCE_DIR) + "/assets")) {
+       std::filesystem::recursive_directory_iterator(std::string(GALEWAY_SOURCE_DIR "/assets"))) {
     if (file.path().extension() != ".json") continue;
     std::ifstream in(file.path());
     std::stringstream text;

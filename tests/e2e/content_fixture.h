@@ -18,7 +18,7 @@
 
 namespace Mossbank::Galeway::Testing {
 
-inline std::string AssetsRoot() { return std::string(GALEWAY_SOURCE_DIR) + "/assets"; }
+inline std::string AssetsRoot() { return std::string(GALEWAY_SOURCE_DIR "/assets"); }
 
 // "file: path: message" lines of every error and warning, for failure messages.
 std::string Describe(const std::vector<Engine::LoadError>& problems);

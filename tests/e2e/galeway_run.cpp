@@ -46,7 +46,7 @@ GalewayRunner::~GalewayRunner() {
 GalewayRun GalewayRunner::Run(const std::vector<std::string>& args, const std::string& dataDir) const {
   const fs::path report = _dir / "report.json";
   const fs::path log = _dir / "log.txt";
-  const std::string assets = _assets.empty() ? std::string(GALEWAY_SOURCE_DIR) + "/assets" : _assets.string();
+  const std::string assets = _assets.empty() ? std::string(GALEWAY_SOURCE_DIR "/assets") : _assets.string();
   std::string command = Quoted(GALEWAY_EXECUTABLE) + " --headless --assets " + Quoted(assets) +
                         " --data-dir " + Quoted(dataDir.empty() ? _dir.string() : dataDir) + " --report " +
                         Quoted(report.string());
@@ -69,7 +69,7 @@ GalewayRun GalewayRunner::Run(const std::vector<std::string>& args, const std::s
     run.records.push_back(std::move(record));
   }
 
-  const std::string settings = std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_settings.json";
+  const std::string settings = std::string(GALEWAY_SOURCE_DIR "/assets/settings/build_settings.json");
   Engine::BuildSettings::SetCurrent(Engine::BuildSettings::LoadFile(settings));
   if (fs::exists(_dir / "progress.sav")) {
     run.progress = Tellwick::Kit::Core::ReadWriteUtility::ReadDecrypt<Mossbank::Galeway::SaveData>(

@@ -34,7 +34,7 @@ TEST(QuitSignal, HangUpTerminateAndInterruptAllSaveAndExitNormally) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "log.txt";
-    const std::string assets = std::string(GALEWAY_SOURCE_DIR) + "/assets";
+    const std::string assets = std::string(GALEWAY_SOURCE_DIR "/assets");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -64,7 +64,7 @@ def play(galeway, assets, seed, work):
     if run.returncode != 0:
         return None, "seed %d: exit %d\n%s" % (seed, run.returncode, run.stdout[-2000:])
     with open(report, encoding="utf-8") as f:
-        records = json.load(f)
+        records = [json.loads(line) for line in f if line.strip()]  # JSON Lines, one record per level
     return (records[0] if records else None), None
 
 

@@ -364,12 +364,12 @@ TEST(BuildListTest, ABadBuildListIsRejectedWholeWithItsReason) {
 
 TEST(BuildListTest, TheShippedBuildListStartsWithTheBootstrapScene) {
   ASSERT_TRUE(
-      SceneManager::LoadBuildList(std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_scenes.json"));
+      SceneManager::LoadBuildList(std::string(GALEWAY_SOURCE_DIR "/assets/settings/build_scenes.json")));
   ASSERT_GE(SceneManager::SceneCountInBuildSettings(), 1);
   EXPECT_EQ("scenes/bootstrap.json", SceneManager::BuildList()[0].address);
   // Every listed scene file exists and parses as a scene.
   Engine::Runtime runtime;
-  Engine::AssetStore store(std::string(GALEWAY_SOURCE_DIR) + "/assets");
+  Engine::AssetStore store(std::string(GALEWAY_SOURCE_DIR "/assets"));
   for (const Engine::BuildScene& scene : SceneManager::BuildList()) {
     SCOPED_TRACE(scene.address);
     EXPECT_TRUE(store.Exists(scene.address));

@@ -36,7 +36,7 @@ TEST(BuildSettings, DecodesHexInEitherCaseAndIgnoresOtherSettings) {
 TEST(BuildSettings, ShippedFileLoads) {
   CaptureLogSink log;
   auto settings =
-      BuildSettings::LoadFile(std::string(GALEWAY_SOURCE_DIR) + "/assets/settings/build_settings.json");
+      BuildSettings::LoadFile(std::string(GALEWAY_SOURCE_DIR "/assets/settings/build_settings.json"));
   ASSERT_TRUE(settings);
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null", settings->SaveLibraryName());
