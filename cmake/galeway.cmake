@@ -131,8 +131,12 @@ function(galeway_tests name)
   galeway_batch(${name})
   target_link_libraries(${name} PRIVATE galeway_options GTest::gtest GTest::gmock ${ARG_LIBS} ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE GALEWAY_SOURCE_DIR="${GALEWAY_ROOT}")
-  galeway_test_pch()
-  target_precompile_headers(${name} REUSE_FROM galeway_test_pch)
+  # Only where tests are built most (the sanitizer build): with the headers precompiled, GCC 12 at -O2
+  # reports a false array-bounds fault in std::string concatenation.
+  if(GALEWAY_SANITIZE)
+    galeway_test_pch()
+    target_precompile_headers(${name} REUSE_FROM galeway_test_pch)
+  endif()
   # Listed when CTest runs, not while building: the build does not start every sanitizer binary.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "GALEWAY_SOURCE_DIR=${GALEWAY_ROOT}")
