@@ -15,7 +15,7 @@ target_link_options(galeway_options INTERFACE -fuse-ld=lld)
 # once per batch, not once per file. A batch is one translation unit, so GCC would warn about the
 # anonymous-namespace types of every file but the first.
 option(GALEWAY_UNITY_BUILD "Compile each module's sources in batches" ON)
-if(GALEWAY_UNITY_BUILD)
+if(GALEWAY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(galeway_options INTERFACE -Wno-subobject-linkage)
 endif()
 if(GALEWAY_SANITIZE)
@@ -80,7 +80,11 @@ function(galeway_library name)
 endfunction()
 
 # galeway_json_pch(<module>): the JSON library's header, compiled once for the modules that use it.
+# The fuzz build instruments only some modules, which a shared header could not serve.
 function(galeway_json_pch target)
+  if(GALEWAY_BUILD_FUZZ)
+    return()
+  endif()
   if(NOT TARGET galeway_json_pch)
     add_library(galeway_json_pch OBJECT ${GALEWAY_ROOT}/cmake/empty.cpp)
     target_link_libraries(galeway_json_pch PRIVATE galeway_options nlohmann_json::nlohmann_json)

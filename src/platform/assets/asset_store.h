@@ -153,7 +153,6 @@ class AssetStore {
   Ref<SceneObject> _holder;
   mutable std::unique_ptr<AssetCatalogue> _catalogue;
   std::shared_ptr<AssetStore*> _self;  // operations and queued actions hold it weakly
-  AssetStore* _previous = nullptr;
   bool _registered = false;
 };
 
