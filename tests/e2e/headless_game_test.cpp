@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "galeway_run.h"
@@ -189,6 +190,21 @@ TEST(HeadlessGameDeterminism, OneSeedWritesTheSameReportByteForByte) {
   ASSERT_EQ(0, b.exitCode) << b.log;
   ASSERT_EQ(2u, a.records.size());
   EXPECT_EQ(a.reportText, b.reportText);
+}
+
+// The committed report is the race every build must produce: the sanitizer build and the optimized
+// build both check it, so a difference between builds fails one of them.
+TEST(HeadlessGameDeterminism, AFixedSeedRacesTheCommittedRaceInEveryBuild) {
+  GalewayRunner runner("golden");
+  const GalewayRun run = runner.Run({"--autoplay", "--seed", "7", "--levels", "2", "--max-frames", "40000"});
+  ASSERT_EQ(0, run.exitCode) << run.log;
+  std::ifstream in(std::string(GALEWAY_SOURCE_DIR "/tests/e2e/golden/seed7_two_levels.jsonl"),
+                   std::ios::binary);
+  ASSERT_TRUE(in) << "the committed report is missing";
+  const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(golden, run.reportText)
+      << "The race differs from the committed one. If the game changed on purpose, "
+         "run scripts/update-golden-report and commit the new report.";
 }
 
 TEST(HeadlessGameDeterminism, AnotherSeedRacesDifferently) {
