@@ -175,6 +175,20 @@ TEST_F(CameraBrainTest, ASwitchDuringABlendStartsFromTheShownPose) {
   ExpectNear({4.0f - 4.0f * 0.15625f, 0, 0}, Shown());
 }
 
+TEST_F(CameraBrainTest, ADestroyedLiveCameraHandsOverFromTheShownPose) {
+  brain->defaultBlend = 1.0f;
+  Fixed("a", 10, {8, 0, 0});
+  auto* b = Fixed("b", 20, {0, 0, 0});
+  Frame();
+  runtime.DestroyImmediate(b->GetSceneObject());
+  Frame();
+  ExpectNear({0, 0, 0}, Shown());
+  EXPECT_TRUE(brain->IsBlending());
+  Frame();
+  Frame();
+  ExpectNear({4, 0, 0}, Shown());
+}
+
 TEST(VirtualCamera, BodyFollowsWithDampingAndAimFramesTheTarget) {
   Runtime runtime;
   runtime.Time().maximumDeltaTime = 1.0f;
