@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/camera/virtual_camera.h"
 #include "ragdoll_racer_fixture.h"
 
