@@ -8,6 +8,7 @@
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
 #include "platform/assets/assets_registration.h"
+#include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
 #include "platform/motor_scene/motor_scene_registration.h"
 #include "platform/physics_scene/physics_scene_registration.h"
@@ -31,6 +32,7 @@ void RegisterGame() {
   Engine::RegisterPlatformCoreTypes();
   Engine::RegisterPlatformAssetsTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
+  Engine::RegisterPlatformCameraTypes();
   Engine::RegisterPlatformRenderingTypes();
   Engine::RegisterPlatformPhysicsSceneTypes();
   Engine::RegisterPlatformMotorSceneTypes();

@@ -1,6 +1,7 @@
 #include "racers/racers_registration.h"
 
 #include "platform/core/type_info.h"
+#include "racers/camera_controller.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
@@ -16,6 +17,7 @@ void RegisterRacersTypes() {
   Engine::TypeRegistry::Register<Entity>();
   Engine::TypeRegistry::Register<PlayerEntity>();
   Engine::TypeRegistry::Register<FollowTarget>();
+  Engine::TypeRegistry::Register<CameraController>();
   Engine::TypeRegistry::Register<SoundInstancePlaceholder>();
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "platform/assets/asset.h"
+#include "platform/camera/camera_brain.h"
 #include "platform/core/ref.h"
 #include "platform/events/event.h"
 #include "platform/math/vector3.h"
-#include "platform/placeholders/camera_brain.h"
 #include "platform/placeholders/render_pipeline.h"
 #include "shell/game_config.h"
 #include "shell/level_asset.h"

@@ -2,6 +2,7 @@
 
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
+#include "platform/camera/camera_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/motor_scene/motor_scene_registration.h"
 #include "platform/placeholders/placeholders_registration.h"
@@ -21,6 +22,7 @@ void RegisterShellTypes() {
   ::Tellwick::Kit::Core::RegisterKitCoreTypes();
   ::Tellwick::Kit::Core::RegisterKitTextTypes();
   ::Engine::RegisterPlatformPlaceholdersTypes();
+  ::Engine::RegisterPlatformCameraTypes();
   ::Engine::RegisterPlatformMotorSceneTypes();
   Engine::TypeRegistry::Register<GameConfig>();
   Engine::TypeRegistry::Register<GameData>();

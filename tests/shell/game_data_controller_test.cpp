@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/camera/camera_brain.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/placeholders/camera_brain.h"
 #include "platform/placeholders/render_pipeline.h"
 #include "race/level_data.h"
 #include "shell/register_camera_brain.h"

@@ -704,6 +704,45 @@ def terrain_objects(seed, chain):
     ]
 
 
+# Sky behind each theme's view, until the renderer draws the sky itself.
+SKY_COLOURS = {"GrassLand": [0.55, 0.75, 0.95, 1], "Desert": [0.93, 0.80, 0.60, 1],
+               "MountainsWinter": [0.78, 0.85, 0.93, 1]}
+
+# The rig frames the player like a phone racing game: close and low while standing, higher and
+# farther looking down the slope while running, wide and looking down in the air. Offsets are from
+# the racer's camera anchor, 1.5 m above its feet; the track runs along +z.
+RIG_CAMERAS = [
+    # name, follow offset, look-at offset, follow damping per axis, aim damping, field of view
+    ("Idle Camera", [0, 1.2, -4.5], [0, -0.2, 2], [0.15, 0.2, 0.15], 0.08, 55),
+    ("Running Camera", [0, 3.5, -8.5], [0, -1.5, 10], [0.2, 0.3, 0.12], 0.1, 62),
+    ("Air Camera", [0, 7, -11], [0, -4, 6], [0.3, 0.35, 0.15], 0.15, 70),
+]
+CAMERA_BLENDS = [
+    {"from": ref("Camera Rig/Idle Camera", "Engine.VirtualCamera"),
+     "to": ref("Camera Rig/Running Camera", "Engine.VirtualCamera"), "seconds": 1.2},
+    # Take-off and landing are quick, so the jump is framed while it happens.
+    {"to": ref("Camera Rig/Air Camera", "Engine.VirtualCamera"), "seconds": 0.6},
+    {"from": ref("Camera Rig/Air Camera", "Engine.VirtualCamera"), "seconds": 0.5},
+]
+
+
+def camera_rig():
+    cams = []
+    for index, (name, offset, look, damping, aim, fov) in enumerate(RIG_CAMERAS):
+        cams.append(obj(name, [comp("Engine.VirtualCamera", {
+            "priority": 10, "followOffset": offset, "lookAtOffset": look, "followDamping": damping,
+            "aimDamping": aim, "fieldOfView": fov})], active=(index == 0)))
+    cams.append(obj("Wind", [comp("Mossbank.Galeway.SoundInstancePlaceholder")]))
+    path = "Camera Rig/%s"
+    return obj("Camera Rig", [comp("Mossbank.Galeway.CameraController", {
+        "idleCam": ref(path % "Idle Camera", "Engine.VirtualCamera"),
+        "runningCam": ref(path % "Running Camera", "Engine.VirtualCamera"),
+        "airCam": ref(path % "Air Camera", "Engine.VirtualCamera"),
+        "windSound": ref(path % "Wind", "Mossbank.Galeway.SoundInstancePlaceholder"),
+        "maxWindSound": 0.6,
+        "entity": ref("Player", "Mossbank.Galeway.Entity")})], children=cams)
+
+
 def level_scene(index, theme, chain):
     ai_templates = [asset("templates/racers/%s.json" % look[0]) for look in AI_LOOKS]
     manager = comp("Mossbank.Galeway.LevelManger", {
@@ -755,8 +794,12 @@ def level_scene(index, theme, chain):
         ]),
         # Racer sounds and AI racers are pooled per level, so nothing of a level outlives its scene.
         obj("Level Pools", [comp("Mossbank.Kit.Core.PoolManager", {"initializeAsActive": True, "key": "level"})]),
-        obj("Main Camera", [comp("Engine.CameraBrain"), comp("Mossbank.Galeway.RegisterCameraBrain")],
-            position=(0, 6, -6)),
+        obj("Main Camera", [
+            comp("Engine.Camera", {"isMain": True, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
+                                   "clearColor": SKY_COLOURS[theme]}),
+            comp("Engine.CameraBrain", {"defaultBlend": 0.8, "blendOverrides": CAMERA_BLENDS}),
+            comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6)),
+        camera_rig(),
         obj("UI", children=[
             obj("Start View", children=[obj("Hint")]),
             obj("Play View", active=False, children=[obj("Rank", active=False)]),

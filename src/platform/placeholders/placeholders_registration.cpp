@@ -2,7 +2,6 @@
 
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
-#include "platform/placeholders/camera_brain.h"
 #include "platform/placeholders/particle_system.h"
 #include "platform/placeholders/physics_material.h"
 #include "platform/placeholders/render_pipeline.h"
@@ -12,7 +11,6 @@ namespace Engine {
 
 void RegisterPlatformPlaceholdersTypes() {
   RegisterPlatformAssetsTypes();
-  TypeRegistry::Register<CameraBrain>();
   TypeRegistry::Register<TimelinePlayer>();
   TypeRegistry::Register<ParticleSystem>();
   TypeRegistry::Register<PhysicsMaterial>();
