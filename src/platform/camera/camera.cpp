@@ -14,7 +14,7 @@ Camera* Camera::Main() {
   if (runtime == nullptr) return nullptr;
   static thread_local std::vector<Component*> found;
   found.clear();
-  runtime->FindObjectsOfType(Camera::StaticType(), found);
+  runtime->FindAllOfType(Camera::StaticType(), found);
   for (Component* c : found) {
     auto* camera = static_cast<Camera*>(c);
     if (camera->isMain && camera->IsActiveAndEnabled()) return camera;
