@@ -15,6 +15,7 @@ target_link_options(galeway_options INTERFACE -fuse-ld=lld)
 # once per batch, not once per file. A batch is one translation unit, so GCC would warn about the
 # anonymous-namespace types of every file but the first.
 option(GALEWAY_UNITY_BUILD "Compile each module's sources in batches" ON)
+set(GALEWAY_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch (0: one batch per target)")
 if(GALEWAY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(galeway_options INTERFACE -Wno-subobject-linkage)
 endif()
@@ -43,7 +44,7 @@ endfunction()
 
 function(galeway_batch target)
   if(GALEWAY_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GALEWAY_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
