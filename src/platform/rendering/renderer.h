@@ -1,6 +1,6 @@
 #pragma once
-// Draws an object's mesh with one material per slot. Drawing is not done yet; the component holds
-// the slot list that game code dresses its objects with.
+// Draws an object's shape with one material per slot: the colliders on its object, or, where it has
+// none, the figure its sibling objects' colliders make up (a racer's look over its body parts).
 
 #include <vector>
 
