@@ -34,6 +34,8 @@ TRACK_HALF_WIDTH = 24.0  # fences stand at +-this x
 FENCE_HEIGHT = 40.0
 FENCE_SEGMENT = 20.0  # fences follow the ground in pieces this long
 FENCE_THICKNESS = 6.0
+RAIL_HEIGHT = 1.2  # the part of a fence that is seen
+RAIL_THICKNESS = 0.5
 RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
 # Fences and the ramps' side walls are on the obstacle layer too, so the AI's probes see them.
 PROBE_MASK = ["Obstacles"]
@@ -424,9 +426,18 @@ def fences(length, look):
             # The inner face stands half a unit inside x; the wall is thick outward, so a racer
             # pressed into it at speed is pushed back onto the course.
             centre_x = x + math.copysign(FENCE_THICKNESS / 2.0 - 0.5, x)
+            centre_y = (top + bottom) / 2.0
+            # The wall stays unseen; what shows is a low rail along its inner face, following the
+            # ground. Its shape is a collider that stays disabled, so the physics sees only the wall.
+            sign = math.copysign(1.0, x)
+            pitch = math.degrees(math.atan2(heights[0] - heights[-1], z1 - z0))
+            rail = obj("Rail", [box_shape((RAIL_THICKNESS, RAIL_HEIGHT, z1 - z0 + 0.5)), renderer(look)],
+                       position=(sign * (RAIL_THICKNESS / 2.0 - FENCE_THICKNESS / 2.0),
+                                 (heights[0] + heights[-1]) / 2.0 + RAIL_HEIGHT / 2.0 - centre_y, 0),
+                       rotation=(pitch, 0, 0))
             out.append(obj("Fence %s %d" % (side, k), [
-                comp("Engine.BoxCollider", {"size": vec(FENCE_THICKNESS, top - bottom, z1 - z0 + 0.5)}),
-                renderer(look)], position=(centre_x, (top + bottom) / 2.0, (z0 + z1) / 2.0), layer="Obstacles"))
+                comp("Engine.BoxCollider", {"size": vec(FENCE_THICKNESS, top - bottom, z1 - z0 + 0.5)})],
+                children=[rail], position=(centre_x, centre_y, (z0 + z1) / 2.0), layer="Obstacles"))
     return out
 
 

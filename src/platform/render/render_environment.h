@@ -14,8 +14,9 @@ struct EnvironmentSettings {
   Color skyHorizonColor{0.867f, 0.953f, 1.0f, 1.0f};
   Color groundColor{0.45f, 0.42f, 0.38f, 1.0f};
   Color sunColor{1.0f, 0.95f, 0.85f, 1.0f};
-  // Euler angles of the direction the light travels; the default comes from the front-left, above.
-  Vector3 sunRotation{50.0f, 150.0f, 0.0f};
+  // Euler angles of the direction the light travels; the default shines from above and behind the
+  // left shoulder of a view along +z, so what the view faces is lit.
+  Vector3 sunRotation{50.0f, 30.0f, 0.0f};
   float sunIntensity = 0.85f;
   float ambientIntensity = 0.55f;
 

@@ -20,7 +20,9 @@ void CollectDressedColliders(const Transform& root, std::vector<Collider*>& out)
     Transform* child = root.GetChild(i);
     SceneObject* object = child->GetSceneObject();
     if (!object->IsActiveInHierarchy() || object->GetComponent<Renderer>()) continue;
-    object->GetComponents(out);
+    for (const auto& component : object->GetComponentList())
+      if (component->IsAlive() && component->GetType().IsA<Collider>())
+        out.push_back(static_cast<Collider*>(component.get()));
     CollectDressedColliders(*child, out);
   }
 }
@@ -58,7 +60,9 @@ void SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Mate
 }
 
 void SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum) {
-  if (collider.isTrigger || !collider.IsActiveAndEnabled()) return;
+  // A disabled collider still gives its shape: ragdoll parts stay out of the physics until a crash,
+  // but the racer they make up is seen all along.
+  if (collider.isTrigger || !collider.GetSceneObject()->IsActiveInHierarchy()) return;
   const Material* material = look.GetMaterial(0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Transform* transform = collider.GetTransform();
