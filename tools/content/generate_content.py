@@ -191,6 +191,7 @@ MATERIALS = {
     "rock_grey": "#8C8C88", "rock_sand": "#C7A470", "ice_blue": "#A9D8EC",
     "coin_gold": "#FFC83A", "flag_red": "#E23B3B", "flag_yellow": "#F5C542", "flag_white": "#F6F6F6",
     "finish_banner": "#FFFFFF",
+    "ground_grass": "#7BC950", "ground_sand": "#E8C07D", "ground_snow": "#F2F6FA",
 }
 
 
@@ -683,7 +684,21 @@ def course_height(z, chain):
     return start_y - SLOPE * (z - start_z)
 
 
-def terrain_objects(seed, chain):
+# Per theme: the ground's look, the sky from its top to the horizon, and the light from below.
+SKIES = {
+    "GrassLand": dict(ground="ground_grass", top="#5AB8F0", horizon="#DDF3FF", below="#4F7A3A"),
+    "Desert": dict(ground="ground_sand", top="#F5B971", horizon="#FFE9C7", below="#9A7448"),
+    "MountainsWinter": dict(ground="ground_snow", top="#8FB8E8", horizon="#EEF5FF", below="#7D8FA3"),
+}
+
+
+def environment(theme):
+    sky = SKIES[theme]
+    return obj("Environment", [comp("Engine.RenderEnvironment", {"settings": {
+        "skyTopColor": sky["top"], "skyHorizonColor": sky["horizon"], "groundColor": sky["below"]}})])
+
+
+def terrain_objects(seed, chain, theme):
     # The generator's row i lies at z = -TERRAIN_BEHIND + i * length / (samples - 1) and reads the
     # length curve at i / samples (the last row at 1): one key per row gives each row its height.
     rows = [-TERRAIN_BEHIND + i * TERRAIN_LENGTH / (TERRAIN_SAMPLES - 1) for i in range(TERRAIN_SAMPLES)]
@@ -707,7 +722,8 @@ def terrain_objects(seed, chain):
             comp("Engine.Terrain", {"heightmapResolution": TERRAIN_SAMPLES,
                                     "size": vec(TERRAIN_WIDTH, depth, TERRAIN_LENGTH)}),
             # Enabled once the heights are in, so its shape is built once.
-            comp("Engine.TerrainCollider", enabled=False)], layer="Terrain", tag="Terrain"),
+            comp("Engine.TerrainCollider", enabled=False),
+            renderer(SKIES[theme]["ground"])], layer="Terrain", tag="Terrain"),
         obj("Terrain Generator", [generator, comp("Mossbank.Galeway.TerrainHeightsOnLoad", {
             "generator": ref("Terrain Generator", "Mossbank.Galeway.TerrainMapGenerator"),
             "colliders": [ref("Terrain", "Engine.TerrainCollider")]})],
@@ -737,7 +753,7 @@ def level_scene(index, theme, chain):
         "enableOnPlay": [ref("UI/Play View/Rank")], "disableOnPlay": [ref("UI/Start View/Hint")],
         "enableOnWin": [ref("UI/Completed View/Standings")], "disableOnWin": [ref("UI/Play View/Rank")],
     })
-    objects = terrain_objects(index * 11 + 5, chain) + [
+    objects = terrain_objects(index * 11 + 5, chain, theme) + [environment(theme)] + [
         obj("Track", [comp("Mossbank.Galeway.TrackSectionBuilder")], position=(0, 0, 0)),
         obj("Start Point", position=(0, 0, 8)),
         obj("Finish", children=[obj("Goal", [

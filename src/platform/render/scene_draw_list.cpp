@@ -5,6 +5,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_info.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/render/terrain_mesh.h"
 #include "platform/rendering/renderer.h"
@@ -104,22 +105,35 @@ void SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
     Add(chunk, Matrix4x4::Identity, material, _terrainColor, frustum);
 }
 
+void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
+  if (!object.IsActiveInHierarchy()) return;
+  for (const auto& component : object.GetComponentList()) {
+    if (!component->IsAlive()) continue;
+    const TypeInfo& type = component->GetType();
+    if (type.IsA<Terrain>()) {
+      AddTerrain(static_cast<const Terrain&>(*component), frustum);
+    } else if (type.IsA<Renderer>()) {
+      const auto& look = static_cast<const Renderer&>(*component);
+      _colliders.clear();
+      object.GetComponents(_colliders);
+      if (_colliders.empty())
+        if (Transform* parent = look.GetTransform()->GetParent())
+          CollectDressedColliders(*parent, _colliders);
+      for (Collider* collider : _colliders) AddColliderShape(*collider, look, frustum);
+    }
+  }
+  for (Transform* child : object.GetTransform()->GetChildren()) Visit(*child->GetSceneObject(), frustum);
+}
+
 void SceneDrawList::Gather(const Frustum& frustum) {
   _items.clear();
   _culled = 0;
   Runtime* runtime = Runtime::TryCurrent();
   if (!runtime) return;
-  runtime->FindObjectsOfType(Terrain::StaticType(), _found);
-  for (Component* c : _found) AddTerrain(static_cast<const Terrain&>(*c), frustum);
-  runtime->FindObjectsOfType(Renderer::StaticType(), _found);
-  for (Component* c : _found) {
-    const auto& look = static_cast<const Renderer&>(*c);
-    SceneObject* object = look.GetSceneObject();
-    _colliders.clear();
-    object->GetComponents(_colliders);
-    if (_colliders.empty())
-      if (Transform* parent = look.GetTransform()->GetParent()) CollectDressedColliders(*parent, _colliders);
-    for (Collider* collider : _colliders) AddColliderShape(*collider, look, frustum);
+  // Walked here rather than searched by type, which would allocate on every frame.
+  for (const auto& scene : runtime->Scenes()) {
+    if (scene->IsHidden()) continue;
+    for (const SceneObject* root : scene->Roots()) Visit(*root, frustum);
   }
 }
 

@@ -18,6 +18,7 @@ class Collider;
 class Component;
 class Material;
 class Renderer;
+class SceneObject;
 class Terrain;
 
 struct DrawItem {
@@ -41,6 +42,7 @@ class SceneDrawList {
   std::uint64_t MeshGeneration() const { return _generation; }
 
  private:
+  void Visit(const SceneObject& object, const Frustum& frustum);
   void AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
   void AddTerrain(const Terrain& terrain, const Frustum& frustum);
   void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
@@ -60,7 +62,6 @@ class SceneDrawList {
   std::unordered_map<std::int64_t, MeshData> _meshColliders;  // by instance id
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
-  std::vector<Component*> _found;
   std::vector<Collider*> _colliders;
   int _culled = 0;
   std::uint64_t _generation = 0;
