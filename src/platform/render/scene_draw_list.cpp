@@ -30,7 +30,11 @@ void CollectDressedColliders(const Transform& root, std::vector<Collider*>& out)
 
 }  // namespace
 
-SceneDrawList::SceneDrawList() : _unitBox(BuildBox(Vector3::One)), _unitSphere(BuildSphere(0.5f)) {}
+SceneDrawList::SceneDrawList()
+    : _unitBox(BuildBox(Vector3::One)),
+      _unitSphere(BuildSphere(0.5f)),
+      _unitCylinder(BuildCylinder(0.5f, 1.0f)),
+      _unitPlane(BuildPlane(1.0f, 1.0f)) {}
 
 const MeshData& SceneDrawList::CapsuleMesh(float radius, float height) {
   // Scaled by the radius, so one mesh per ratio of height to radius, a tenth apart.
@@ -89,6 +93,32 @@ void SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
   }
 }
 
+void SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum) {
+  const Matrix4x4 world = look.GetTransform()->LocalToWorldMatrix();
+  const Material* material = look.GetMaterial(0);
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  const Vector3 size = mesh.size;
+  switch (mesh.shape) {
+    case MeshShape::Box:
+      Add(_unitBox, world * Matrix4x4::Scale(size), material, white, frustum);
+      break;
+    case MeshShape::Sphere:
+      Add(_unitSphere, world * Matrix4x4::Scale({size.x, size.x, size.x}), material, white, frustum);
+      break;
+    case MeshShape::Capsule: {
+      float r = size.x * 0.5f;
+      Add(CapsuleMesh(r, size.y), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
+      break;
+    }
+    case MeshShape::Cylinder:
+      Add(_unitCylinder, world * Matrix4x4::Scale({size.x, size.y, size.x}), material, white, frustum);
+      break;
+    case MeshShape::Plane:
+      Add(_unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white, frustum);
+      break;
+  }
+}
+
 void SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
   const TerrainData& data = terrain.Data();
   TerrainMeshes& meshes = _terrains[terrain.GetInstanceId()];
@@ -114,6 +144,10 @@ void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
       AddTerrain(static_cast<const Terrain&>(*component), frustum);
     } else if (type.IsA<Renderer>()) {
       const auto& look = static_cast<const Renderer&>(*component);
+      if (const Mesh* mesh = look.mesh.Get()) {
+        AddMesh(*mesh, look, frustum);
+        continue;
+      }
       _colliders.clear();
       object.GetComponents(_colliders);
       if (_colliders.empty())

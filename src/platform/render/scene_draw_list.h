@@ -17,6 +17,7 @@ namespace Engine {
 class Collider;
 class Component;
 class Material;
+class Mesh;
 class Renderer;
 class SceneObject;
 class Terrain;
@@ -44,6 +45,7 @@ class SceneDrawList {
  private:
   void Visit(const SceneObject& object, const Frustum& frustum);
   void AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
+  void AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
   void AddTerrain(const Terrain& terrain, const Frustum& frustum);
   void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
            const Frustum& frustum);
@@ -57,6 +59,8 @@ class SceneDrawList {
 
   MeshData _unitBox;
   MeshData _unitSphere;
+  MeshData _unitCylinder;
+  MeshData _unitPlane;
   std::unordered_map<std::int64_t, MeshData> _capsules;       // by quantized height / radius
   std::unordered_map<std::int64_t, TerrainMeshes> _terrains;  // by instance id
   std::unordered_map<std::int64_t, MeshData> _meshColliders;  // by instance id

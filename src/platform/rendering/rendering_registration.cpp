@@ -3,6 +3,7 @@
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/mesh.h"
 #include "platform/rendering/renderer.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ namespace Engine {
 void RegisterPlatformRenderingTypes() {
   RegisterPlatformAssetsTypes();
   TypeRegistry::Register<Material>();
+  TypeRegistry::Register<Mesh>();
   TypeRegistry::Register<Renderer>();
 }
 
