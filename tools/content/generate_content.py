@@ -214,13 +214,20 @@ def renderer(*names):
 BOOST_CURVE = curve((0.0, 0.6, 0.0, -0.1), (1.5, 0.4, -0.2, -0.2), (3.0, 0.0, -0.35, 0.0))
 
 
-def ragdoll_part(name, position, shape, mass, joint_to=None, anchor=(0, 0, 0), children=None, rotation=None):
+# The body's material slots, in the order the racers' looks list them.
+SLOT_SKIN, SLOT_SHIRT, SLOT_PANTS = 0, 1, 2
+
+
+def ragdoll_part(name, position, shape, mass, slot, joint_to=None, anchor=(0, 0, 0), children=None,
+                 rotation=None):
     components = [shape, comp("Engine.RigidBody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
     if joint_to:
         components.append(comp("Engine.ConeTwistJoint", {
             "connectedBody": ref(joint_to, "Engine.RigidBody"),
             "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
             "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
+    # Which of the body's looks colours this part of the figure.
+    components.append(comp("Engine.MaterialSlot", {"slot": slot}))
     return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
 
 
@@ -245,14 +252,17 @@ RAGDOLL_JOINTS = RAGDOLL_BODIES[1:]
 def ragdoll():
     spine = "Racer/Hips/Spine"
     hips = "Racer/Hips"
-    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, children=[
-        ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, hips, (0, -0.2, 0), children=[
-            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, spine, (0, -0.18, 0)),
-            ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
-            ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
+    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, children=[
+        ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, SLOT_SHIRT, hips, (0, -0.2, 0),
+                     children=[
+            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0)),
+            ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
+                         (0, 0.25, 0)),
+            ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
+                         (0, 0.25, 0)),
         ]),
-        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
-        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
+        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
+        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
     ])
 
 

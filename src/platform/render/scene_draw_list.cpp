@@ -8,6 +8,7 @@
 #include "platform/core/type_info.h"
 #include "platform/physics_scene/collider.h"
 #include "platform/render/terrain_mesh.h"
+#include "platform/rendering/material_slot.h"
 #include "platform/rendering/renderer.h"
 #include "platform/terrain_scene/terrain.h"
 
@@ -68,7 +69,8 @@ void SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
   // A disabled collider still gives its shape: ragdoll parts stay out of the physics until a crash,
   // but the racer they make up is seen all along.
   if (collider.isTrigger || !collider.GetSceneObject()->IsActiveInHierarchy()) return;
-  const Material* material = look.GetMaterial(0);
+  const auto* slot = collider.GetComponent<MaterialSlot>();
+  const Material* material = look.GetMaterial(slot ? slot->slot : 0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Transform* transform = collider.GetTransform();
   Matrix4x4 world = transform->LocalToWorldMatrix() * Matrix4x4::Translate(collider.center);

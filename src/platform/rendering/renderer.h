@@ -1,7 +1,7 @@
 #pragma once
 // Draws an object's shape with one material per slot: its mesh; without one, the colliders on its
 // object, or, where it has none, the figure its sibling objects' colliders make up (a racer's look
-// over its body parts).
+// over its body parts, each in the slot its MaterialSlot names).
 
 #include <vector>
 

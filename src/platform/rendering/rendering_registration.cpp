@@ -3,6 +3,7 @@
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/material_slot.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/renderer.h"
 
@@ -12,6 +13,7 @@ void RegisterPlatformRenderingTypes() {
   RegisterPlatformAssetsTypes();
   TypeRegistry::Register<Material>();
   TypeRegistry::Register<Mesh>();
+  TypeRegistry::Register<MaterialSlot>();
   TypeRegistry::Register<Renderer>();
 }
 

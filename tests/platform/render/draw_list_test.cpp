@@ -13,6 +13,7 @@
 #include "platform/physics_scene/collider.h"
 #include "platform/render/render_view.h"
 #include "platform/render/scene_draw_list.h"
+#include "platform/rendering/material_slot.h"
 #include "platform/rendering/renderer.h"
 #include "platform/terrain_scene/terrain.h"
 
@@ -121,12 +122,14 @@ TEST_F(DrawListTest, WithoutAMeshTheCollidersOnTheObjectGiveTheShapesButTriggers
 TEST_F(DrawListTest, ALookWithoutShapesDressesTheFigureOfItsSiblingsEvenWhileTheirCollidersAreOff) {
   SceneObject* racer = SceneObject::Create("racer");
   racer->AddComponent<CapsuleCollider>();  // the racer's own capsule is physics only
-  AddLook(Child(racer, "Body", {}), NewMaterial(Color::Yellow));
+  Renderer* body = AddLook(Child(racer, "Body", {}), NewMaterial(Color::Yellow));
+  body->materials.push_back(Ref<Material>(NewMaterial(Color::Green)));
   SceneObject* hips = Child(racer, "Hips", {0, 1, 0});
   auto* hipsShape = hips->AddComponent<BoxCollider>();
   hipsShape->SetEnabled(false);
   SceneObject* head = Child(hips, "Head", {0, 0.5f, 0});
   head->AddComponent<SphereCollider>()->radius = 0.2f;
+  head->AddComponent<MaterialSlot>()->slot = 1;
   // A part with a look of its own is drawn once, in its own look.
   SceneObject* crown = Child(racer, "Crown", {0, 2, 0});
   crown->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
@@ -138,12 +141,15 @@ TEST_F(DrawListTest, ALookWithoutShapesDressesTheFigureOfItsSiblingsEvenWhileThe
   std::vector<Bounds> boxes = Gathered(Wide());
   ASSERT_EQ(boxes.size(), 3u);
   int yellow = 0;
-  for (const DrawItem& item : draws.Items()) yellow += item.color.g > 0.5f && item.color.r > 0.5f;
-  EXPECT_EQ(yellow, 2);  // hips and head
-  bool sawHead = false;
-  for (const Bounds& b : boxes)
-    sawHead |= std::fabs(b.center.y - 1.5f) < 1e-3f && std::fabs(b.extents.x - 0.2f) < 1e-2f;
-  EXPECT_TRUE(sawHead);
+  bool greenHead = false;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    Color c = draws.Items()[i].color;
+    yellow += c.g > 0.5f && c.r > 0.5f;  // the hips, in the first slot
+    greenHead |= c.g > 0.5f && c.r < 0.5f && std::fabs(boxes[i].center.y - 1.5f) < 1e-3f &&
+                 std::fabs(boxes[i].extents.x - 0.2f) < 1e-2f;
+  }
+  EXPECT_EQ(yellow, 1);
+  EXPECT_TRUE(greenHead);  // in the slot it names
 }
 
 TEST_F(DrawListTest, CollidersNoLookDressesAreNotDrawnAndShapesOutOfViewAreCulled) {
