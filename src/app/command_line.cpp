@@ -49,6 +49,21 @@ std::string CheckReportPath(const std::string& text) {
   return {};
 }
 
+// WIDTHxHEIGHT, each side 1..8192.
+std::string ParseWindowSize(const std::string& text, int& width, int& height) {
+  std::string wanted =
+      "expected WIDTHxHEIGHT with each side from 1 to 8192, e.g. 540x960, got \"" + text + "\"";
+  std::size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return wanted;
+  auto side = [](const std::string& digits, int& out) {
+    if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(digits);
+    return out >= 1 && out <= 8192;
+  };
+  if (!side(text.substr(0, x), width) || !side(text.substr(x + 1), height)) return wanted;
+  return {};
+}
+
 std::string CheckSettingOverride(const std::string& text) {
   std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return "expected NAME=VALUE, got \"" + text + "\"";
@@ -86,6 +101,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   int levels = 0;
   int maxFrames = 0;
   std::string logLevel = "info";
+  std::string window = "540x960";
 
   CLI::App app{"Galeway: a downhill racing game.", "galeway"};
   app.set_version_flag("--version", std::string(Engine::Application::Version()));
@@ -121,6 +137,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")
       ->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
 
+  app.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG picture to FILE at quit")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+          },
+          "FILE"));
+  app.add_option("--window", window, "Size of the picture in pixels, WIDTHxHEIGHT")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int width = 0, height = 0;
+            return ParseWindowSize(text, width, height);
+          },
+          "WxH"))
+      ->capture_default_str();
+
   std::ostringstream out;
   std::ostringstream err;
   try {
@@ -140,7 +171,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   if (framesOption->count() > 0) o.frames = frames;
   if (levelsOption->count() > 0) o.levels = levels;
   if (maxFramesOption->count() > 0) o.maxFrames = maxFrames;
-  Engine::TryParseLogLevel(logLevel, o.logLevel);  // the check above admits only the three names
+  ParseWindowSize(window, o.windowWidth, o.windowHeight);  // checked above
+  Engine::TryParseLogLevel(logLevel, o.logLevel);          // the check above admits only the three names
   return result;
 }
 

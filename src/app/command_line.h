@@ -32,6 +32,9 @@ struct CommandLineOptions {
   std::optional<int> maxFrames;               // reaching this many frames without a quit is a failure
   std::string settingsPath;                   // empty: settings/build_settings.json in the assets folder
   std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
+  std::string screenshotPath;                 // empty: no picture at quit
+  int windowWidth = 540;                      // size of the picture (portrait, as on a phone)
+  int windowHeight = 960;
 };
 
 struct CommandLineResult {

@@ -13,6 +13,7 @@
 #include "platform/motor_scene/motor_scene_registration.h"
 #include "platform/physics_scene/physics_scene_registration.h"
 #include "platform/placeholders/placeholders_registration.h"
+#include "platform/render/render_registration.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
 #include "race/race_registration.h"
@@ -37,6 +38,7 @@ void RegisterGame() {
   Engine::RegisterPlatformPhysicsSceneTypes();
   Engine::RegisterPlatformMotorSceneTypes();
   Engine::RegisterPlatformTerrainSceneTypes();
+  Engine::RegisterPlatformRenderTypes();
   Tellwick::Kit::Core::RegisterKitCoreTypes();
   Tellwick::Kit::Core::RegisterKitTextTypes();
   Mossbank::Galeway::RegisterShellTypes();

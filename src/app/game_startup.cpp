@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/game_registration.h"
 #include "app/headless_loop.h"
+#include "app/screenshot.h"
 #include "app/session/game_session.h"
 #include "platform/app/application.h"
 #include "platform/app/run_summary.h"
@@ -125,7 +127,18 @@ int RunGame(const CommandLineOptions& options) {
   // An empty report from the start: a run that ends before any level still leaves a valid file.
   if (!GalewayApp::GameSession::OpenReport()) return kExitFailure;
 
-  if (!options.headless) std::fputs("galeway: this build has no window; running headless\n", stderr);
+  if (!options.headless && options.screenshotPath.empty())
+    std::fputs("galeway: this build has no window; running headless\n", stderr);
+  // Opened before the first frame, so a machine that cannot render says so before the run.
+  std::unique_ptr<Screenshot> screenshot;
+  if (!options.screenshotPath.empty()) {
+    std::string error;
+    screenshot = Screenshot::Open(options.windowWidth, options.windowHeight, error);
+    if (!screenshot) {
+      std::fprintf(stderr, "galeway: --screenshot cannot render here: %s\n", error.c_str());
+      return kExitFailure;
+    }
+  }
 
   Engine::Runtime runtime;
   Engine::AssetStore assets(options.assetsPath);
@@ -150,6 +163,13 @@ int RunGame(const CommandLineOptions& options) {
   SetStopSignals(SIG_DFL);
   PrintSummary(options);
   int exitCode = kExitOk;
+  if (screenshot) {
+    std::string error;
+    if (!screenshot->Write(options.screenshotPath, error)) {
+      std::fprintf(stderr, "galeway: no picture was written: %s\n", error.c_str());
+      exitCode = kExitFailure;
+    }
+  }
   if (!Engine::RunSummary::FailureReason().empty()) {
     std::fprintf(stderr, "galeway: %s\n", Engine::RunSummary::FailureReason().c_str());
     exitCode = kExitFailure;

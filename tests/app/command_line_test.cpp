@@ -89,7 +89,7 @@ TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
   EXPECT_EQ("", help.error);
   for (const char* flag :
        {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir", "--seed", "--log-level",
-        "--frames", "--max-frames", "--settings", "--setting", "--version"})
+        "--frames", "--max-frames", "--settings", "--setting", "--screenshot", "--window", "--version"})
     EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
 
   CommandLineResult version = Parse({"--version"});
@@ -130,6 +130,16 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
       {{"--seed", "1", "--seed", "1", "--seed", "1"}, "--seed was given 3 times"},
       {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir was given 2 times"},
       {{"--seed", " "}, "--seed"},
+      {{"--window", "540"}, "WIDTHxHEIGHT"},
+      {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+      {{"--window", "540x"}, "WIDTHxHEIGHT"},
+      {{"--window", "x960"}, "WIDTHxHEIGHT"},
+      {{"--window", "9000x960"}, "WIDTHxHEIGHT"},
+      {{"--window", "-5x960"}, "WIDTHxHEIGHT"},
+      {{"--window", "54 0x960"}, "WIDTHxHEIGHT"},
+      {{"--screenshot", "/no/such/folder/a.png"}, "/no/such/folder"},
+      {{"--screenshot", "/tmp"}, "is a folder"},
+      {{"--screenshot", "-"}, "--screenshot"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -141,6 +151,19 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
     EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
     EXPECT_NE(std::string::npos, r.error.find("--help")) << r.error;
   }
+}
+
+TEST_F(CommandLineTest, PictureSizeIsPortraitByDefaultAndTakesWidthThenHeight) {
+  CommandLineResult plain = Parse({});
+  ASSERT_FALSE(plain.exitCode) << plain.error;
+  EXPECT_EQ("", plain.options.screenshotPath);
+  EXPECT_EQ(540, plain.options.windowWidth);
+  EXPECT_EQ(960, plain.options.windowHeight);
+  CommandLineResult r = Parse({"--screenshot", "race.png", "--window", "1280x720"});
+  ASSERT_FALSE(r.exitCode) << r.error;
+  EXPECT_EQ("race.png", r.options.screenshotPath);
+  EXPECT_EQ(1280, r.options.windowWidth);
+  EXPECT_EQ(720, r.options.windowHeight);
 }
 
 TEST_F(CommandLineTest, SpacesAroundANumberAreTakenAlikeOnEitherSideAndStandardOutputIsAReportPath) {

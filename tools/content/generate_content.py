@@ -34,6 +34,8 @@ TRACK_HALF_WIDTH = 24.0  # fences stand at +-this x
 FENCE_HEIGHT = 40.0
 FENCE_SEGMENT = 20.0  # fences follow the ground in pieces this long
 FENCE_THICKNESS = 6.0
+RAIL_HEIGHT = 1.2  # the part of a fence that is seen
+RAIL_THICKNESS = 0.5
 RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
 # Fences and the ramps' side walls are on the obstacle layer too, so the AI's probes see them.
 PROBE_MASK = ["Obstacles"]
@@ -189,6 +191,7 @@ MATERIALS = {
     "rock_grey": "#8C8C88", "rock_sand": "#C7A470", "ice_blue": "#A9D8EC",
     "coin_gold": "#FFC83A", "flag_red": "#E23B3B", "flag_yellow": "#F5C542", "flag_white": "#F6F6F6",
     "finish_banner": "#FFFFFF",
+    "ground_grass": "#7BC950", "ground_sand": "#E8C07D", "ground_snow": "#F2F6FA",
 }
 
 
@@ -211,13 +214,20 @@ def renderer(*names):
 BOOST_CURVE = curve((0.0, 0.6, 0.0, -0.1), (1.5, 0.4, -0.2, -0.2), (3.0, 0.0, -0.35, 0.0))
 
 
-def ragdoll_part(name, position, shape, mass, joint_to=None, anchor=(0, 0, 0), children=None, rotation=None):
+# The body's material slots, in the order the racers' looks list them.
+SLOT_SKIN, SLOT_SHIRT, SLOT_PANTS = 0, 1, 2
+
+
+def ragdoll_part(name, position, shape, mass, slot, joint_to=None, anchor=(0, 0, 0), children=None,
+                 rotation=None):
     components = [shape, comp("Engine.RigidBody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
     if joint_to:
         components.append(comp("Engine.ConeTwistJoint", {
             "connectedBody": ref(joint_to, "Engine.RigidBody"),
             "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
             "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
+    # Which of the body's looks colours this part of the figure.
+    components.append(comp("Engine.MaterialSlot", {"slot": slot}))
     return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
 
 
@@ -242,14 +252,17 @@ RAGDOLL_JOINTS = RAGDOLL_BODIES[1:]
 def ragdoll():
     spine = "Racer/Hips/Spine"
     hips = "Racer/Hips"
-    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, children=[
-        ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, hips, (0, -0.2, 0), children=[
-            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, spine, (0, -0.18, 0)),
-            ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
-            ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, spine, (0, 0.25, 0)),
+    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, children=[
+        ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, SLOT_SHIRT, hips, (0, -0.2, 0),
+                     children=[
+            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0)),
+            ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
+                         (0, 0.25, 0)),
+            ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
+                         (0, 0.25, 0)),
         ]),
-        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
-        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, hips, (0, 0.38, 0)),
+        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
+        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
     ])
 
 
@@ -424,9 +437,18 @@ def fences(length, look):
             # The inner face stands half a unit inside x; the wall is thick outward, so a racer
             # pressed into it at speed is pushed back onto the course.
             centre_x = x + math.copysign(FENCE_THICKNESS / 2.0 - 0.5, x)
+            centre_y = (top + bottom) / 2.0
+            # The wall stays unseen; what shows is a low rail along its inner face, following the
+            # ground. Its shape is a collider that stays disabled, so the physics sees only the wall.
+            sign = math.copysign(1.0, x)
+            pitch = math.degrees(math.atan2(heights[0] - heights[-1], z1 - z0))
+            rail = obj("Rail", [box_shape((RAIL_THICKNESS, RAIL_HEIGHT, z1 - z0 + 0.5)), renderer(look)],
+                       position=(sign * (RAIL_THICKNESS / 2.0 - FENCE_THICKNESS / 2.0),
+                                 (heights[0] + heights[-1]) / 2.0 + RAIL_HEIGHT / 2.0 - centre_y, 0),
+                       rotation=(pitch, 0, 0))
             out.append(obj("Fence %s %d" % (side, k), [
-                comp("Engine.BoxCollider", {"size": vec(FENCE_THICKNESS, top - bottom, z1 - z0 + 0.5)}),
-                renderer(look)], position=(centre_x, (top + bottom) / 2.0, (z0 + z1) / 2.0), layer="Obstacles"))
+                comp("Engine.BoxCollider", {"size": vec(FENCE_THICKNESS, top - bottom, z1 - z0 + 0.5)})],
+                children=[rail], position=(centre_x, centre_y, (z0 + z1) / 2.0), layer="Obstacles"))
     return out
 
 
@@ -672,7 +694,21 @@ def course_height(z, chain):
     return start_y - SLOPE * (z - start_z)
 
 
-def terrain_objects(seed, chain):
+# Per theme: the ground's look, the sky from its top to the horizon, and the light from below.
+SKIES = {
+    "GrassLand": dict(ground="ground_grass", top="#5AB8F0", horizon="#DDF3FF", below="#4F7A3A"),
+    "Desert": dict(ground="ground_sand", top="#F5B971", horizon="#FFE9C7", below="#9A7448"),
+    "MountainsWinter": dict(ground="ground_snow", top="#8FB8E8", horizon="#EEF5FF", below="#7D8FA3"),
+}
+
+
+def environment(theme):
+    sky = SKIES[theme]
+    return obj("Environment", [comp("Engine.RenderEnvironment", {"settings": {
+        "skyTopColor": sky["top"], "skyHorizonColor": sky["horizon"], "groundColor": sky["below"]}})])
+
+
+def terrain_objects(seed, chain, theme):
     # The generator's row i lies at z = -TERRAIN_BEHIND + i * length / (samples - 1) and reads the
     # length curve at i / samples (the last row at 1): one key per row gives each row its height.
     rows = [-TERRAIN_BEHIND + i * TERRAIN_LENGTH / (TERRAIN_SAMPLES - 1) for i in range(TERRAIN_SAMPLES)]
@@ -696,7 +732,8 @@ def terrain_objects(seed, chain):
             comp("Engine.Terrain", {"heightmapResolution": TERRAIN_SAMPLES,
                                     "size": vec(TERRAIN_WIDTH, depth, TERRAIN_LENGTH)}),
             # Enabled once the heights are in, so its shape is built once.
-            comp("Engine.TerrainCollider", enabled=False)], layer="Terrain", tag="Terrain"),
+            comp("Engine.TerrainCollider", enabled=False),
+            renderer(SKIES[theme]["ground"])], layer="Terrain", tag="Terrain"),
         obj("Terrain Generator", [generator, comp("Mossbank.Galeway.TerrainHeightsOnLoad", {
             "generator": ref("Terrain Generator", "Mossbank.Galeway.TerrainMapGenerator"),
             "colliders": [ref("Terrain", "Engine.TerrainCollider")]})],
@@ -765,7 +802,7 @@ def level_scene(index, theme, chain):
         "enableOnPlay": [ref("UI/Play View/Rank")], "disableOnPlay": [ref("UI/Start View/Hint")],
         "enableOnWin": [ref("UI/Completed View/Standings")], "disableOnWin": [ref("UI/Play View/Rank")],
     })
-    objects = terrain_objects(index * 11 + 5, chain) + [
+    objects = terrain_objects(index * 11 + 5, chain, theme) + [environment(theme)] + [
         obj("Track", [comp("Mossbank.Galeway.TrackSectionBuilder")], position=(0, 0, 0)),
         obj("Start Point", position=(0, 0, 8)),
         obj("Finish", children=[obj("Goal", [

@@ -1,5 +1,6 @@
 #pragma once
-// A surface look, authored as a data asset. Nothing is drawn yet: a material is its colour.
+// A surface look, authored as a data asset: a base colour, lit by the scene's sun and ambient unless
+// unlit, optionally multiplied by the mesh's vertex colours.
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
@@ -11,8 +12,14 @@ class Material : public Asset {
   ENGINE_OBJECT(Material, "Engine.Material", Asset)
  public:
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool unlit = false;
+  bool useVertexColors = false;
 
-  static void DeclareFields(Fields<Material>& f) { f.Add("color", &Material::color); }
+  static void DeclareFields(Fields<Material>& f) {
+    f.Add("color", &Material::color);
+    f.Add("unlit", &Material::unlit);
+    f.Add("useVertexColors", &Material::useVertexColors);
+  }
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
-// Draws an object's mesh with one material per slot. Drawing is not done yet; the component holds
-// the slot list that game code dresses its objects with.
+// Draws an object's shape with one material per slot: its mesh; without one, the colliders on its
+// object, or, where it has none, the figure its sibling objects' colliders make up (a racer's look
+// over its body parts, each in the slot its MaterialSlot names).
 
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/mesh.h"
 
 namespace Engine {
 
@@ -16,8 +18,12 @@ class Renderer : public Component {
  public:
   // One entry per material slot of the mesh, in slot order; an entry may be empty.
   std::vector<Ref<Material>> materials;
+  Ref<Mesh> mesh;  // empty: the shapes of the colliders it dresses
 
-  static void DeclareFields(Fields<Renderer>& f) { f.Add("materials", &Renderer::materials); }
+  static void DeclareFields(Fields<Renderer>& f) {
+    f.Add("materials", &Renderer::materials);
+    f.Add("mesh", &Renderer::mesh);
+  }
 
   // A copy: edit it, then hand it back with SetMaterials.
   std::vector<Ref<Material>> Materials() const { return materials; }

@@ -3,6 +3,8 @@
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/material_slot.h"
+#include "platform/rendering/mesh.h"
 #include "platform/rendering/renderer.h"
 
 namespace Engine {
@@ -10,6 +12,8 @@ namespace Engine {
 void RegisterPlatformRenderingTypes() {
   RegisterPlatformAssetsTypes();
   TypeRegistry::Register<Material>();
+  TypeRegistry::Register<Mesh>();
+  TypeRegistry::Register<MaterialSlot>();
   TypeRegistry::Register<Renderer>();
 }
 

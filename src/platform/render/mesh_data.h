@@ -1,0 +1,35 @@
+#pragma once
+// Triangle geometry on the CPU, ready to upload: one position, normal and colour per vertex.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/vector3.h"
+
+namespace Engine {
+
+struct MeshData {
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;
+  std::vector<Color> colors;  // empty, or one per vertex
+  std::vector<std::uint32_t> indices;
+  Bounds bounds;  // of the positions, in the mesh's own space
+
+  std::size_t TriangleCount() const { return indices.size() / 3; }
+  void RecalculateBounds();
+};
+
+// Primitives centred on the origin with flat normals (every triangle has its own vertices).
+MeshData BuildBox(Vector3 size);
+MeshData BuildPlane(float width, float length);  // in x and z, facing +y
+MeshData BuildSphere(float radius, int segments = 12);
+// Along y; height is the full length, caps included, never less than 2 * radius.
+MeshData BuildCapsule(float radius, float height, int segments = 12);
+MeshData BuildCylinder(float radius, float height, int segments = 12);
+// Triangles by index triples into vertices, flat-shaded, each facing the side its winding gives.
+// Triples naming a vertex that does not exist are left out.
+MeshData BuildTriangleSoup(const std::vector<Vector3>& vertices, const std::vector<std::int32_t>& triangles);
+
+}  // namespace Engine

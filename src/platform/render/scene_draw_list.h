@@ -1,0 +1,74 @@
+#pragma once
+// What a picture of the current scenes holds: every visible shape with its transform and look,
+// gathered from renderers, the collider shapes they dress and terrains, then culled by a frustum.
+// Reads the scene only; the simulation never sees it.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/render/frustum.h"
+#include "platform/render/mesh_data.h"
+
+namespace Engine {
+
+class Collider;
+class Component;
+class Material;
+class Mesh;
+class Renderer;
+class SceneObject;
+class Terrain;
+
+struct DrawItem {
+  const MeshData* mesh = nullptr;
+  Matrix4x4 model = Matrix4x4::Identity;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool lit = true;
+  bool vertexColors = false;
+};
+
+class SceneDrawList {
+ public:
+  SceneDrawList();
+
+  // Replaces the items with what the current runtime's scenes show inside the frustum.
+  void Gather(const Frustum& frustum);
+  const std::vector<DrawItem>& Items() const { return _items; }
+  // Candidates left out by the frustum in the last gather.
+  int CulledCount() const { return _culled; }
+  // Changes whenever a cached mesh was rebuilt or dropped, so uploaded copies can be refreshed.
+  std::uint64_t MeshGeneration() const { return _generation; }
+
+ private:
+  void Visit(const SceneObject& object, const Frustum& frustum);
+  void AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
+  void AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
+  void AddTerrain(const Terrain& terrain, const Frustum& frustum);
+  void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
+           const Frustum& frustum);
+  const MeshData& CapsuleMesh(float radius, float height);
+
+  struct TerrainMeshes {
+    std::uint64_t changeCount = 0;
+    Vector3 position;
+    std::vector<MeshData> chunks;
+  };
+
+  MeshData _unitBox;
+  MeshData _unitSphere;
+  MeshData _unitCylinder;
+  MeshData _unitPlane;
+  std::unordered_map<std::int64_t, MeshData> _capsules;       // by quantized height / radius
+  std::unordered_map<std::int64_t, TerrainMeshes> _terrains;  // by instance id
+  std::unordered_map<std::int64_t, MeshData> _meshColliders;  // by instance id
+  Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
+  std::vector<DrawItem> _items;
+  std::vector<Collider*> _colliders;
+  int _culled = 0;
+  std::uint64_t _generation = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+# Runs GALEWAY with ARGS and --screenshot PICTURE. Passes when the picture is a PNG; where this machine
+# cannot render offscreen, galeway must say so in one line and exit 1, and the test is skipped.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+file(REMOVE "${PICTURE}")
+execute_process(COMMAND ${GALEWAY} ${args} --screenshot "${PICTURE}" RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(code EQUAL 1 AND err MATCHES "galeway: --screenshot cannot render here: [^\n]+\n")
+  message(STATUS "no offscreen rendering here: ${err}")
+  return()
+endif()
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "galeway ${ARGS} --screenshot exited with ${code}\n${out}${err}")
+endif()
+if(NOT EXISTS "${PICTURE}")
+  message(FATAL_ERROR "galeway exited with 0 but wrote no picture at ${PICTURE}")
+endif()
+file(READ "${PICTURE}" signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${PICTURE} is not a PNG (starts with ${signature})")
+endif()

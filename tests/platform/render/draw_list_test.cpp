@@ -1,0 +1,189 @@
+// What a picture holds, without drawing it: which renderers, collider shapes and terrain chunks the
+// scene walk gathers, with what transform and look, and what the frustum leaves out.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics_scene/collider.h"
+#include "platform/render/render_view.h"
+#include "platform/render/scene_draw_list.h"
+#include "platform/rendering/material_slot.h"
+#include "platform/rendering/renderer.h"
+#include "platform/terrain_scene/terrain.h"
+
+namespace Engine {
+namespace {
+
+class DrawListTest : public ::testing::Test {
+ protected:
+  // From z = -50 along +z: everything near the origin is in view.
+  Frustum Wide() const {
+    RenderView view;
+    view.position = {0, 0, -50};
+    view.aspect = 1.0f;
+    return Frustum::FromViewProjection(view.ViewProjectionMatrix());
+  }
+
+  Material* NewMaterial(Color color) {
+    materials.push_back(std::make_unique<Material>());
+    materials.back()->color = color;
+    return materials.back().get();
+  }
+
+  Renderer* AddLook(SceneObject* object, Material* material) {
+    Renderer* look = object->AddComponent<Renderer>();
+    look->materials = {Ref<Material>(material)};
+    return look;
+  }
+
+  static SceneObject* Child(SceneObject* parent, const char* name, Vector3 local) {
+    SceneObject* child = SceneObject::Create(name);
+    child->GetTransform()->SetParent(parent->GetTransform());
+    child->GetTransform()->SetLocalPosition(local);
+    return child;
+  }
+
+  // The world box of each gathered item.
+  std::vector<Bounds> Gathered(const Frustum& frustum) {
+    draws.Gather(frustum);
+    std::vector<Bounds> boxes;
+    for (const DrawItem& item : draws.Items())
+      boxes.push_back(TransformBounds(item.mesh->bounds, item.model));
+    return boxes;
+  }
+
+  static void ExpectBox(const Bounds& box, Vector3 center, Vector3 extents) {
+    EXPECT_NEAR(box.center.x, center.x, 1e-3f);
+    EXPECT_NEAR(box.center.y, center.y, 1e-3f);
+    EXPECT_NEAR(box.center.z, center.z, 1e-3f);
+    EXPECT_NEAR(box.extents.x, extents.x, 1e-2f);
+    EXPECT_NEAR(box.extents.y, extents.y, 1e-2f);
+    EXPECT_NEAR(box.extents.z, extents.z, 1e-2f);
+  }
+
+  Runtime runtime;
+  SceneDrawList draws;
+  std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<Mesh>> meshes;
+};
+
+TEST_F(DrawListTest, ARendererDrawsItsMeshAtItsObjectsPlaceAndSize) {
+  struct Case {
+    MeshShape shape;
+    Vector3 size;
+    Vector3 extents;  // of the drawn shape's world box
+  };
+  const Case cases[] = {{MeshShape::Box, {1, 2, 3}, {0.5f, 1, 1.5f}},
+                        {MeshShape::Sphere, {2, 9, 9}, {1, 1, 1}},
+                        {MeshShape::Capsule, {1, 4, 9}, {0.5f, 2, 0.5f}},
+                        {MeshShape::Cylinder, {2, 3, 9}, {1, 1.5f, 1}},
+                        {MeshShape::Plane, {4, 9, 6}, {2, 0, 3}}};
+  Material* red = NewMaterial(Color::Red);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    meshes.push_back(std::make_unique<Mesh>());
+    meshes.back()->shape = c.shape;
+    meshes.back()->size = c.size;
+    SceneObject* object = SceneObject::Create("shape");
+    object->GetTransform()->SetPosition({1, 2, 3});
+    AddLook(object, red)->mesh = Ref<Mesh>(meshes.back().get());
+    // A collider beside a mesh is physics only.
+    object->AddComponent<BoxCollider>()->size = {20, 20, 20};
+    std::vector<Bounds> boxes = Gathered(Wide());
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectBox(boxes[0], {1, 2, 3}, c.extents);
+    EXPECT_EQ(draws.Items()[0].color.r, 1.0f);
+    EXPECT_EQ(draws.Items()[0].color.g, 0.0f);
+    DestroyImmediate(object);
+  }
+}
+
+TEST_F(DrawListTest, WithoutAMeshTheCollidersOnTheObjectGiveTheShapesButTriggersDoNot) {
+  SceneObject* object = SceneObject::Create("prop");
+  object->GetTransform()->SetPosition({0, 0, 5});
+  AddLook(object, NewMaterial(Color::Blue));
+  auto* box = object->AddComponent<BoxCollider>();
+  box->size = {2, 4, 6};
+  box->center = {1, 0, 0};
+  object->AddComponent<SphereCollider>()->radius = 3.0f;
+  object->AddComponent<BoxCollider>()->isTrigger = true;
+  std::vector<Bounds> boxes = Gathered(Wide());
+  ASSERT_EQ(boxes.size(), 2u);
+  ExpectBox(boxes[0], {1, 0, 5}, {1, 2, 3});
+  ExpectBox(boxes[1], {0, 0, 5}, {3, 3, 3});
+}
+
+TEST_F(DrawListTest, ALookWithoutShapesDressesTheFigureOfItsSiblingsEvenWhileTheirCollidersAreOff) {
+  SceneObject* racer = SceneObject::Create("racer");
+  racer->AddComponent<CapsuleCollider>();  // the racer's own capsule is physics only
+  Renderer* body = AddLook(Child(racer, "Body", {}), NewMaterial(Color::Yellow));
+  body->materials.push_back(Ref<Material>(NewMaterial(Color::Green)));
+  SceneObject* hips = Child(racer, "Hips", {0, 1, 0});
+  auto* hipsShape = hips->AddComponent<BoxCollider>();
+  hipsShape->SetEnabled(false);
+  SceneObject* head = Child(hips, "Head", {0, 0.5f, 0});
+  head->AddComponent<SphereCollider>()->radius = 0.2f;
+  head->AddComponent<MaterialSlot>()->slot = 1;
+  // A part with a look of its own is drawn once, in its own look.
+  SceneObject* crown = Child(racer, "Crown", {0, 2, 0});
+  crown->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+  AddLook(crown, NewMaterial(Color::Red));
+  SceneObject* hidden = Child(racer, "Hidden", {});
+  hidden->AddComponent<BoxCollider>();
+  hidden->SetActive(false);
+
+  std::vector<Bounds> boxes = Gathered(Wide());
+  ASSERT_EQ(boxes.size(), 3u);
+  int yellow = 0;
+  bool greenHead = false;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    Color c = draws.Items()[i].color;
+    yellow += c.g > 0.5f && c.r > 0.5f;  // the hips, in the first slot
+    greenHead |= c.g > 0.5f && c.r < 0.5f && std::fabs(boxes[i].center.y - 1.5f) < 1e-3f &&
+                 std::fabs(boxes[i].extents.x - 0.2f) < 1e-2f;
+  }
+  EXPECT_EQ(yellow, 1);
+  EXPECT_TRUE(greenHead);  // in the slot it names
+}
+
+TEST_F(DrawListTest, CollidersNoLookDressesAreNotDrawnAndShapesOutOfViewAreCulled) {
+  SceneObject::Create("wall")->AddComponent<BoxCollider>();
+  SceneObject* behind = SceneObject::Create("behind");
+  behind->GetTransform()->SetPosition({0, 0, -80});
+  behind->AddComponent<BoxCollider>();
+  AddLook(behind, NewMaterial(Color::White));
+  SceneObject* ahead = SceneObject::Create("ahead");
+  ahead->AddComponent<BoxCollider>();
+  AddLook(ahead, NewMaterial(Color::White));
+  EXPECT_EQ(Gathered(Wide()).size(), 1u);
+  EXPECT_EQ(draws.CulledCount(), 1);
+}
+
+TEST_F(DrawListTest, TerrainIsDrawnInChunksThatFollowItsHeights) {
+  SceneObject* object = SceneObject::Create("ground");
+  object->GetTransform()->SetPosition({-10, -5, 0});
+  Terrain* terrain = object->AddComponent<Terrain>();
+  terrain->SetHeightmapResolution(65);
+  terrain->SetSize({40, 10, 40});
+  draws.Gather(Wide());
+  ASSERT_EQ(draws.Items().size(), 4u);  // 64 x 64 cells in chunks of 32 x 32
+  std::size_t triangles = 0;
+  for (const DrawItem& item : draws.Items()) triangles += item.mesh->TriangleCount();
+  EXPECT_EQ(triangles, 64u * 64u * 2u);
+  ExpectBox(TransformBounds(draws.Items()[0].mesh->bounds, draws.Items()[0].model), {0, -5, 10}, {10, 0, 10});
+
+  const std::uint64_t before = draws.MeshGeneration();
+  terrain->SetHeights(std::vector<float>(65 * 65, 0.5f));
+  draws.Gather(Wide());
+  EXPECT_NE(draws.MeshGeneration(), before);
+  EXPECT_NEAR(TransformBounds(draws.Items()[0].mesh->bounds, draws.Items()[0].model).center.y, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace Engine
