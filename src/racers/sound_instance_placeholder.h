@@ -1,5 +1,5 @@
 #pragma once
-// Stands in for the audio kit's sound instance on pooled sound templates: it plays nothing yet, but
+// Stands in for the audio kit's sound instance on pooled sound templates: it plays nothing, but
 // keeps count of its plays and its volume so callers can be checked.
 
 #include "platform/core/component.h"

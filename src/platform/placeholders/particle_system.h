@@ -1,6 +1,6 @@
 #pragma once
-// A particle effect. Nothing is emitted or drawn yet; the component keeps its play state, so game
-// code and tests can see when an effect was started or stopped.
+// A particle effect. It emits and draws nothing; the component keeps its play state, so game code
+// and tests can see when an effect was started or stopped.
 
 #include "platform/core/component.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Surface properties of colliders, authored as data assets. The physics world does not read them yet.
+// Surface properties of colliders, authored as data assets. The physics world does not read them.
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Render pipeline settings as data assets: the active pipeline, its renderer data and their
-// renderer features (fog among them). Drawing does not consult them yet; they hold the values the
-// game reads and writes.
+// renderer features (fog among them). They hold the values the game reads and writes; pictures use
+// the fog feature at index 0.
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Plays an authored timeline (the splash sequence, say). Timelines are not evaluated yet: the
-// component only holds its place in scene files.
+// An authored timeline (the splash sequence, say). Timelines are not evaluated: the component holds
+// its place in scene files.
 
 #include "platform/core/component.h"
 
