@@ -12,22 +12,14 @@
 #include <string>
 
 #include "galeway_run.h"
+#include "support/text_file.h"
 
 namespace GalewayApp::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using GalewayTesting::ReadText;
+using GalewayTesting::WriteText;
 
 void Replace(const fs::path& path, const std::string& from, const std::string& to) {
   std::string text = ReadText(path);

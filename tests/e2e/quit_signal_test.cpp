@@ -14,17 +14,13 @@
 #include <string>
 #include <thread>
 
+#include "support/text_file.h"
+
 namespace GalewayApp::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using GalewayTesting::ReadText;
 
 TEST(QuitSignal, HangUpTerminateAndInterruptAllSaveAndExitNormally) {
   for (int signal : {SIGHUP, SIGTERM, SIGINT}) {

@@ -10,17 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/text_file.h"
+
 namespace Engine::FileStorage {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using GalewayTesting::ReadText;
 
 class RecordStreamTest : public ::testing::Test {
  protected:
