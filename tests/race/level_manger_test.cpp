@@ -109,6 +109,15 @@ class LevelMangerTest : public ::testing::Test {
   }
   // The manager starts its own routine once enabled; the tests drive it directly instead.
   void ActivateMachine() { runtime.RunFrames(2); }
+  // The player's racer turns ragdoll and reports its crash once the race is on.
+  void CrashThePlayerMidRace() {
+    auto* ragdoll = player->GetSceneObject()->AddComponent<Kit::Core::RagdollController>();
+    player->ragdollController = ragdoll;
+    ActivateMachine();
+    StartRace();
+    ragdoll->isRagdoll = true;
+    data->OnEntityFailed(player);
+  }
 
   Engine::Runtime runtime;
   Engine::CaptureLogSink log;
@@ -302,12 +311,7 @@ TEST_F(LevelMangerTest, ACrashShowsTheCrashTextTwoSecondsAfterTheFailureWithTheR
   failed->failViewRankingText = ranking;
   failed->elementsToEnable = {failView};
   failed->elementsToDisable = {raceDisplay};
-  auto* ragdoll = player->GetSceneObject()->AddComponent<Kit::Core::RagdollController>();
-  player->ragdollController = ragdoll;
-  ActivateMachine();
-  StartRace();
-  ragdoll->isRagdoll = true;
-  data->OnEntityFailed(player);
+  CrashThePlayerMidRace();
   runtime.RunFrames(60);
   EXPECT_EQ(1, saves) << "saved before the pause";
   EXPECT_FALSE(raceDisplay->IsActiveSelf());
@@ -325,12 +329,7 @@ TEST_F(LevelMangerTest, ALevelUnloadedDuringTheCrashPauseNeverResumesTheFailedSt
   failView->SetActive(false);
   Engine::SurviveSceneUnloads(failView);
   failed->elementsToEnable = {failView};
-  auto* ragdoll = player->GetSceneObject()->AddComponent<Kit::Core::RagdollController>();
-  player->ragdollController = ragdoll;
-  ActivateMachine();
-  StartRace();
-  ragdoll->isRagdoll = true;
-  data->OnEntityFailed(player);
+  CrashThePlayerMidRace();
   runtime.RunFrames(60);
   ASSERT_EQ(1, saves) << "the failed state is in its pause";
   runtime.UnloadSceneNow(failed->GetSceneObject()->GetScene());

@@ -49,14 +49,16 @@ LevelRecord MakeLevelRecord(const Mossbank::Galeway::LevelData& level, std::int3
 
 std::string ToJson(const LevelRecord& record) { return Engine::WriteValue(record, -1); }
 
-std::string SummaryLine(const LevelRecord& record) {
+std::string SummaryLine(const LevelRecord& record, std::string_view reason) {
+  const std::string head =
+      "level " + std::to_string(record.level) + " (" + record.scene + "): " + record.outcome;
+  if (!reason.empty()) return head + ", " + std::string(reason);
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", static_cast<double>(record.levelTime));
   std::string rank = record.rank > 0
                          ? std::to_string(record.rank) + " of " + std::to_string(record.standings.size())
                          : std::string("none");
-  return "level " + std::to_string(record.level) + " (" + record.scene + "): " + record.outcome + ", rank " +
-         rank + ", time " + time + " s";
+  return head + ", rank " + rank + ", time " + time + " s";
 }
 
 }  // namespace GalewayApp

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -124,7 +125,8 @@ LevelRecord MakeLevelRecord(const Mossbank::Galeway::LevelData& level, std::int3
 // The record as one line of JSON.
 std::string ToJson(const LevelRecord& record);
 
-// The record for a person: "level 2 (Level02Dunes): lost, rank 3 of 8, time 41.07 s".
-std::string SummaryLine(const LevelRecord& record);
+// The record for a person: "level 2 (Level02Dunes): lost, rank 3 of 8, time 41.07 s"; with a reason
+// (a level that could not be played) the reason stands in place of rank and time.
+std::string SummaryLine(const LevelRecord& record, std::string_view reason = {});
 
 }  // namespace GalewayApp

@@ -38,8 +38,7 @@ void RaceReporter::OnLevelUnplayable(const std::string& reason) {
   record.scene = game->levelAsset ? game->levelAsset->sceneName : std::string();
   record.outcome = OutcomeText(LevelOutcome::Error);
   GalewayApp::GameSession::AddReportRecord(ToJson(record));
-  Engine::RunSummary::AddLevel("level " + std::to_string(record.level) + " (" + record.scene + "): error, " +
-                               reason);
+  Engine::RunSummary::AddLevel(SummaryLine(record, reason));
   GalewayApp::GameSession::LevelEnded();
 }
 
