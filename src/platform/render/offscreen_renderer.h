@@ -7,19 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/render_environment.h"
-#include "platform/render/render_view.h"
-#include "platform/render/scene_draw_list.h"
+#include "platform/render/scene_renderer.h"
 
 namespace Engine {
-
-struct FogSettings;
-
-struct FrameStats {
-  int drawCalls = 0;
-  int triangles = 0;
-  int culled = 0;
-};
 
 class OffscreenRenderer {
  public:
@@ -32,29 +22,20 @@ class OffscreenRenderer {
   int Width() const { return _width; }
   int Height() const { return _height; }
 
-  // Draws what the current runtime's scenes hold from the view (its aspect is set to the
-  // framebuffer's). Sky, sun and ambient come from the scene's render environment, fog from the
-  // current render pipeline's first renderer feature when that is an active fog feature.
   FrameStats Render(RenderView view);
+  const SceneDrawList& DrawList() const;
   // The last picture as RGBA8, the top row first.
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;
   // False, with the reason in error, when the file cannot be written.
   bool WritePng(const std::string& path, std::string& error) const;
 
  private:
-  struct Gpu;
-  OffscreenRenderer(int width, int height, std::unique_ptr<Gpu> gpu);
+  struct Context;
+  OffscreenRenderer(int width, int height, std::unique_ptr<Context> context);
 
   int _width;
   int _height;
-  std::unique_ptr<Gpu> _gpu;
-  SceneDrawList _draws;
+  std::unique_ptr<Context> _context;
 };
-
-// The fog the current render pipeline asks for: its first renderer data's feature at index 0 when
-// that is an active fog feature; null otherwise.
-const FogSettings* ActiveFog();
-// The scene's render environment, or the defaults when it has none.
-EnvironmentSettings ActiveEnvironment();
 
 }  // namespace Engine
