@@ -12,4 +12,10 @@ void GameManager::Initialization() {
   configAsset->SetActive();
 }
 
+void GameManager::OnDestroyed() {
+  Super::OnDestroyed();
+  // References to the made config, the active one among them, read as empty from here on.
+  _createdConfig.reset();
+}
+
 }  // namespace Tellwick::Kit::Core

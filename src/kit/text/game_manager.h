@@ -23,6 +23,8 @@ class GameManager : public SingletonMb<GameManager> {
     f.Add("configAsset", &GameManager::configAsset);
   }
 
+  void OnDestroyed() override;
+
  protected:
   void Initialization() override;
 
