@@ -28,8 +28,9 @@ LocalizedText Entry(std::string key, std::string english, std::string german = {
 class GameConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table.items = {Entry("hello", "Hello", "Hallo"), Entry("greet", "Hi {v:name}"), Entry("coin", "Coin"),
-                   Entry("ü_日", "Unicode"), Entry("gilded", "Gold")};
+    table.items = {
+        Entry("hello", "Hello", "Hallo"), Entry("greet", "Hi {v:name}"), Entry("coin", "Coin"),
+        Entry("ü_日", "Unicode"),         Entry("gilded", "Gold"),       Entry("starred", "{i:star}")};
     gold.SetName("Gold");
     gold.id = "gold";
     gold.color = Engine::Color(1.0f, 0.84f, 0.0f, 1.0f);
@@ -82,6 +83,7 @@ TEST_F(GameConfigTest, GetTextExpandsVariablesThenIconsThenPhrases) {
       {"{v:badge}", "<sprite name=star>"},
       // A phrase's own tokens wait for the next expansion.
       {"{greet}", "Hi {v:name}"},
+      {"{starred}", "{i:star}"},
       // Colours, and brace groups that are no token, stay as written.
       {"{c:gold}", "{c:gold}"},
       {"{a-b} {v:a b} {i:x.y}", "{a-b} {v:a b} {i:x.y}"},
@@ -213,14 +215,14 @@ TEST_F(GameConfigTest, ThePhraseTableTakesTheLanguageAndTheLastEntryOfAKey) {
   const Case cases[] = {
       {Language::English,
        {"[coin] - [Coin]", "[extra] - [Extra]", "[gilded] - [Gold]", "[greet] - [Hi {v:name}]",
-        "[hello] - [Hello again]", "[ü_日] - [Unicode]"}},
+        "[hello] - [Hello again]", "[starred] - [{i:star}]", "[ü_日] - [Unicode]"}},
       // An empty text is stored as empty, not filled from English.
       {Language::German,
        {"[coin] - []", "[extra] - [Extra DE]", "[gilded] - []", "[greet] - []", "[hello] - []",
-        "[ü_日] - []"}},
+        "[starred] - []", "[ü_日] - []"}},
       {static_cast<Language>(99),
        {"[coin] - [Coin]", "[extra] - [Extra]", "[gilded] - [Gold]", "[greet] - [Hi {v:name}]",
-        "[hello] - [Hello again]", "[ü_日] - [Unicode]"}},
+        "[hello] - [Hello again]", "[starred] - [{i:star}]", "[ü_日] - [Unicode]"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
