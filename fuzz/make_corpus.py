@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes seed corpora for the fuzz targets from the shipped assets (and a few command lines).
+"""Writes seed corpora for the fuzz targets from the shipped assets (and a few command lines, tables and
+texts).
 
 Usage: fuzz/make_corpus.py OUT_DIR   -> OUT_DIR/<target>/ for every target that reads assets.
 """
@@ -51,6 +52,17 @@ def main(out):
     ]
     for i, args in enumerate(lines):
         write(out / "fuzz_command_line", "line%d" % i, b"\x00".join(a.encode() for a in args))
+    # csv_table: the first byte picks the delimiter (0 is ";").
+    tables = [
+        "key;English;German\nnotes\nhello; Hello ;Hallo\nbye;Bye",
+        'key;English\r\n-\r\nq;"a;b\nc"\r\nr;"say ""hi"""\r\n',
+        'key;English\n-\na;"open\nb;B;extra\n',
+    ]
+    for i, table in enumerate(tables):
+        write(out / "fuzz_csv_table", "table%d" % i, b"\x00" + table.encode())
+    texts = ["Hi {v:x}, {a} {i:coin} {c:gold}", "{v:v} {v:t} {{a}} {a-b} {\u65e5\u672c}", "plain"]
+    for i, text in enumerate(texts):
+        write(out / "fuzz_text_tokens", "text%d" % i, text.encode())
 
 
 if __name__ == "__main__":

@@ -866,6 +866,8 @@ def write_levels(catalogue):
 
 def write_bootstrap(level_addresses):
     objects = [
+        # The kit's manager runs ahead of ordinary components, so texts have a config from the start.
+        obj("Kit Game Manager", [comp("Tellwick.Kit.Core.GameManager", {"configAsset": asset("config/text_config.json")})]),
         obj("Game Data", [comp("Mossbank.Galeway.GameDataController", {"configAssetAddress": "config/game_config.json"})]),
         obj("Systems", children=[
             obj("Scene Manager", [comp("Tellwick.Kit.Core.SceneManagerController")]),
@@ -920,11 +922,14 @@ def write_settings():
     write("config/game_config.json", data_asset("Mossbank.Galeway.GameConfig", "Game Config", {
         "grassMaterial": asset("physics/grass.json"), "stoneMaterial": asset("physics/stone.json"),
         "sandMaterial": asset("physics/sand.json")}))
+    write("config/text_config.json", data_asset("Tellwick.Kit.Core.GameConfigAsset", "Text Config", {
+        "language": 10, "localizationTableAssets": []}))
     write("data/racer_names.json", data_asset("Mossbank.Galeway.RandomNameGenerator", "Racer Names", {
         "id": "racer_names", "names": NAMES, "namesList": "data/racer_names.txt"}))
     write("data/racer_names.txt", "\n".join(NAMES))
     write("catalogue.json", {
         "aliases": {"Bootstrap": "scenes/bootstrap.json", "Game Config": "config/game_config.json",
+                    "Text Config": "config/text_config.json",
                     "Racer Names": "data/racer_names.json", "World Settings": "settings/world.json"},
         "folders": {"Track Sections": ["track/sections/*.json"], "Levels": ["levels/*.json"],
                     "Racers": ["templates/racers/*.json"]}})

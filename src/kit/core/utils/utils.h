@@ -13,6 +13,7 @@
 //   9. Components and objects                                         utils_objects.cpp
 //  10. Collections                                                    (templates below)
 //  11. Timed routines                                                 utils_objects.cpp
+//  12. Delimiter-separated text tables                                utils_csv.cpp
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,11 @@
 #include <iterator>
 #include <ranges>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/core/utils/data_table.h"
 #include "kit/core/utils/launch_data.h"
 #include "platform/core/component.h"
 #include "platform/core/layer_mask.h"
@@ -277,6 +280,20 @@ class Utils {
   // Starts ExecuteAfter on the runner and returns at once; null handle without a runner.
   static Engine::RoutineHandle WaitAndExecute(Engine::Behaviour* runner, float t,
                                               std::function<void()> action);
+
+  // 12. Text tables. Line 1 names the columns; each further line is a row, its cells split at every
+  // character of delimiter. A cell that starts with '"' is quoted: it runs to the next lone '"', may
+  // hold delimiters and line breaks, and "" stands for one '"' (unless delimiter itself holds '"').
+  // Only the first maxColumns cells of a row count when maxColumns > 0. Line separators are tried
+  // in the given order at each position; none given: "\n", then "\r".
+  // Damaged rows (more cells than columns, an unclosed quote, text after a closing quote) are
+  // logged naming their line and skipped; rows with fewer cells are kept with the rest empty.
+  // False, with table empty, when the header repeats a column name.
+  static bool CsvToDataTable(std::string_view source, std::string_view delimiter, DataTable& table,
+                             int maxColumns = 0, std::span<const std::string_view> lineSeparators = {});
+  // The reverse: cells joined with delimiter's first character, rows with "\n", and a cell quoted
+  // when it holds a delimiter, a quote or a line break, so CsvToDataTable reads it back unchanged.
+  static std::string ToCsv(const DataTable& table, std::string_view delimiter);
 };
 
 template <class T>
