@@ -90,7 +90,9 @@ TEST_F(ProgressLoadTest, AFileThatCannotBeReadIsMovedAsideWithItsBytesBeforeAnyt
          t.Save(Record(2));
          Engine::BuildSettings::SetCurrent(Settings(kKey));
        },
-       "padding"},
+       // Usually the padding check; about one time in 256 the wrong key's garbage ends like valid
+       // padding and the record itself does not parse.
+       ""},
       {"damaged bytes", [](ProgressLoadTest& t) { std::ofstream(t._path) << "not a save file at all"; }, ""},
       {"a directory in the way", [](ProgressLoadTest& t) { fs::create_directories(t._path / "kept"); },
        "directory is in the way"},
