@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout_pass.h"
 
 namespace Engine {
 
@@ -68,6 +69,10 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() {
   return _sorted;
 }
 
-void UiSystem::UpdateLayout() { SortedCanvases(); }
+void UiSystem::UpdateLayout() {
+  // A nested canvas is laid out with the tree it sits in, whatever its sort order.
+  for (Canvas* canvas : _canvases)
+    if (canvas->IsRootCanvas()) LayoutPass::Run(*canvas);
+}
 
 }  // namespace Engine
