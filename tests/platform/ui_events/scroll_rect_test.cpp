@@ -110,6 +110,21 @@ TEST_F(ScrollRectTest, EdgesByMovementType) {
   }
 }
 
+TEST_F(ScrollRectTest, TheWheelMovesTheListBySensitivityWithinItsEdges) {
+  scroll->movementType = ScrollMovement::Clamped;
+  scroll->scrollSensitivity = 10;
+  auto wheel = [&](float y) {
+    events->FeedPointer({0, {150, 150}, false, {0, y}});
+    runtime.RunFrame(1.0f / 60.0f);
+  };
+  wheel(-3);
+  EXPECT_NEAR(30.0f, Y(), 1e-3f) << "wheel down shows what is further down";
+  wheel(5);
+  EXPECT_EQ(0.0f, Y()) << "not past the top";
+  for (int i = 0; i < 30; ++i) wheel(-3);
+  EXPECT_NEAR(500.0f, Y(), 1e-3f) << "not past the bottom: 800 of content in a 300 viewport";
+}
+
 TEST_F(ScrollRectTest, OnlyEnabledAxesMove) {
   Frame({Touch(1, {150, 150})});
   Frame({Touch(1, {160, 160})});
