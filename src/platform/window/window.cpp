@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input/input_state.h"
+#include "platform/log/log.h"
 #include "platform/window/sdl_keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -124,6 +125,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowOpenE
     return nullptr;
   }
   window->UpdateSize();
+  Log::Info("Window {0}x{1} on {2}, {3}", window->_width, window->_height, SDL_GetCurrentVideoDriver(),
+            window->_vsync ? "frames synced to the display" : "frames paced by the target frame rate");
   return window;
 }
 
