@@ -196,7 +196,8 @@ int RunGame(const CommandLineOptions& options) {
     std::string error;
     bool written = false;
     if (window) {
-      DrawWindowFrame(*window);
+      WindowView source;
+      DrawWindowFrame(*window, source);
       written = window->WritePng(options.screenshotPath, error);
     } else {
       written = screenshot->Write(options.screenshotPath, error);

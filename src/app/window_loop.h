@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/camera/camera.h"
+#include "platform/core/ref.h"
+
 namespace Engine {
 class Runtime;
 class Window;
 class PacingClock;
+struct RenderView;
 }  // namespace Engine
 
 namespace GalewayApp {
@@ -31,7 +35,17 @@ struct WindowLoopResult {
 WindowLoopResult RunWindowLoop(Engine::Runtime& runtime, Engine::Window& window, Engine::PacingClock& clock,
                                const WindowLoopSettings& settings);
 
+// Where the window's picture is taken from, as for the screenshot. Finding the main camera walks
+// every scene, so the one found is kept while it stays an active main camera.
+class WindowView {
+ public:
+  bool Find(Engine::RenderView& view);
+
+ private:
+  Engine::Ref<Engine::Camera> _camera;
+};
+
 // Draws what the scenes hold now into the window's back buffer, without showing it.
-void DrawWindowFrame(Engine::Window& window);
+void DrawWindowFrame(Engine::Window& window, WindowView& source);
 
 }  // namespace GalewayApp

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Starts galeway in a window on a virtual X server. escape, close: ends it the way a person would
 # (Esc, or the window's close button) and fails unless it quit the normal way with its progress
-# saved. picture: lets the bot race 300 frames and checks the window's picture written at quit.
+# saved. picture: lets the bot race 400 frames in a window resized on the way, and checks the
+# picture written at quit has the new size and shows the race the right way up.
 # Usage: windowed_run.sh GALEWAY escape|close|picture DATA_DIR [galeway arguments...]
 set -uo pipefail
 galeway=$1 how=$2 data=$3
 shift 3
 here="$(cd "$(dirname "$0")" && pwd)"
 
-tools=(xvfb-run)
-[[ "$how" == picture ]] || tools+=(xdotool)
-for tool in "${tools[@]}"; do
+for tool in xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed, so no window can be driven (scripts/install-deps installs it)"
     exit 0
@@ -24,9 +23,12 @@ fi
 rm -rf "$data"
 if [[ "$how" == picture ]]; then
   mkdir -p "$data"
-  "$galeway" --data-dir "$data" --autoplay --frames 300 --window 180x320 --screenshot "$data/window.png" "$@" ||
-    { echo "FAIL: galeway exited with $?"; exit 1; }
-  exec python3 "$here/check_window_picture.py" "$data/window.png" 180 320
+  "$galeway" --data-dir "$data" --autoplay --frames 400 --window 180x320 --screenshot "$data/window.png" "$@" &
+  pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Galeway$' | head -n 1)
+  [[ -n "$window" ]] && xdotool windowsize "$window" 240 300
+  wait "$pid" || { echo "FAIL: galeway exited with $?"; exit 1; }
+  exec python3 "$here/check_window_picture.py" "$data/window.png" 240 300
 fi
 # Safety net: nothing else ends a run without --autoplay, so reaching it means the request was lost.
 "$galeway" --data-dir "$data" --max-frames 3600 --window 180x320 "$@" &
