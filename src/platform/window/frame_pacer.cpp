@@ -29,14 +29,18 @@ float FramePacer::NextFrame(const PacingSettings& settings) {
   if (!_started) {
     _started = true;
     _previousFrame = now;
+    _due = now + slot;
     return std::min(static_cast<float>(slot), settings.maximumDelta);
   }
   if (!settings.vsync && paced) {
-    const double due = _previousFrame + slot;
-    if (now < due) {
-      _clock.Sleep(due - now);
+    // Due times advance by whole slots, so a sleep that overran is made up by the next frame and
+    // the rate holds; a frame that came late starts the count anew rather than rushing the next.
+    const bool late = now >= _due;
+    if (!late) {
+      _clock.Sleep(_due - now);
       now = _clock.Seconds();
     }
+    _due = late ? now + slot : _due + slot;
   }
   const double delta = std::max(now - _previousFrame, 0.0);
   _previousFrame = now;

@@ -31,6 +31,7 @@ class FramePacer {
  private:
   PacingClock& _clock;
   double _previousFrame = 0.0;
+  double _due = 0.0;  // when the next frame may start without vsync
   bool _started = false;
 };
 

@@ -86,5 +86,22 @@ TEST(FramePacerTest, EachFrameIsMeasuredFromThePreviousOneNotFromTheStart) {
   EXPECT_NEAR(clock.now - start, sum, 1e-6);
 }
 
+TEST(FramePacerTest, AnOversleptFrameIsMadeUpByTheNextSoTheRateHolds) {
+  FakeClock clock;
+  clock.oversleep = 0.002;
+  FramePacer pacer(clock);
+  const PacingSettings settings{false, 60, 0.3333333f};
+  const double start = clock.now;
+  pacer.NextFrame(settings);
+  const int kFrames = 60;
+  for (int i = 0; i < kFrames; ++i) {
+    clock.now += 0.004;
+    pacer.NextFrame(settings);
+  }
+  // Each frame ends at most one oversleep past its due time, not one per frame.
+  EXPECT_NEAR(kFrames / 60.0, clock.now - start, 0.002 + 1e-9);
+  EXPECT_GE(clock.now - start, kFrames / 60.0);
+}
+
 }  // namespace
 }  // namespace Engine
