@@ -58,10 +58,15 @@ bool DisplayAvailable(std::string& reason) {
   if (requested && *requested) return true;
   const char* x11 = SDL_getenv("DISPLAY");
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+  const bool hasX11 = x11 && *x11;
+  const bool hasWayland = wayland && *wayland;
+  if (!hasX11 && !hasWayland) {
     reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  // Only the display that is named is tried, so an unreachable one fails in SDL's one message
+  // rather than in the other system's library printing its own complaint.
+  if (hasX11 != hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 ? "x11" : "wayland");
   return true;
 }
 
