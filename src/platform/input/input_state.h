@@ -1,7 +1,7 @@
 #pragma once
 // What the keyboard, the mouse and the touch screen did, frame by frame, in window pixels. The
-// window feeds it between frames; behaviours read it during the frame. Fixed storage: feeding and
-// reading never allocate.
+// window feeds the runtime's service (Runtime::Service<InputState>()) between frames; behaviours
+// read it during the frame; a headless run leaves it empty. Fixed storage: nothing allocates.
 
 #include <array>
 #include <bitset>
