@@ -290,6 +290,21 @@ TEST_F(MeshImportTest, AMissingOrDamagedFileIsALoadErrorNamingTheFile) {
   }
 }
 
+TEST_F(MeshImportTest, AGlbAskedForAsAnyAssetIsAMeshAndAsTextItsBytes) {
+  GlbBuilder glb;
+  glb.Scene({glb.Node(glb.Mesh({GlbBuilder::Primitive({{"POSITION", glb.Floats(kTriangle, "VEC3")}})}))});
+  const std::string bytes = glb.Bytes();
+  Write("meshes/a.glb", bytes);
+  Write("meshes/b.glb", bytes);
+  Asset* any = _store.Load<Asset>("meshes/a.glb");
+  ASSERT_NE(nullptr, any);
+  EXPECT_TRUE(any->GetType().IsA<Mesh>());
+  EXPECT_EQ("a", any->GetName());
+  TextAsset* text = _store.Load<TextAsset>("meshes/b.glb");
+  ASSERT_NE(nullptr, text);
+  EXPECT_EQ(bytes, text->Text());
+}
+
 TEST_F(MeshImportTest, AShapeMeshFileStillLoadsAsItsShape) {
   Write("meshes/box.json", R"({"type": "Engine.Mesh", "fields": {"shape": "Capsule", "size": [1, 2, 1]}})");
   Mesh* mesh = _store.Load<Mesh>("meshes/box.json");
