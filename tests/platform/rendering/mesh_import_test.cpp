@@ -276,6 +276,10 @@ TEST_F(MeshImportTest, AMissingOrDamagedFileIsALoadErrorNamingTheFile) {
        "COLOR_0 (accessor 2) has 2 elements for 3 vertices"},
       {"node that holds itself", SelfHoldingNode(), "node 0 is reached twice"},
       {"no triangles", GlbBuilder().Bytes(), "holds no triangles"},
+      {"buffer in another file", Damaged([](GlbBuilder& glb, json&) {
+         glb.json["buffers"] = {{{"byteLength", 64}, {"uri", "../../secret.bin"}}};
+       }),
+       "not found : ../../secret.bin"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
