@@ -16,8 +16,12 @@
 #include "platform/assets/asset_store.h"
 #include "platform/assets/scene_file.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_environment.h"
+#include "platform/rendering/renderer.h"
 #include "support/glb_builder.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +157,38 @@ TEST_F(ImportedMeshPictureTest, TexturedQuadsShowTheirColoursAndAMissingMeshLeav
   for (int y = 0; y < kHeight / 3; ++y)
     for (int x = 0; x < kWidth; ++x) red += Difference(Pixel(x, y), Color::Red) < 0.2f;
   EXPECT_EQ(0, red) << "nothing drawn above the quads, where the object without its mesh stands";
+}
+
+TEST_F(ImportedMeshPictureTest, TheSunLightsTheSideAQuadFacesByItsWinding) {
+  using GalewayTesting::GlbBuilder;
+  // Wound to face +x in the file, without normals: in the engine it faces -x, toward the view.
+  GlbBuilder glb;
+  int positions = glb.Floats({0, -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1}, "VEC3");
+  int indices = glb.Indices16({0, 1, 2, 0, 2, 3});
+  glb.Scene({glb.Node(glb.Mesh({GlbBuilder::Primitive({{"POSITION", positions}}, indices)}))});
+  Write("meshes/side.glb", glb.Bytes());
+  Mesh* mesh = store.Load<Mesh>("meshes/side.glb");
+  ASSERT_NE(nullptr, mesh);
+  Material white;
+  SceneObject* object = SceneObject::Create("side");
+  object->GetTransform()->SetPosition({5, 0, 0});
+  Renderer* look = object->AddComponent<Renderer>();
+  look->mesh = Ref<Mesh>(mesh);
+  look->materials = {Ref<Material>(&white)};
+  auto* environment = SceneObject::Create("environment")->AddComponent<RenderEnvironment>();
+  RenderView view;
+  view.rotation = Quaternion::Euler(0, 90, 0);  // looking along +x
+
+  auto brightness = [&](float sunYaw) {
+    environment->settings.sunRotation = {0, sunYaw, 0};
+    renderer->Render(view);
+    renderer->ReadPixels(pixels);
+    Rgb p = Pixel(kWidth / 2, kHeight / 2);
+    return p.r + p.g + p.b;
+  };
+  const float sunAlongView = brightness(90);  // shining along +x, onto the quad's face
+  const float sunFromBehind = brightness(-90);
+  EXPECT_GT(sunAlongView, sunFromBehind + 0.6f) << "lit by the sun, not by ambient alone";
 }
 
 }  // namespace
