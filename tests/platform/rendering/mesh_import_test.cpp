@@ -298,10 +298,10 @@ TEST_F(MeshImportTest, AGlbAskedForAsAnyAssetIsAMeshAndAsTextItsBytes) {
   GlbBuilder glb;
   glb.Scene({glb.Node(glb.Mesh({GlbBuilder::Primitive({{"POSITION", glb.Floats(kTriangle, "VEC3")}})}))});
   const std::string bytes = glb.Bytes();
-  Write("meshes/a.glb", bytes);
+  Write("meshes/a.GLB", bytes);
   Write("meshes/b.glb", bytes);
-  Asset* any = _store.Load<Asset>("meshes/a.glb");
-  ASSERT_NE(nullptr, any);
+  Asset* any = _store.Load<Asset>("meshes/a.GLB");
+  ASSERT_NE(nullptr, any) << "the ending compares without case";
   EXPECT_TRUE(any->GetType().IsA<Mesh>());
   EXPECT_EQ("a", any->GetName());
   TextAsset* text = _store.Load<TextAsset>("meshes/b.glb");
