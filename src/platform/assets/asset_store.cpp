@@ -4,6 +4,7 @@
 #include "platform/assets/asset_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -52,8 +53,38 @@ bool MarkQueued(Runtime& runtime, std::weak_ptr<int>& queuedIn) {
   return true;
 }
 
-bool EndsWithJson(const std::string& path) {
-  return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+bool EndsWith(const std::string& path, std::string_view ending) {
+  return path.size() >= ending.size() &&
+         path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool EndsWithJson(const std::string& path) { return EndsWith(path, ".json"); }
+
+struct ImporterEntry {
+  const TypeInfo* type;
+  std::string extension;
+  AssetStore::Importer importer;
+};
+
+std::vector<ImporterEntry>& Importers() {
+  static std::vector<ImporterEntry> importers;
+  return importers;
+}
+
+// File endings compare without case: "Racer.GLB" is a mesh too.
+bool EndsWithNoCase(const std::string& path, std::string_view ending) {
+  if (path.size() < ending.size()) return false;
+  return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+AssetStore::Importer FindImporter(const std::string& path, const TypeInfo& requested) {
+  for (const ImporterEntry& entry : Importers())
+    if (EndsWithNoCase(path, entry.extension) && entry.type->IsA(requested)) return entry.importer;
+  return nullptr;
 }
 
 }  // namespace
@@ -237,9 +268,25 @@ Asset* AssetStore::LoadResolved(const std::string& path, const TypeInfo& type, c
 // ---------------------------------------------------------------------------------------------
 // Building each kind of asset
 
+void AssetStore::RegisterImporter(const TypeInfo& type, std::string extension, Importer importer) {
+  for (ImporterEntry& entry : Importers()) {
+    if (entry.type == &type && entry.extension == extension) {
+      entry.importer = importer;
+      return;
+    }
+  }
+  Importers().push_back({&type, std::move(extension), importer});
+}
+
 std::unique_ptr<Asset> AssetStore::Build(const std::string& path, const TypeInfo& type,
                                          const std::string& text, std::vector<LoadError>& errors,
                                          std::string& error, Kind& kind) {
+  if (Importer importer = FindImporter(path, type)) {
+    kind = Kind::Data;
+    std::unique_ptr<Asset> asset = importer(path, text, error);
+    if (asset) asset->SetName(Stem(path));
+    return asset;
+  }
   if (type.IsA(TextAsset::StaticType())) {
     kind = Kind::Text;
   } else if (type.IsA(SceneObjectTemplate::StaticType())) {

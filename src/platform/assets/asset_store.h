@@ -13,7 +13,8 @@
 // What a file becomes depends on the requested type: TextAsset gives the raw contents,
 // SceneObjectTemplate a template built from a one-object scene file, any other Asset type a data asset
 // read from { "type", "name", "guid", "fields" } (the "type" may be omitted when the requested type is
-// concrete). Asset itself accepts whatever the file is.
+// concrete). Asset itself accepts whatever the file is. A file whose name ends with an importer's
+// extension becomes that importer's asset when its type is requested (or Asset itself).
 
 #include <cstdint>
 #include <map>
@@ -41,6 +42,10 @@ struct AssetCatalogue;
 
 class AssetStore {
  public:
+  // Builds an asset from a file's bytes; null with error set when the bytes do not make one.
+  using Importer = std::unique_ptr<Asset> (*)(const std::string& path, const std::string& bytes,
+                                              std::string& error);
+
   static constexpr std::string_view kDefaultRoot = "assets";
   static constexpr std::string_view kCatalogueFile = "catalogue.json";
 
@@ -53,6 +58,10 @@ class AssetStore {
 
   // The newest live store; when there is none, a process-wide store reading from "assets".
   static AssetStore& Current();
+
+  // For every store: files ending with extension (".glb", in any case) requested as type, a type it
+  // derives from or Asset are built by importer. Registering the same pair again replaces the importer.
+  static void RegisterImporter(const TypeInfo& type, std::string extension, Importer importer);
 
   const std::string& Root() const { return _root; }
   // Changes the folder files are read from; the catalogue is read again. Loaded assets stay cached.

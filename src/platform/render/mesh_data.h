@@ -1,11 +1,13 @@
 #pragma once
-// Triangle geometry on the CPU, ready to upload: one position, normal and colour per vertex.
+// Triangle geometry on the CPU, ready to upload: one position, normal, colour and texture coordinate
+// per vertex.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
+#include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {
@@ -14,6 +16,7 @@ struct MeshData {
   std::vector<Vector3> positions;
   std::vector<Vector3> normals;
   std::vector<Color> colors;  // empty, or one per vertex
+  std::vector<Vector2> uvs;   // empty, or one per vertex
   std::vector<std::uint32_t> indices;
   Bounds bounds;  // of the positions, in the mesh's own space
 

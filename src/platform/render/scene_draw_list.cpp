@@ -61,6 +61,7 @@ void SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Mate
     item.color = material->color;
     item.lit = !material->unlit;
     item.vertexColors = material->useVertexColors && !mesh.colors.empty();
+    if (!mesh.uvs.empty()) item.texture = material->texture.Get();
   }
   _items.push_back(item);
 }
@@ -97,6 +98,13 @@ void SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
 
 void SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum) {
   const Matrix4x4 world = look.GetTransform()->LocalToWorldMatrix();
+  if (!mesh.submeshes.empty()) {
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<MeshData>& parts = ImportedMesh(mesh);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      Add(parts[i], world, look.GetMaterial(static_cast<int>(i)), white, frustum);
+    return;
+  }
   const Material* material = look.GetMaterial(0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Vector3 size = mesh.size;
@@ -119,6 +127,23 @@ void SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustu
       Add(_unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white, frustum);
       break;
   }
+}
+
+const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
+  auto [it, added] = _imported.try_emplace(mesh.GetInstanceId());
+  if (added) {
+    for (const Submesh& part : mesh.submeshes) {
+      MeshData& data = it->second.emplace_back();
+      data.positions = part.positions;
+      data.normals = part.normals;
+      data.colors = part.colors;
+      data.uvs = part.uvs;
+      data.indices = part.indices;
+      data.bounds = part.bounds;
+    }
+    ++_generation;
+  }
+  return it->second;
 }
 
 void SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {

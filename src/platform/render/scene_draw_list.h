@@ -21,6 +21,7 @@ class Mesh;
 class Renderer;
 class SceneObject;
 class Terrain;
+class Texture;
 
 struct DrawItem {
   const MeshData* mesh = nullptr;
@@ -28,6 +29,7 @@ struct DrawItem {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   bool lit = true;
   bool vertexColors = false;
+  const Texture* texture = nullptr;  // set only when the mesh has texture coordinates
 };
 
 class SceneDrawList {
@@ -50,6 +52,7 @@ class SceneDrawList {
   void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
            const Frustum& frustum);
   const MeshData& CapsuleMesh(float radius, float height);
+  const std::vector<MeshData>& ImportedMesh(const Mesh& mesh);
 
   struct TerrainMeshes {
     std::uint64_t changeCount = 0;
@@ -61,9 +64,10 @@ class SceneDrawList {
   MeshData _unitSphere;
   MeshData _unitCylinder;
   MeshData _unitPlane;
-  std::unordered_map<std::int64_t, MeshData> _capsules;       // by quantized height / radius
-  std::unordered_map<std::int64_t, TerrainMeshes> _terrains;  // by instance id
-  std::unordered_map<std::int64_t, MeshData> _meshColliders;  // by instance id
+  std::unordered_map<std::int64_t, MeshData> _capsules;               // by quantized height / radius
+  std::unordered_map<std::int64_t, TerrainMeshes> _terrains;          // by instance id
+  std::unordered_map<std::int64_t, MeshData> _meshColliders;          // by instance id
+  std::unordered_map<std::int64_t, std::vector<MeshData>> _imported;  // by mesh asset instance id
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
   std::vector<Collider*> _colliders;

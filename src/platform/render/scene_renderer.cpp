@@ -6,6 +6,8 @@
 #include "platform/core/runtime.h"
 #include "platform/placeholders/render_pipeline.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gpu_texture_cache.h"
+#include "platform/rendering/texture.h"
 
 namespace Engine {
 namespace {
@@ -14,17 +16,20 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+  vUv = aUv;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -33,9 +38,12 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
 uniform vec4 uColor;
 uniform bool uLit;
 uniform bool uVertexColors;
+uniform bool uTextured;
+uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
@@ -49,6 +57,7 @@ out vec4 fragColor;
 void main() {
   vec3 base = uColor.rgb;
   if (uVertexColors) base *= vColor.rgb;
+  if (uTextured) base *= texture(uTexture, vUv).rgb;
   vec3 color = base;
   if (uLit) {
     vec3 n = normalize(vNormal);
@@ -105,10 +114,11 @@ struct SceneRenderer::Gpu {
   GLuint emptyVao = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::uint64_t meshGeneration = 0;
+  GpuTextureCache textures;
 
   struct {
-    GLint model, normalMatrix, viewProjection, color, lit, vertexColors, sunDirection, sunColor, skyColor,
-        groundColor, ambient, camera, fog, fogColor, fogRange;
+    GLint model, normalMatrix, viewProjection, color, lit, vertexColors, textured, sampler, sunDirection,
+        sunColor, skyColor, groundColor, ambient, camera, fog, fogColor, fogRange;
   } u{};
   struct {
     GLint inverseViewProjection, camera, top, horizon;
@@ -127,12 +137,13 @@ struct SceneRenderer::Gpu {
     if (!added) return it->second;
     GpuMesh& gpu = it->second;
     std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * 10);
+    vertices.reserve(mesh.positions.size() * 12);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
       Vector3 p = mesh.positions[i];
       Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up;
       Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
-      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+      Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2{};
+      vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(2, gpu.buffers);
@@ -144,13 +155,15 @@ struct SceneRenderer::Gpu {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei kStride = 10 * sizeof(float);
+    constexpr GLsizei kStride = 12 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(10 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     return gpu;
@@ -178,6 +191,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
             glGetUniformLocation(p, "uColor"),
             glGetUniformLocation(p, "uLit"),
             glGetUniformLocation(p, "uVertexColors"),
+            glGetUniformLocation(p, "uTextured"),
+            glGetUniformLocation(p, "uTexture"),
             glGetUniformLocation(p, "uSunDirection"),
             glGetUniformLocation(p, "uSunColor"),
             glGetUniformLocation(p, "uSkyColor"),
@@ -236,6 +251,8 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   SetColor(gpu.u.groundColor, env.groundColor);
   glUniform1f(gpu.u.ambient, env.ambientIntensity);
   glUniform3f(gpu.u.camera, view.position.x, view.position.y, view.position.z);
+  glUniform1i(gpu.u.sampler, 0);
+  glActiveTexture(GL_TEXTURE0);
   glUniform1i(gpu.u.fog, fog ? 1 : 0);
   if (fog) {
     SetColor(gpu.u.fogColor, fog->color);
@@ -251,12 +268,16 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
     glUniform4f(gpu.u.color, item.color.r, item.color.g, item.color.b, item.color.a);
     glUniform1i(gpu.u.lit, item.lit ? 1 : 0);
     glUniform1i(gpu.u.vertexColors, item.vertexColors ? 1 : 0);
+    const GLuint texture = item.texture ? gpu.textures.Get(*item.texture) : 0;
+    glUniform1i(gpu.u.textured, texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return stats;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// A surface look, authored as a data asset: a base colour, lit by the scene's sun and ambient unless
-// unlit, optionally multiplied by the mesh's vertex colours.
+// A surface look, authored as a data asset: a base colour, optionally multiplied by the mesh's vertex
+// colours and by a texture sampled at the mesh's texture coordinates, lit by the scene's sun and
+// ambient unless unlit.
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
+#include "platform/core/ref.h"
 #include "platform/math/color.h"
+#include "platform/rendering/texture.h"
 
 namespace Engine {
 
@@ -14,11 +17,13 @@ class Material : public Asset {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   bool unlit = false;
   bool useVertexColors = false;
+  Ref<Texture> texture;  // empty: the base colour alone
 
   static void DeclareFields(Fields<Material>& f) {
     f.Add("color", &Material::color);
     f.Add("unlit", &Material::unlit);
     f.Add("useVertexColors", &Material::useVertexColors);
+    f.Add("texture", &Material::texture);
   }
 };
 

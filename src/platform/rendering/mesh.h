@@ -1,13 +1,30 @@
 #pragma once
-// A mesh a renderer draws, authored as a data asset: one of the shapes built in code, at a size.
+// A mesh a renderer draws: one of the shapes built in code at a size, authored as a data asset, or
+// geometry imported from a ".glb" file, whose submeshes are drawn instead of the shape.
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
+
+// Triangles in the mesh's own space, drawn with the renderer's material of the same index.
+struct Submesh {
+  std::vector<Vector3> positions;
+  std::vector<Vector3> normals;        // one per position
+  std::vector<Color> colors;           // empty, or one per position
+  std::vector<Vector2> uvs;            // empty, or one per position
+  std::vector<std::uint32_t> indices;  // three per triangle, each below the position count
+  Bounds bounds;                       // of the positions
+};
 
 class Mesh : public Asset {
   ENGINE_OBJECT(Mesh, "Engine.Mesh", Asset)
@@ -17,6 +34,9 @@ class Mesh : public Asset {
   // width as its diameter, a capsule and a cylinder the width as diameter and the height as length
   // along y, a plane the width and depth.
   Vector3 size{1.0f, 1.0f, 1.0f};
+
+  std::vector<Submesh> submeshes;
+  Bounds bounds;  // of every submesh
 
   static void DeclareFields(Fields<Mesh>& f) {
     f.Add("shape", &Mesh::shape);
