@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,16 +13,31 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
+#include "platform/math/rect.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_screen.h"
 
 namespace {
 
 using Engine::RichTextLabel;
+using Engine::Vector2;
 
+// A 400 x 200 screen with a canvas of constant scale and one label 200 x 60 at its centre.
 class RichTextLabelTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
-    _label = Engine::SceneObject::Create("Label")->AddComponent<RichTextLabel>();
-    _label->SetSize({200.0f, 60.0f});
+    Engine::UiScreen::Get().SetSize({400.0f, 200.0f});
+    auto* root = Engine::SceneObject::Create("Canvas");
+    root->AddComponent<Engine::RectTransform>();
+    root->AddComponent<Engine::Canvas>();
+    _scaler = root->AddComponent<Engine::CanvasScaler>();
+    _scaler->uiScaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
+    auto* object = Engine::SceneObject::Create("Label", root->GetTransform());
+    _rect = object->AddComponent<Engine::RectTransform>();
+    _rect->SetSizeDelta({200.0f, 60.0f});
+    _label = object->AddComponent<RichTextLabel>();
     _label->SetText("Rank <b>1</b> of <color=#FFCC00>8</color>");
     _runtime.RunFrame(kFrame);
     ASSERT_NE(_label->UsedFont(), nullptr);
@@ -31,6 +47,8 @@ class RichTextLabelTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   Engine::Runtime _runtime;
   Engine::AssetStore _store{std::string(GALEWAY_SOURCE_DIR) + "/assets"};
+  Engine::CanvasScaler* _scaler = nullptr;
+  Engine::RectTransform* _rect = nullptr;
   RichTextLabel* _label = nullptr;
 };
 
@@ -39,10 +57,13 @@ TEST_F(RichTextLabelTest, UnchangedLabelDoesNoShapingWork) {
   const auto shapes = Shapes();
   const auto layouts = _label->LayoutCount();
   _runtime.RunFrames(5, kFrame);
+  // Setting what it already has, or moving the rectangle without resizing it, changes nothing to shape.
   _label->SetText("Rank <b>1</b> of <color=#FFCC00>8</color>");
-  _label->SetSize({200.0f, 60.0f});
   _label->SetFontSize(_label->FontSize());
+  _label->SetColor(_label->GetColor());
+  _rect->SetAnchoredPosition({30.0f, -20.0f});
   _runtime.RunFrames(5, kFrame);
+  _label->Mesh();
   EXPECT_EQ(Shapes(), shapes);
   EXPECT_EQ(_label->LayoutCount(), layouts);
 }
@@ -50,33 +71,67 @@ TEST_F(RichTextLabelTest, UnchangedLabelDoesNoShapingWork) {
 TEST_F(RichTextLabelTest, EachChangeLaysTheTextOutOnceAgain) {
   struct Change {
     const char* what;
-    std::function<void(RichTextLabel&)> apply;
+    std::function<void(RichTextLabelTest&)> apply;
   };
   const Change changes[] = {
-      {"text", [](RichTextLabel& l) { l.SetText("Rank <b>2</b> of 8"); }},
-      {"font size", [](RichTextLabel& l) { l.SetFontSize(48.0f); }},
-      {"rectangle",
-       [](RichTextLabel& l) {
-         l.SetSize({120.0f, 60.0f});
+      {"text", [](RichTextLabelTest& t) { t._label->SetText("Rank <b>2</b> of 8"); }},
+      {"font size", [](RichTextLabelTest& t) { t._label->SetFontSize(48.0f); }},
+      {"rectangle size",
+       [](RichTextLabelTest& t) {
+         t._rect->SetSizeDelta({120.0f, 60.0f});
        }},
-      {"colour", [](RichTextLabel& l) { l.SetColor(Engine::Color::Red); }},
+      {"canvas scale", [](RichTextLabelTest& t) { t._scaler->scaleFactor = 2.0f; }},
+      {"colour", [](RichTextLabelTest& t) { t._label->SetColor(Engine::Color::Red); }},
       {"alignment",
-       [](RichTextLabel& l) {
-         l.SetAlignment(Engine::HorizontalAlignment::Right, Engine::VerticalAlignment::Bottom);
+       [](RichTextLabelTest& t) {
+         t._label->SetAlignment(Engine::HorizontalAlignment::Right, Engine::VerticalAlignment::Bottom);
        }},
-      {"overflow", [](RichTextLabel& l) { l.SetOverflow(Engine::TextOverflow::Ellipsis); }},
-      {"wrap", [](RichTextLabel& l) { l.SetWrap(false); }},
-      {"line spacing", [](RichTextLabel& l) { l.SetLineSpacing(1.5f); }},
+      {"overflow", [](RichTextLabelTest& t) { t._label->SetOverflow(Engine::TextOverflow::Ellipsis); }},
+      {"wrap", [](RichTextLabelTest& t) { t._label->SetWrap(false); }},
+      {"line spacing", [](RichTextLabelTest& t) { t._label->SetLineSpacing(1.5f); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     const auto shapes = Shapes();
     const auto layouts = _label->LayoutCount();
-    change.apply(*_label);
+    change.apply(*this);
     _runtime.RunFrames(3, kFrame);
+    _label->Mesh();
     EXPECT_GT(Shapes(), shapes);
     EXPECT_EQ(_label->LayoutCount(), layouts + 1);
   }
+}
+
+TEST_F(RichTextLabelTest, MeshPlacesTheQuadsInTheRectangleOnTheScreen) {
+  _label->SetText("Hg");
+  const Engine::Rect world = _rect->WorldRect();
+  const Engine::TextLayout& layout = _label->Layout();
+  const Engine::UiMesh& mesh = _label->Mesh();
+  ASSERT_EQ(mesh.QuadCount(), layout.quads.size());
+  ASSERT_EQ(mesh.QuadCount(), 2u);
+  for (std::size_t i = 0; i < mesh.QuadCount(); ++i) {
+    const Engine::TextQuad& quad = layout.quads[i];
+    const Engine::UiVertex& bottomLeft = mesh.Vertices()[i * 4];
+    const Engine::UiVertex& topRight = mesh.Vertices()[i * 4 + 2];
+    // Screen y runs up: the quad's top (smaller layout y) is the larger screen y.
+    EXPECT_FLOAT_EQ(bottomLeft.position.x, world.XMin() + quad.x0);
+    EXPECT_FLOAT_EQ(topRight.position.y, world.YMax() - quad.y0);
+    EXPECT_FLOAT_EQ(bottomLeft.position.y, world.YMax() - quad.y1);
+    EXPECT_FLOAT_EQ(bottomLeft.uv.y, quad.v1);
+    EXPECT_FLOAT_EQ(topRight.uv.y, quad.v0);
+    EXPECT_GE(bottomLeft.position.x, world.XMin());
+    EXPECT_LE(topRight.position.y, world.YMax());
+  }
+}
+
+TEST_F(RichTextLabelTest, TextIsRasterizedAtItsSizeOnTheScreen) {
+  _label->SetText("H");
+  const Engine::TextQuad once = _label->Layout().quads.at(0);
+  _scaler->scaleFactor = 2.0f;
+  _runtime.RunFrame(kFrame);
+  const Engine::TextQuad twice = _label->Layout().quads.at(0);
+  EXPECT_NEAR(twice.y1 - twice.y0, 2.0f * (once.y1 - once.y0), 2.0f);
+  EXPECT_NEAR(_label->Sizes().preferred.x, _label->Layout().contentWidth / 2.0f, 1e-3f);
 }
 
 TEST_F(RichTextLabelTest, NewTextShowsInTheQuads) {
@@ -85,6 +140,7 @@ TEST_F(RichTextLabelTest, NewTextShowsInTheQuads) {
   EXPECT_EQ(_label->Layout().quads.size(), before + 1);
   _label->SetText("");
   EXPECT_TRUE(_label->Layout().quads.empty());
+  EXPECT_EQ(_label->Mesh().QuadCount(), 0u);
 }
 
 using RichTextLabelWithoutFontTest = TextTests::AssetFolderTest;
