@@ -130,7 +130,7 @@ void TextLayouter::Measure(Line& line, const std::vector<TextRun>& runs, Font& f
 void TextLayouter::FitLine(Line& line, float width, bool addEllipsis, const std::vector<TextRun>& runs,
                            Font& font) {
   float ellipsisWidth = 0.0f;
-  if (addEllipsis) {
+  if (addEllipsis && !runs.empty()) {
     const int run =
         line.end > line.begin ? _items[line.end - 1].run : (line.begin > 0 ? _items[line.begin - 1].run : 0);
     const TextStyle& style = runs[run].style;
@@ -155,7 +155,13 @@ void TextLayouter::FitLine(Line& line, float width, bool addEllipsis, const std:
 }
 
 void TextLayouter::Layout(const std::vector<TextRun>& runs, Font& font, const SpriteAtlas* sprites,
-                          const TextLayoutSettings& settings, TextLayout& out) {
+                          const TextLayoutSettings& requested, TextLayout& out) {
+  // A rectangle without a usable size is an empty one; a line spacing without a value is the font's.
+  TextLayoutSettings settings = requested;
+  auto usable = [](float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; };
+  settings.width = usable(settings.width);
+  settings.height = usable(settings.height);
+  if (!std::isfinite(settings.lineSpacing)) settings.lineSpacing = 1.0f;
   out.quads.clear();
   out.lines.clear();
   out.contentWidth = 0.0f;

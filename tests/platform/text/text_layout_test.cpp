@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,38 @@ TEST(TextLayout, QuadsPointAtTheirGlyphsPixels) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) ink += atlas.Page(quad.page)[y * size + x] > 128 ? 1 : 0;
     EXPECT_GT(ink, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLayout, DegenerateRectanglesAndSizesLayOutWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const char* markup : {"", "abc def", "<sprite name=x>", "\n\n", "<size=1000>W</size>"}) {
+    for (float width : {0.0f, -10.0f, nan, 5.0f}) {
+      for (float height : {0.0f, -5.0f, nan}) {
+        for (auto overflow : {TextOverflow::Overflow, TextOverflow::Truncate, TextOverflow::Ellipsis}) {
+          for (bool wrap : {true, false}) {
+            TextLayoutSettings settings;
+            settings.width = width;
+            settings.height = height;
+            settings.overflow = overflow;
+            settings.wrap = wrap;
+            settings.lineSpacing = nan;
+            const TextLayout layout = LayOut(markup, settings);
+            SCOPED_TRACE(std::string(markup) + " " + std::to_string(width) + " x " + std::to_string(height));
+            ASSERT_GE(layout.lines.size(), 1u);
+            for (const TextQuad& quad : layout.quads) {
+              EXPECT_TRUE(std::isfinite(quad.x0) && std::isfinite(quad.x1));
+              EXPECT_LE(quad.x0, quad.x1);
+              EXPECT_LE(quad.y0, quad.y1);
+            }
+          }
+        }
+      }
+    }
   }
 }
 
