@@ -1,7 +1,8 @@
 // Rich-text labels with the shipped font.
 //
 // ChangedLabel:          one label whose text changes every iteration (parse, shape, lay out); its glyphs
-//                        are already in the atlas after the first round of texts.
+//                        are already in the atlas after the first round of texts, and text no longer
+//                        than before is laid out in the buffers the label keeps (no heap allocation).
 // SteadyFrameTenLabels:  a runtime frame (the canvas layout pass included) with 10 labels that did not
 //                        change, their meshes asked for as a renderer would: no shaping, and there
 //                        should be no heap allocation.

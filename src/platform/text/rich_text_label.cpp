@@ -103,7 +103,7 @@ const TextLayout& RichTextLabel::Layout() const {
   TextStyle base;
   base.size = _fontSize;
   base.color = inputs.color;
-  ParseRichText(_text, base, _runs);
+  _parser.Parse(_text, base, _runs);
   // Tag sizes are canvas units like the label's own.
   for (TextRun& run : _runs) run.style.size *= scale.y;
   TextLayoutSettings settings;

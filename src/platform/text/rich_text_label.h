@@ -103,6 +103,7 @@ class RichTextLabel : public Graphic {
   mutable bool _reportedNoFont = false;
   mutable Inputs _laidOutFrom;
   mutable Ref<FontAsset> _defaultFont;
+  mutable RichTextParser _parser;
   mutable std::vector<TextRun> _runs;
   mutable TextLayouter _layouter;
   mutable TextLayout _layout;

@@ -7,11 +7,11 @@
 
 namespace Engine {
 
-namespace {
+namespace detail {
 
 enum class TagKind : std::uint8_t { Bold, Italic, Color, Size, Sprite };
 
-struct Tag {
+struct MarkupTag {
   std::size_t begin = 0;  // of '<'
   std::size_t end = 0;    // one past '>'
   TagKind kind = TagKind::Bold;
@@ -21,6 +21,13 @@ struct Tag {
   std::string_view sprite;
   int partner = -1;  // the matching tag's index; -1 for a tag shown as text
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::TagKind;
+using Tag = detail::MarkupTag;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -137,13 +144,19 @@ void PairTags(std::vector<Tag>& tags) {
   }
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
-  if (text.empty()) return;
-  if (!runs.empty() && runs.back().sprite.empty() && runs.back().style == style) {
-    runs.back().text += text;
+// Runs [0, count) are in use; those past it keep their strings' storage for the next parse.
+void Append(std::vector<TextRun>& runs, std::size_t& count, std::string_view text, std::string_view sprite,
+            const TextStyle& style) {
+  if (text.empty() && sprite.empty()) return;
+  if (sprite.empty() && count > 0 && runs[count - 1].sprite.empty() && runs[count - 1].style == style) {
+    runs[count - 1].text += text;
     return;
   }
-  runs.push_back({std::string(text), std::string(), style});
+  if (count == runs.size()) runs.emplace_back();
+  TextRun& run = runs[count++];
+  run.text.assign(text);
+  run.sprite.assign(sprite);
+  run.style = style;
 }
 
 // The style that the open tags (in opening order) make on top of base.
@@ -172,20 +185,25 @@ TextStyle StyleOf(const std::vector<const Tag*>& open, const TextStyle& base) {
 
 }  // namespace
 
-void ParseRichText(std::string_view markup, const TextStyle& base, std::vector<TextRun>& runs) {
-  runs.clear();
-  std::vector<Tag> tags;
+RichTextParser::RichTextParser() = default;
+RichTextParser::~RichTextParser() = default;
+
+void RichTextParser::Parse(std::string_view markup, const TextStyle& base, std::vector<TextRun>& runs) {
+  std::vector<Tag>& tags = _tags;
+  std::vector<const Tag*>& open = _open;
+  tags.clear();
+  open.clear();
   FindTags(markup, tags);
   PairTags(tags);
-  std::vector<const Tag*> open;
+  std::size_t count = 0;
   TextStyle style = base;
   std::size_t textStart = 0;
   for (const Tag& tag : tags) {
     if (tag.partner < 0) continue;
-    Append(runs, markup.substr(textStart, tag.begin - textStart), style);
+    Append(runs, count, markup.substr(textStart, tag.begin - textStart), {}, style);
     textStart = tag.end;
     if (tag.kind == TagKind::Sprite) {
-      runs.push_back({std::string(), std::string(tag.sprite), style});
+      Append(runs, count, {}, tag.sprite, style);
     } else if (tag.closing) {
       std::erase(open, &tags[tag.partner]);
     } else {
@@ -193,7 +211,13 @@ void ParseRichText(std::string_view markup, const TextStyle& base, std::vector<T
     }
     style = StyleOf(open, base);
   }
-  Append(runs, markup.substr(textStart), style);
+  Append(runs, count, markup.substr(textStart), {}, style);
+  runs.resize(count);
+}
+
+void ParseRichText(std::string_view markup, const TextStyle& base, std::vector<TextRun>& runs) {
+  RichTextParser parser;
+  parser.Parse(markup, base, runs);
 }
 
 }  // namespace Engine

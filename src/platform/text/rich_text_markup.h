@@ -30,8 +30,29 @@ struct TextRun {
   TextStyle style;
 };
 
-// Replaces runs with those of markup, styled on top of base; neighbouring text of the same style is
-// one run.
+namespace detail {
+struct MarkupTag;
+}
+
+// Reads markup into runs, keeping its own lists and the runs' strings between calls: text with no
+// more runs and tags than before is read again without allocating.
+class RichTextParser {
+ public:
+  RichTextParser();
+  ~RichTextParser();
+  RichTextParser(const RichTextParser&) = delete;
+  RichTextParser& operator=(const RichTextParser&) = delete;
+
+  // Replaces runs with those of markup, styled on top of base; neighbouring text of the same style
+  // is one run.
+  void Parse(std::string_view markup, const TextStyle& base, std::vector<TextRun>& runs);
+
+ private:
+  std::vector<detail::MarkupTag> _tags;
+  std::vector<const detail::MarkupTag*> _open;
+};
+
+// The same, with lists of its own.
 void ParseRichText(std::string_view markup, const TextStyle& base, std::vector<TextRun>& runs);
 
 }  // namespace Engine
