@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/core/fields.h"
+#include "platform/math/rect.h"
 #include "platform/math/vector4.h"
 #include "platform/ui/graphic.h"
 
