@@ -134,6 +134,19 @@ TEST_F(RichTextLabelTest, TextIsRasterizedAtItsSizeOnTheScreen) {
   EXPECT_NEAR(_label->Sizes().preferred.x, _label->Layout().contentWidth / 2.0f, 1e-3f);
 }
 
+TEST_F(RichTextLabelTest, InlineSpritesComeFromItsAtlas) {
+  _label->SetText("x<sprite name=coin>");
+  EXPECT_EQ(_label->Layout().quads.size(), 1u);
+  auto* atlas = _store.Load<Engine::SpriteAtlas>("ui/ui_atlas.json");
+  ASSERT_NE(atlas, nullptr);
+  _label->SetSpriteAtlas(atlas);
+  const Engine::TextLayout& layout = _label->Layout();
+  ASSERT_EQ(layout.quads.size(), 2u);
+  EXPECT_EQ(layout.quads[1].kind, Engine::TextQuad::Kind::Sprite);
+  EXPECT_FLOAT_EQ(layout.quads[1].u0, atlas->Find("coin")->uv.x);
+  EXPECT_EQ(_label->Mesh().QuadCount(), 2u);
+}
+
 TEST_F(RichTextLabelTest, NewTextShowsInTheQuads) {
   const std::size_t before = _label->Layout().quads.size();
   _label->SetText("Rank <b>12</b> of <color=#FFCC00>8</color>");

@@ -363,3 +363,26 @@ TEST(TextLayout, DegenerateRectanglesAndSizesLayOutWithoutFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLayout, GlyphBitmapsAreStoredTopRowFirst) {
+  // A "T" has its bar at the top: the first row of its region is ink across, the last only in the stem.
+  TextLayoutSettings settings;
+  settings.width = 1000.0f;
+  const TextLayout layout = LayOut("<size=40>T</size>", settings);
+  ASSERT_EQ(layout.quads.size(), 1u);
+  const TextQuad& quad = layout.quads[0];
+  const Engine::GlyphAtlas& atlas = TextTests::ShippedFont().Atlas();
+  const int size = atlas.PageSize();
+  const int x0 = static_cast<int>(quad.u0 * size + 0.5f), x1 = static_cast<int>(quad.u1 * size + 0.5f);
+  const int y0 = static_cast<int>(quad.v0 * size + 0.5f), y1 = static_cast<int>(quad.v1 * size + 0.5f);
+  auto inkInRow = [&](int y) {
+    int ink = 0;
+    for (int x = x0; x < x1; ++x) ink += atlas.Page(quad.page)[y * size + x] > 128 ? 1 : 0;
+    return ink;
+  };
+  EXPECT_GT(inkInRow(y0 + 1), 3 * inkInRow(y1 - 2));
+}
+
+}  // namespace
