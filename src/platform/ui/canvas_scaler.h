@@ -29,6 +29,19 @@ class CanvasScaler : public Component {
 
   // Screen pixels per canvas unit for this screen size; never zero or negative.
   float ScaleFor(Vector2 screenSize) const;
+
+ private:
+  // Every rect transform query below the canvas asks for the factor, so the last answer is kept
+  // with what it was computed from.
+  struct Cached {
+    CanvasScaleMode mode = CanvasScaleMode::ConstantPixelSize;
+    float scaleFactor = 0.0f;
+    Vector2 reference;
+    float match = 0.0f;
+    Vector2 screen;
+    float result = 0.0f;
+  };
+  mutable Cached _cached;
 };
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 
 namespace Engine {
 namespace {

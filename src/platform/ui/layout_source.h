@@ -1,7 +1,8 @@
 #pragma once
 // Something with an opinion on how big its rectangle should be, asked by layout groups and size
 // fitters: graphics (an image its sprite's size, a label its text's), layout groups (their
-// children's sum) and layout elements (authored values, which win).
+// children's sum) and layout elements (authored values, which win). Only components derived from
+// Graphic, LayoutGroup or LayoutElement are asked.
 
 #include "platform/math/vector2.h"
 

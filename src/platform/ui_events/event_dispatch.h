@@ -12,8 +12,8 @@ class EventDispatch {
   // Whether the component can receive events now (enabled, on an active object).
   static bool Receives(const Component& component) {
     if (!component.IsAlive() || !component.GetSceneObject()->IsActiveInHierarchy()) return false;
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
-    return behaviour == nullptr || behaviour->IsEnabled();
+    return !component.GetType().IsA(Behaviour::StaticType()) ||
+           static_cast<const Behaviour&>(component).IsEnabled();
   }
 
   template <class Handler>

@@ -53,8 +53,8 @@ EventSystem::~EventSystem() {
 EventSystem* EventSystem::Current() {
   Runtime* runtime = Runtime::TryCurrent();
   if (runtime == nullptr) return nullptr;
-  auto* systems = runtime->FindService<EventSystems>();
-  return systems != nullptr && !systems->list.empty() ? systems->list.back() : nullptr;
+  const auto& list = runtime->Service<EventSystems>().list;
+  return list.empty() ? nullptr : list.back();
 }
 
 void EventSystem::OnEnabled() {
@@ -67,6 +67,7 @@ void EventSystem::OnEnabled() {
 
 void EventSystem::OnDisabled() {
   Behaviour::OnDisabled();
+  // Found, not created: disabling may happen while the runtime is being torn down.
   if (auto* systems = Runtime::Current().FindService<EventSystems>()) std::erase(systems->list, this);
   Runtime::Current().RemoveSystem(_inputStep.get());
 }

@@ -13,7 +13,9 @@
 //                 handler under the pointer, then end drag;
 //   scroll        when the wheel moved, to the nearest scroll handler under the pointer.
 // Up to kMaxPointers pointers are tracked at once, each with its own record. The last enabled
-// event system is the current one; only it takes pointers.
+// event system is the current one; only it takes pointers. Canvas groups that block raycasts hide
+// their subtree; a group's interactable flag is for the receiving components to read
+// (CanvasGroup::StateAt), events are delivered regardless.
 
 #include <array>
 #include <cstdint>
