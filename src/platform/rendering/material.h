@@ -1,6 +1,6 @@
 #pragma once
 // A surface look, authored as a data asset: a base colour, lit by the scene's sun and ambient unless
-// unlit, optionally multiplied by the mesh's vertex colours.
+// unlit, optionally multiplied by the mesh's vertex colours, opaque or blended by its alpha.
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
@@ -14,11 +14,14 @@ class Material : public Asset {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   bool unlit = false;
   bool useVertexColors = false;
+  // Blended over what lies behind by the colour's alpha.
+  bool transparent = false;
 
   static void DeclareFields(Fields<Material>& f) {
     f.Add("color", &Material::color);
     f.Add("unlit", &Material::unlit);
     f.Add("useVertexColors", &Material::useVertexColors);
+    f.Add("transparent", &Material::transparent);
   }
 };
 

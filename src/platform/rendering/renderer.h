@@ -28,10 +28,17 @@ class Renderer : public Component {
   // A copy: edit it, then hand it back with SetMaterials.
   std::vector<Ref<Material>> Materials() const { return materials; }
   void SetMaterials(const std::vector<Ref<Material>>& list) { materials = list; }
+  // Whether a shape of it lay inside the main camera's view at the last culling pass, which runs
+  // every frame whether or not a picture is drawn.
+  bool IsVisible() const { return _visible; }
+  void SetVisible(bool visible) { _visible = visible; }
   // The material of a slot; null for an empty slot or one past the end.
   Material* GetMaterial(int slot) const {
     return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[slot].Get() : nullptr;
   }
+
+ private:
+  bool _visible = false;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include "platform/rendering/material.h"
 #include "platform/rendering/material_slot.h"
 #include "platform/rendering/mesh.h"
+#include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/renderer.h"
 
 namespace Engine {
@@ -15,6 +16,11 @@ void RegisterPlatformRenderingTypes() {
   TypeRegistry::Register<Mesh>();
   TypeRegistry::Register<MaterialSlot>();
   TypeRegistry::Register<Renderer>();
+  TypeRegistry::Register<RendererFeature>();
+  TypeRegistry::Register<FogRendererFeature>();
+  TypeRegistry::Register<RendererData>();
+  TypeRegistry::Register<RenderPipelineAsset>();
+  TypeRegistry::Register<ForwardRenderPipelineAsset>();
 }
 
 }  // namespace Engine

@@ -13,9 +13,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics_scene/collider.h"
-#include "platform/placeholders/render_pipeline.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/render_environment.h"
+#include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/terrain_scene/terrain.h"
 
@@ -45,6 +45,14 @@ class PictureTest : public ::testing::Test {
   Rgb Pixel(int x, int y) const {
     const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+
+  // The pixel a world point lands on.
+  static void Project(RenderView view, Vector3 world, int& x, int& y) {
+    view.aspect = static_cast<float>(kWidth) / kHeight;
+    Vector4 clip = view.ViewProjectionMatrix() * Vector4{world.x, world.y, world.z, 1.0f};
+    x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+    y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight);
   }
 
   void RenderFrom(const RenderView& view) {
@@ -172,6 +180,20 @@ TEST_F(PictureTest, FogMovesDistantGroundTowardTheFogColourOnlyWhenOn) {
   }
 }
 
+TEST_F(PictureTest, TheScenesFogColourWinsOverTheFeaturesOwn) {
+  const Color ground{0.2f, 0.6f, 0.2f, 1.0f};
+  const Color sceneFog{0.95f, 0.85f, 0.6f, 1.0f};
+  AddGround(NewMaterial(ground, true));
+  SetEnvironment({}, {});
+  FindFirstOfType<RenderEnvironment>()->settings.fogColor = sceneFog;
+  UseFog({0.9f, 0.3f, 0.9f, 1.0f}, 5.0f, 12.0f, true);
+  RenderView view;
+  view.position = {0, 2, 1};
+  view.rotation = Quaternion::Euler(5, 0, 0);
+  RenderFrom(view);
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), sceneFog), 0.1f);
+}
+
 TEST_F(PictureTest, SkyShowsTheHorizonColourLevelAndTheTopColourOverhead) {
   struct Theme {
     const char* name;
@@ -222,6 +244,36 @@ TEST_F(PictureTest, SunLightsTheFacesTurnedToIt) {
   Rgb shaded = Pixel(kWidth / 2, kHeight / 2);
   EXPECT_NEAR(lit.r, 1.0f, 0.02f);
   EXPECT_NEAR(shaded.r, 0.2f, 0.02f);
+}
+
+TEST_F(PictureTest, ASunShadowDarkensTheGroundUnderABoxOnly) {
+  SceneObject* environment = SceneObject::Create("environment");
+  auto& settings = environment->AddComponent<RenderEnvironment>()->settings;
+  settings.sunRotation = {90, 0, 0};  // straight down, so the shadow lies right under the box
+  settings.sunColor = Color::White;
+  settings.sunIntensity = 0.8f;
+  settings.ambientIntensity = 0.3f;
+  settings.skyTopColor = settings.groundColor = Color::White;
+  AddGround(NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}, false));
+  SceneObject* box = AddBox({0, 1.5f, 10}, {1, 1, 1}, NewMaterial(Color::Red, false));
+  RenderView view;
+  view.position = {0, 4, 0};
+  view.rotation = Quaternion::LookRotation(Vector3{0, 0, 10} - view.position);
+  int underX, underY, asideX, asideY;
+  Project(view, {0, 0, 10}, underX, underY);
+  Project(view, {2, 0, 10}, asideX, asideY);
+
+  RenderFrom(view);
+  Rgb under = Pixel(underX, underY), aside = Pixel(asideX, asideY);
+  // Lit ground is ambient plus sun (0.8 * (0.3 + 0.8)); the shadow leaves the ambient alone.
+  EXPECT_GT(aside.g, 0.8f);
+  EXPECT_LT(under.g, aside.g - 0.4f);
+  EXPECT_NEAR(under.g, 0.8f * 0.3f, 0.06f);
+
+  // The same ground is lit once the box is gone from there.
+  box->GetTransform()->SetPosition({30, 1.5f, 60});
+  RenderFrom(view);
+  EXPECT_NEAR(Pixel(underX, underY).g, aside.g, 0.03f);
 }
 
 }  // namespace
