@@ -53,7 +53,7 @@ struct MainViewSearch {
 
 }  // namespace
 
-bool FindMainView(RenderView& view, Color* clearColor) {
+bool FindMainView(RenderView& view, Color* clearColor, Camera** camera) {
   Runtime* runtime = Runtime::TryCurrent();
   if (!runtime) return false;
   MainViewSearch search;
@@ -62,6 +62,7 @@ bool FindMainView(RenderView& view, Color* clearColor) {
     for (SceneObject* root : scene->Roots()) search.Visit(*root);
   }
   Transform* transform = search.brain;
+  if (camera) *camera = search.chosen;
   if (Camera* chosen = search.chosen) {
     transform = chosen->GetTransform();
     view.fieldOfView = chosen->fieldOfView;

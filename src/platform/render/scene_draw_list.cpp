@@ -97,11 +97,9 @@ bool SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Mate
     item.vertexColors = material->useVertexColors && !mesh.colors.empty();
     item.transparent = material->transparent;
   }
-  // A see-through surface shows its inside, and a faint one casts no shadow worth drawing.
-  if (item.transparent) {
-    item.closed = false;
-    item.castsShadow = false;
-  }
+  // A faint surface casts no shadow worth drawing; a closed one still hides its back faces, so it
+  // is blended once, not twice.
+  if (item.transparent) item.castsShadow = false;
   _items.push_back(item);
   return true;
 }
@@ -192,38 +190,49 @@ bool SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
   return any;
 }
 
-void SceneDrawList::Visit(SceneObject& object, const Frustum& frustum) {
+bool SceneDrawList::AddLook(const Renderer& look, const Frustum& frustum) {
+  const SceneObject& object = *look.GetSceneObject();
+  if (const auto* terrain = object.GetComponent<Terrain>())
+    return terrain->IsAlive() && AddTerrain(*terrain, frustum);
+  if (const Mesh* mesh = look.mesh.Get()) return AddMesh(*mesh, look, frustum);
+  _colliders.clear();
+  object.GetComponents(_colliders);
+  if (_colliders.empty())
+    if (Transform* parent = look.GetTransform()->GetParent()) CollectDressedColliders(*parent, _colliders);
+  bool visible = false;
+  for (Collider* collider : _colliders) visible |= AddColliderShape(*collider, look, frustum);
+  return visible;
+}
+
+void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
   if (!object.IsActiveInHierarchy()) return;
   for (const auto& component : object.GetComponentList()) {
     if (!component->IsAlive()) continue;
     const TypeInfo& type = component->GetType();
     if (type.IsA<Terrain>()) {
-      bool visible = AddTerrain(static_cast<const Terrain&>(*component), frustum);
-      if (auto* look = object.GetComponent<Renderer>()) _visibility.push_back({look, visible});
-    } else if (type.IsA<Renderer>()) {
-      auto& look = static_cast<Renderer&>(*component);
-      if (object.GetComponent<Terrain>()) continue;  // drawn as the terrain's look
-      if (const Mesh* mesh = look.mesh.Get()) {
-        _visibility.push_back({&look, AddMesh(*mesh, look, frustum)});
-        continue;
-      }
-      _colliders.clear();
-      object.GetComponents(_colliders);
-      if (_colliders.empty())
-        if (Transform* parent = look.GetTransform()->GetParent())
-          CollectDressedColliders(*parent, _colliders);
-      bool visible = false;
-      for (Collider* collider : _colliders) visible |= AddColliderShape(*collider, look, frustum);
-      _visibility.push_back({&look, visible});
+      AddTerrain(static_cast<const Terrain&>(*component), frustum);
+    } else if (type.IsA<Renderer>() && !object.GetComponent<Terrain>()) {  // a terrain's is its look
+      AddLook(static_cast<const Renderer&>(*component), frustum);
     }
   }
   for (Transform* child : object.GetTransform()->GetChildren()) Visit(*child->GetSceneObject(), frustum);
 }
 
+bool SceneDrawList::Sees(const Renderer& look, const Frustum& frustum) {
+  const std::size_t kept = _items.size();
+  const int culled = _culled;
+  const GatherDetail detail = _detail;
+  _detail = GatherDetail::VisibilityOnly;
+  const bool visible = AddLook(look, frustum);
+  _items.resize(kept);
+  _culled = culled;
+  _detail = detail;
+  return visible;
+}
+
 void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   _items.clear();
   _batches.clear();
-  _visibility.clear();
   _culled = 0;
   _detail = detail;
   Runtime* runtime = Runtime::TryCurrent();
@@ -231,7 +240,7 @@ void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   // Walked here rather than searched by type, which would allocate on every frame.
   for (const auto& scene : runtime->Scenes()) {
     if (scene->IsHidden()) continue;
-    for (SceneObject* root : scene->Roots()) Visit(*root, frustum);
+    for (const SceneObject* root : scene->Roots()) Visit(*root, frustum);
   }
 }
 

@@ -43,12 +43,6 @@ struct DrawBatch {
   int count = 0;
 };
 
-// Whether each renderer met in the last gather had any shape inside the frustum.
-struct RendererVisibility {
-  Renderer* renderer = nullptr;
-  bool visible = false;
-};
-
 // What a gather builds: a picture needs the terrain's triangles, visibility only its bounds.
 enum class GatherDetail { Picture, VisibilityOnly };
 
@@ -67,14 +61,17 @@ class SceneDrawList {
   void Sort(Vector3 viewPosition);
   const std::vector<DrawItem>& Items() const { return _items; }
   const std::vector<DrawBatch>& Batches() const { return _batches; }
-  const std::vector<RendererVisibility>& Visibility() const { return _visibility; }
+  // Whether a shape the renderer draws lies inside the frustum, as a gather would find; the items
+  // stay as they are.
+  bool Sees(const Renderer& look, const Frustum& frustum);
   // Candidates left out by the frustum in the last gather.
   int CulledCount() const { return _culled; }
   // Changes whenever a cached mesh was rebuilt or dropped, so uploaded copies can be refreshed.
   std::uint64_t MeshGeneration() const { return _generation; }
 
  private:
-  void Visit(SceneObject& object, const Frustum& frustum);
+  void Visit(const SceneObject& object, const Frustum& frustum);
+  bool AddLook(const Renderer& look, const Frustum& frustum);
   bool AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
   bool AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
   bool AddTerrain(const Terrain& terrain, const Frustum& frustum);
@@ -99,7 +96,6 @@ class SceneDrawList {
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
   std::vector<DrawBatch> _batches;
-  std::vector<RendererVisibility> _visibility;
   std::vector<Collider*> _colliders;
   GatherDetail _detail = GatherDetail::Picture;
   int _culled = 0;

@@ -57,20 +57,15 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-// Four filtered taps around the point (each already a 2 x 2 comparison), so edges are soft.
-float SunVisibility(vec3 n) {
-  if (!uShadows) return 1.0;
+// One filtered tap: the map's linear comparison blends the four nearest texels' results, which
+// softens edges at a quarter of the cost of four taps on a software rasterizer.
+float SunVisibility(float facing) {
+  if (!uShadows || facing <= 0.0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
   // Surfaces turned away from the sun need more bias to keep clear of their own depth.
-  float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
-  p.z -= uShadowTexel * (0.5 + 1.5 * slope);
-  float lit = 0.0;
-  lit += texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, uShadowTexel, 0.0));
-  lit += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * vec3(uShadowTexel, uShadowTexel, 0.0));
-  lit += texture(uShadowMap, p + vec3(-0.5, 0.5, 0.0) * vec3(uShadowTexel, uShadowTexel, 0.0));
-  lit += texture(uShadowMap, p + vec3(0.5, 0.5, 0.0) * vec3(uShadowTexel, uShadowTexel, 0.0));
-  return lit * 0.25;
+  p.z -= uShadowTexel * (0.5 + 1.5 * (1.0 - facing));
+  return texture(uShadowMap, p);
 }
 
 void main() {
@@ -81,7 +76,8 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    vec3 sun = max(dot(n, -uSunDirection), 0.0) * uSunColor * SunVisibility(n);
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    vec3 sun = facing * uSunColor * SunVisibility(facing);
     color = base.rgb * (ambient + sun);
   }
   if (uFog) {

@@ -1,16 +1,26 @@
 #include "platform/render/visibility_system.h"
 
+#include "platform/camera/camera.h"
 #include "platform/camera/camera_system.h"
+#include "platform/core/transform.h"
 #include "platform/rendering/renderer.h"
 
 namespace Engine {
+namespace {
 
+bool SeenByCurrentRuntime(const Renderer& renderer) {
+  VisibilitySystem* system = VisibilitySystem::Find();
+  return system != nullptr && system->Sees(renderer);
+}
+
+}  // namespace
+
+// Right after the cameras moved, the frame's view is new; it is worked out when first asked.
 class VisibilitySystem::FrameSystem final : public EngineSystem {
  public:
   explicit FrameSystem(VisibilitySystem& owner) : _owner(owner) {}
-  // Right after the cameras, so this frame's pose decides.
   int Order() const override { return CameraSystem::kOrder + 1; }
-  void OnRender() override { _owner.Update(); }
+  void OnRender() override { _owner._stale = true; }
 
  private:
   VisibilitySystem& _owner;
@@ -18,6 +28,7 @@ class VisibilitySystem::FrameSystem final : public EngineSystem {
 
 VisibilitySystem::VisibilitySystem() : _frameSystem(std::make_unique<FrameSystem>(*this)) {
   Runtime::Current().AddSystem(_frameSystem.get());
+  Renderer::SetVisibilityTest(SeenByCurrentRuntime);
 }
 
 VisibilitySystem::~VisibilitySystem() {
@@ -26,28 +37,49 @@ VisibilitySystem::~VisibilitySystem() {
 
 VisibilitySystem& VisibilitySystem::Get() { return Runtime::Current().Service<VisibilitySystem>(); }
 
-void VisibilitySystem::SetAspect(float aspect) {
-  if (aspect > 0.0f) _aspect = aspect;
+VisibilitySystem* VisibilitySystem::Find() {
+  Runtime* runtime = Runtime::TryCurrent();
+  return runtime != nullptr ? runtime->FindService<VisibilitySystem>() : nullptr;
 }
 
-bool VisibilitySystem::LastView(RenderView& view) const {
+void VisibilitySystem::SetAspect(float aspect) {
+  if (aspect > 0.0f && aspect != _aspect) {
+    _aspect = aspect;
+    _stale = true;
+  }
+}
+
+void VisibilitySystem::Refresh() {
+  if (!_stale) return;
+  _stale = false;
+  _view = RenderView{};
+  // The main camera of the last frame is looked for again only when it stopped being one.
+  Camera* camera = _camera.Get();
+  if (camera != nullptr && camera->IsActiveAndEnabled() && camera->isMain) {
+    const Transform* transform = camera->GetTransform();
+    _view.position = transform->GetPosition();
+    _view.rotation = transform->GetRotation();
+    _view.fieldOfView = camera->fieldOfView;
+    _view.nearPlane = camera->nearClipPlane;
+    _view.farPlane = camera->farClipPlane;
+    _hasView = true;
+  } else {
+    _hasView = FindMainView(_view, nullptr, &camera);
+    _camera = camera;
+  }
+  _view.aspect = _aspect;
+  if (_hasView) _frustum = Frustum::FromViewProjection(_view.ViewProjectionMatrix());
+}
+
+bool VisibilitySystem::Sees(const Renderer& renderer) {
+  Refresh();
+  return _hasView && _draws.Sees(renderer, _frustum);
+}
+
+bool VisibilitySystem::CurrentView(RenderView& view) {
+  Refresh();
   if (_hasView) view = _view;
   return _hasView;
-}
-
-void VisibilitySystem::Update() {
-  _view = RenderView{};
-  _hasView = FindMainView(_view);
-  _view.aspect = _aspect;
-  if (!_hasView) {
-    // Nothing is seen without an eye: an empty frustum culls every shape.
-    Frustum none;
-    for (Plane& plane : none.planes) plane = {Vector3::Up, -1e30f};
-    _draws.Gather(none, GatherDetail::VisibilityOnly);
-  } else {
-    _draws.Gather(Frustum::FromViewProjection(_view.ViewProjectionMatrix()), GatherDetail::VisibilityOnly);
-  }
-  for (const RendererVisibility& entry : _draws.Visibility()) entry.renderer->SetVisible(entry.visible);
 }
 
 }  // namespace Engine

@@ -109,6 +109,7 @@ class PictureTest : public ::testing::Test {
   std::unique_ptr<OffscreenRenderer> renderer;
   std::vector<std::uint8_t> pixels;
   std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<Mesh>> meshes;
   std::unique_ptr<FogRendererFeature> fog;
   std::unique_ptr<RendererData> data;
   std::unique_ptr<ForwardRenderPipelineAsset> pipeline;
@@ -274,6 +275,50 @@ TEST_F(PictureTest, ASunShadowDarkensTheGroundUnderABoxOnly) {
   box->GetTransform()->SetPosition({30, 1.5f, 60});
   RenderFrom(view);
   EXPECT_NEAR(Pixel(underX, underY).g, aside.g, 0.03f);
+}
+
+TEST_F(PictureTest, TransparentShapesBlendOverWhatLiesBehindWhicheverOrderTheyAreWalkedIn) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  const Color blue{0.1f, 0.1f, 0.9f, 0.5f};
+  for (bool glassFirst : {true, false}) {
+    SCOPED_TRACE(glassFirst ? "glass walked first" : "glass walked last");
+    Material* glass = NewMaterial(blue, true);
+    glass->transparent = true;
+    SceneObject* front = glassFirst ? AddBox({0, 0, 5}, {2, 2, 0.1f}, glass) : nullptr;
+    SceneObject* back = AddBox({0, 0, 10}, {8, 8, 1}, NewMaterial(red, true));
+    if (!glassFirst) front = AddBox({0, 0, 5}, {2, 2, 0.1f}, glass);
+    RenderFrom(RenderView{});
+    // Half the glass over the red: 0.5 * 0.1 + 0.5 * 0.9 and so on.
+    const Color blended{0.5f, 0.1f, 0.5f, 1.0f};
+    EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), blended), 0.05f);
+    // Beside the glass the red shows as it is.
+    EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2 + kHeight / 5), red), 0.05f);
+    DestroyImmediate(front);
+    DestroyImmediate(back);
+  }
+}
+
+TEST_F(PictureTest, FromInsideAClosedShapeItsBackFacesAreNotDrawnButAPlaneShowsBothSides) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  SetEnvironment(Color::White, Color::White);
+  SceneObject* shell = AddBox({0, 0, 0}, {10, 10, 10}, NewMaterial(red, true));
+  RenderFrom(RenderView{});
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), Color::White), 0.03f) << "the sky shows through";
+  DestroyImmediate(shell);
+
+  // A plane seen from below: open shapes keep both faces.
+  meshes.push_back(std::make_unique<Mesh>());
+  meshes.back()->shape = MeshShape::Plane;
+  meshes.back()->size = {20, 1, 20};
+  SceneObject* roof = SceneObject::Create("roof");
+  roof->GetTransform()->SetPosition({0, 2, 5});
+  Renderer* look = roof->AddComponent<Renderer>();
+  look->materials = {Ref<Material>(NewMaterial(red, true))};
+  look->mesh = Ref<Mesh>(meshes.back().get());
+  RenderView up;
+  up.rotation = Quaternion::Euler(-60, 0, 0);
+  RenderFrom(up);
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), red), 0.03f);
 }
 
 }  // namespace
