@@ -367,14 +367,22 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(gpu.skyProgram);
-  SetMatrix(gpu.sky.inverseViewProjection, viewProjection.Inverse());
-  glUniform3f(gpu.sky.camera, view.position.x, view.position.y, view.position.z);
-  SetColor(gpu.sky.top, env.skyTopColor);
-  SetColor(gpu.sky.horizon, env.skyHorizonColor);
-  glBindVertexArray(gpu.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // After the opaque shapes, on the far plane, so it shades only the pixels they left uncovered;
+  // before the transparent ones, which blend over it.
+  auto drawSky = [&] {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(gpu.skyProgram);
+    SetMatrix(gpu.sky.inverseViewProjection, viewProjection.Inverse());
+    glUniform3f(gpu.sky.camera, view.position.x, view.position.y, view.position.z);
+    SetColor(gpu.sky.top, env.skyTopColor);
+    SetColor(gpu.sky.horizon, env.skyHorizonColor);
+    glBindVertexArray(gpu.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glUseProgram(gpu.program);
+  };
 
   glEnable(GL_DEPTH_TEST);
   glUseProgram(gpu.program);
@@ -406,6 +414,7 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   for (const DrawBatch& batch : _draws.Batches()) {
     const DrawItem& item = items[batch.first];
     if (item.transparent && !blending) {
+      drawSky();
       // Behind the opaque scene, and without hiding one another's far sides.
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -421,6 +430,7 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
     glUniform1i(gpu.u.vertexColors, item.vertexColors ? 1 : 0);
     draw(batch, stats.drawCalls, stats.triangles);
   }
+  if (!blending) drawSky();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
