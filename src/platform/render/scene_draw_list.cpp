@@ -164,6 +164,7 @@ bool SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustu
 
 bool SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
   const TerrainData& data = terrain.Data();
+  if (_detail == GatherDetail::ShadowCasters) return false;
   if (_detail == GatherDetail::VisibilityOnly) {
     const Vector3 size = data.Size();
     const Bounds whole = Bounds::FromMinMax(data.Position(), data.Position() + size);

@@ -43,8 +43,9 @@ struct DrawBatch {
   int count = 0;
 };
 
-// What a gather builds: a picture needs the terrain's triangles, visibility only its bounds.
-enum class GatherDetail { Picture, VisibilityOnly };
+// What a gather builds: a picture needs the terrain's triangles, visibility only its bounds, and
+// the sun's shadow pass no terrain at all (the ground casts none).
+enum class GatherDetail { Picture, VisibilityOnly, ShadowCasters };
 
 // Orders draws so that state changes are few: opaque by look and mesh, then transparent back to
 // front (farthest first), so blending sees what lies behind.

@@ -236,10 +236,13 @@ struct SceneRenderer::Gpu {
                             reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
   }
 
-  void UploadInstances(const std::vector<DrawItem>& items) {
-    instances.resize(items.size() * kInstanceFloats);
+  // The picture's items, then the shadow casters', in one buffer.
+  void UploadInstances(const std::vector<DrawItem>& items, const std::vector<DrawItem>& casters) {
+    instances.resize((items.size() + casters.size()) * kInstanceFloats);
     for (std::size_t i = 0; i < items.size(); ++i)
       WriteInstance(items[i].model, &instances[i * kInstanceFloats]);
+    for (std::size_t i = 0; i < casters.size(); ++i)
+      WriteInstance(casters[i].model, &instances[(items.size() + i) * kInstanceFloats]);
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     if (bytes > instanceCapacity) {
@@ -323,29 +326,34 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   const Matrix4x4 viewProjection = view.ViewProjectionMatrix();
   _draws.Gather(Frustum::FromViewProjection(viewProjection));
   _draws.Sort(view.position);
-  if (_draws.MeshGeneration() != gpu.meshGeneration) {
-    gpu.DropMeshes();
-    gpu.meshGeneration = _draws.MeshGeneration();
-  }
   const EnvironmentSettings env = ActiveEnvironment();
   const FogSettings* fog = ActiveFog();
   const Vector3 sun = (Quaternion::Euler(env.sunRotation) * Vector3::Forward).Normalized();
   const ShadowView shadow = FitShadowView(view, sun, kShadowDistance, kShadowResolution, kShadowCasterReach);
+  // Casters are culled by the sun's own volume: a tree just out of view still shades the ground in it.
+  _casters.Gather(Frustum::FromViewProjection(shadow.viewProjection), GatherDetail::ShadowCasters);
+  _casters.Sort(view.position);
+  const std::uint64_t generation = _draws.MeshGeneration() + _casters.MeshGeneration();
+  if (generation != gpu.meshGeneration) {
+    gpu.DropMeshes();
+    gpu.meshGeneration = generation;
+  }
   const std::vector<DrawItem>& items = _draws.Items();
-  gpu.UploadInstances(items);
+  const std::vector<DrawItem>& casters = _casters.Items();
+  gpu.UploadInstances(items, casters);
 
   FrameStats stats;
   stats.culled = _draws.CulledCount();
-  auto draw = [&](const DrawBatch& batch, int& drawCalls, int& triangles) {
-    const GpuMesh& mesh = gpu.Upload(*items[batch.first].mesh);
+  auto draw = [&](const DrawItem& first, int instance, int count, int& drawCalls, int& triangles) {
+    const GpuMesh& mesh = gpu.Upload(*first.mesh);
     glBindVertexArray(mesh.vao);
-    gpu.BindInstances(batch.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    gpu.BindInstances(instance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls;
-    triangles += mesh.indexCount / 3 * batch.count;
+    triangles += mesh.indexCount / 3 * count;
   };
 
-  // The sun's depth from the casters in view; both faces, since thin parts have no back to them.
+  // The sun's depth from its casters; both faces, since thin parts have no back to them.
   glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
   glViewport(0, 0, kShadowResolution, kShadowResolution);
   glDisable(GL_BLEND);
@@ -358,8 +366,11 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(gpu.shadowProgram);
   SetMatrix(gpu.shadowViewProjection, shadow.viewProjection);
-  for (const DrawBatch& batch : _draws.Batches())
-    if (items[batch.first].castsShadow) draw(batch, stats.shadowDrawCalls, stats.shadowTriangles);
+  const int casterBase = static_cast<int>(items.size());
+  for (const DrawBatch& batch : _casters.Batches())
+    if (casters[batch.first].castsShadow)
+      draw(casters[batch.first], casterBase + batch.first, batch.count, stats.shadowDrawCalls,
+           stats.shadowTriangles);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -428,7 +439,7 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
     glUniform4f(gpu.u.color, item.color.r, item.color.g, item.color.b, item.color.a);
     glUniform1i(gpu.u.lit, item.lit ? 1 : 0);
     glUniform1i(gpu.u.vertexColors, item.vertexColors ? 1 : 0);
-    draw(batch, stats.drawCalls, stats.triangles);
+    draw(item, batch.first, batch.count, stats.drawCalls, stats.triangles);
   }
   if (!blending) drawSky();
   glDepthMask(GL_TRUE);

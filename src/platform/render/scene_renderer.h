@@ -50,6 +50,7 @@ class SceneRenderer {
 
   std::unique_ptr<Gpu> _gpu;
   SceneDrawList _draws;
+  SceneDrawList _casters;
 };
 
 // The fog the current render pipeline asks for: its first renderer data's feature at index 0 when

@@ -277,6 +277,28 @@ TEST_F(PictureTest, ASunShadowDarkensTheGroundUnderABoxOnly) {
   EXPECT_NEAR(Pixel(underX, underY).g, aside.g, 0.03f);
 }
 
+TEST_F(PictureTest, AShapeOutOfViewStillCastsItsShadowIntoIt) {
+  SceneObject* environment = SceneObject::Create("environment");
+  auto& settings = environment->AddComponent<RenderEnvironment>()->settings;
+  settings.sunRotation = {45, 90, 0};  // down and toward +x at 45 degrees
+  settings.sunColor = Color::White;
+  settings.skyTopColor = settings.groundColor = Color::White;
+  AddGround(NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}, false));
+  // 38 degrees left of a view 18 degrees wide each way; its shadow falls 6 to the right of it.
+  AddBox({-8, 6, 10}, {1, 1, 1}, NewMaterial(Color::Red, false));
+  RenderView view;
+  view.position = {0, 4, 0};
+  view.rotation = Quaternion::LookRotation(Vector3{0, 0, 10} - view.position);
+  int shadowX, shadowY, litX, litY;
+  Project(view, {-2, 0, 10}, shadowX, shadowY);
+  Project(view, {2, 0, 10}, litX, litY);
+  FrameStats stats = renderer->Render(view);
+  renderer->ReadPixels(pixels);
+  EXPECT_EQ(stats.culled, 1) << "the box itself is out of view";
+  EXPECT_EQ(stats.shadowDrawCalls, 1);
+  EXPECT_LT(Pixel(shadowX, shadowY).g, Pixel(litX, litY).g - 0.3f);
+}
+
 TEST_F(PictureTest, TransparentShapesBlendOverWhatLiesBehindWhicheverOrderTheyAreWalkedIn) {
   const Color red{0.9f, 0.1f, 0.1f, 1.0f};
   const Color blue{0.1f, 0.1f, 0.9f, 0.5f};
