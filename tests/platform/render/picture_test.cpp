@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -143,6 +144,56 @@ TEST_F(PictureTest, BoxCoversTheRegionItsProjectionPredicts) {
   }
   EXPECT_EQ(insideWrong, 0) << "box region " << left << ".." << right << " x " << top << ".." << bottom;
   EXPECT_EQ(outsideRed, 0);
+}
+
+TEST_F(PictureTest, ARacersFigureCoversTheRegionItsPartsProjectTo) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  // A look with no shapes of its own dressing its siblings, as a racer's does: a capsule body and
+  // a sphere head, off centre so a flipped axis shows.
+  SceneObject* racer = SceneObject::Create("racer");
+  racer->GetTransform()->SetPosition({0.8f, -1.0f, 6.0f});
+  auto child = [&](const char* name, Vector3 local) {
+    SceneObject* part = SceneObject::Create(name);
+    part->GetTransform()->SetParent(racer->GetTransform());
+    part->GetTransform()->SetLocalPosition(local);
+    return part;
+  };
+  child("Look", {})->AddComponent<Renderer>()->materials = {Ref<Material>(NewMaterial(red, true))};
+  auto* body = child("Body", {0, 1.0f, 0})->AddComponent<CapsuleCollider>();
+  body->radius = 0.3f;
+  body->height = 1.2f;
+  child("Head", {0, 1.9f, 0})->AddComponent<SphereCollider>()->radius = 0.25f;
+  RenderView view;
+  RenderFrom(view);
+
+  // Points on the front of each part land on red pixels.
+  for (Vector3 point : {Vector3{0.8f, -0.3f, 5.7f}, Vector3{0.8f, 0.0f, 5.7f}, Vector3{0.8f, 0.3f, 5.7f},
+                        Vector3{0.8f, 0.9f, 5.75f}}) {
+    int x, y;
+    Project(view, point, x, y);
+    EXPECT_LT(Difference(Pixel(x, y), red), 0.1f) << point.y;
+  }
+  // Nothing red lies outside the projection of the figure's box (x 0.5..1.1, y -0.6..1.15, z 5.7..6.3).
+  int left = kWidth, right = 0, top = kHeight, bottom = 0;
+  for (float x : {0.5f, 1.1f})
+    for (float y : {-0.6f, 1.15f})
+      for (float z : {5.7f, 6.3f}) {
+        int px, py;
+        Project(view, {x, y, z}, px, py);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+  int outsideRed = 0, insideRed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool isRed = Difference(Pixel(x, y), red) < 0.1f;
+      const bool inside = x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1;
+      outsideRed += isRed && !inside;
+      insideRed += isRed && inside;
+    }
+  EXPECT_EQ(outsideRed, 0);
+  // The silhouette fills most of its box: a capsule and a ball leave only the corners.
+  EXPECT_GT(insideRed, (right - left) * (bottom - top) / 2);
 }
 
 TEST_F(PictureTest, BoxOutsideTheViewIsCulledAndDrawsNothing) {
