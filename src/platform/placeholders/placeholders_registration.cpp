@@ -5,7 +5,6 @@
 #include "platform/placeholders/particle_system.h"
 #include "platform/placeholders/physics_material.h"
 #include "platform/placeholders/timeline_player.h"
-#include "platform/rendering/render_pipeline.h"
 
 namespace Engine {
 
