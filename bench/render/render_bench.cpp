@@ -1,10 +1,12 @@
 // Pictures of the default level's race, 10 s in, from behind the player's racer, on the offscreen
 // renderer (Mesa's llvmpipe with LP_NUM_THREADS=2 unless the environment says otherwise):
 //
-//   BM_RenderFrame/W/H   a whole frame at W x H: gathering, culling, drawing and waiting for the
-//                        picture; reports draw calls and triangles per frame and heap allocations
+//   BM_RenderFrame/W/H   a whole frame at W x H: gathering, culling, sorting, the sun's shadow pass,
+//                        drawing and waiting for the picture; reports draw calls and triangles per
+//                        frame (the picture's pass and the shadow pass apart) and heap allocations
 //                        per steady frame.
-//   BM_GatherAndCull     the CPU side alone: gathering what the scenes hold and culling it.
+//   BM_GatherAndCull     the CPU side before submission: gathering what the scenes hold, culling it,
+//                        sorting it and grouping it into instanced batches.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,8 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = stats.triangles;
   state.counters["culled"] = stats.culled;
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["shadow_triangles"] = stats.shadowTriangles;
   state.counters["allocs_per_frame"] = steadyAllocations / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RenderFrame)->Args({540, 960})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -70,12 +74,15 @@ void BM_GatherAndCull(benchmark::State& state) {
   const Engine::Frustum frustum = Engine::Frustum::FromViewProjection(view.ViewProjectionMatrix());
   Engine::SceneDrawList draws;
   draws.Gather(frustum);  // builds the terrain's meshes once
+  draws.Sort(view.position);
   const std::uint64_t allocationsBefore = HeapAllocationCount();
   for (auto _ : state) {
     draws.Gather(frustum);
-    benchmark::DoNotOptimize(draws.Items().data());
+    draws.Sort(view.position);
+    benchmark::DoNotOptimize(draws.Batches().data());
   }
   state.counters["items"] = static_cast<double>(draws.Items().size());
+  state.counters["batches"] = static_cast<double>(draws.Batches().size());
   state.counters["culled"] = draws.CulledCount();
   state.counters["allocs_per_gather"] = static_cast<double>(HeapAllocationCount() - allocationsBefore) /
                                         static_cast<double>(state.iterations());

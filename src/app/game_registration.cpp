@@ -14,6 +14,7 @@
 #include "platform/physics_scene/physics_scene_registration.h"
 #include "platform/placeholders/placeholders_registration.h"
 #include "platform/render/render_registration.h"
+#include "platform/render/visibility_system.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
 #include "race/race_registration.h"
@@ -52,6 +53,8 @@ void RegisterGame() {
   // The scene files name their layers, so the names must be known before the first scene is read.
   GameSession::AddStartupHook([] { Mossbank::Galeway::WorldSettings::LoadAndApply(); });
   GameSession::AddStartupHook(AddSessionHelpers);
+  // Renderers learn every frame whether the main camera sees them, with or without a picture.
+  GameSession::AddStartupHook([] { Engine::VisibilitySystem::Get(); });
 }
 
 }  // namespace GalewayApp

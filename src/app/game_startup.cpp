@@ -20,6 +20,7 @@
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
+#include "platform/render/visibility_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/directory_lock.h"
@@ -171,6 +172,8 @@ int RunGame(const CommandLineOptions& options) {
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
   GalewayApp::GameSession::RunStartupHooks();
+  Engine::VisibilitySystem::Get().SetAspect(static_cast<float>(options.windowWidth) /
+                                            static_cast<float>(options.windowHeight));
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
   g_stopRequested.store(false);

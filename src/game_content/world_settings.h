@@ -11,7 +11,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/math/vector3.h"
-#include "platform/placeholders/render_pipeline.h"
+#include "platform/rendering/render_pipeline.h"
 
 namespace Mossbank::Galeway {
 

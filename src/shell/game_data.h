@@ -9,7 +9,7 @@
 #include "platform/core/ref.h"
 #include "platform/events/event.h"
 #include "platform/math/vector3.h"
-#include "platform/placeholders/render_pipeline.h"
+#include "platform/rendering/render_pipeline.h"
 #include "shell/game_config.h"
 #include "shell/level_asset.h"
 #include "shell/save_data.h"

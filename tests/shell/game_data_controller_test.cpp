@@ -5,7 +5,7 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/placeholders/render_pipeline.h"
+#include "platform/rendering/render_pipeline.h"
 #include "race/level_data.h"
 #include "shell/register_camera_brain.h"
 #include "shell/splash_screen_controller.h"

@@ -696,18 +696,26 @@ def course_height(z, chain):
     return start_y - SLOPE * (z - start_z)
 
 
-# Per theme: the ground's look, the sky from its top to the horizon, and the light from below.
+# Per theme: the ground's look, the sky from its top to the horizon, the light from below, the fog
+# (the horizon's colour, so the far slope fades into the sky) and the warm sun.
 SKIES = {
-    "GrassLand": dict(ground="ground_grass", top="#5AB8F0", horizon="#DDF3FF", below="#4F7A3A"),
-    "Desert": dict(ground="ground_sand", top="#F5B971", horizon="#FFE9C7", below="#9A7448"),
-    "MountainsWinter": dict(ground="ground_snow", top="#8FB8E8", horizon="#EEF5FF", below="#7D8FA3"),
+    "GrassLand": dict(ground="ground_grass", top="#5AB8F0", horizon="#DDF3FF", below="#4F7A3A",
+                      fog="#DDF3FF", sun="#FFF1D6"),
+    "Desert": dict(ground="ground_sand", top="#F5B971", horizon="#FFE9C7", below="#9A7448",
+                   fog="#FFE9C7", sun="#FFE4BD"),
+    "MountainsWinter": dict(ground="ground_snow", top="#8FB8E8", horizon="#EEF5FF", below="#7D8FA3",
+                            fog="#EEF5FF", sun="#FFF6EA"),
 }
+# From high behind the left shoulder of a view down the course (+z): the racers seen from behind are
+# lit, and their shadows fall ahead and to the right, where they show how high a jump is.
+SUN_ROTATION = [55, 30, 0]
 
 
 def environment(theme):
     sky = SKIES[theme]
     return obj("Environment", [comp("Engine.RenderEnvironment", {"settings": {
-        "skyTopColor": sky["top"], "skyHorizonColor": sky["horizon"], "groundColor": sky["below"]}})])
+        "skyTopColor": sky["top"], "skyHorizonColor": sky["horizon"], "groundColor": sky["below"],
+        "fogColor": sky["fog"], "sunColor": sky["sun"], "sunRotation": SUN_ROTATION}})])
 
 
 def terrain_objects(seed, chain, theme):
@@ -743,18 +751,15 @@ def terrain_objects(seed, chain, theme):
     ]
 
 
-# Sky behind each theme's view, until the renderer draws the sky itself.
-SKY_COLOURS = {"GrassLand": [0.55, 0.75, 0.95, 1], "Desert": [0.93, 0.80, 0.60, 1],
-               "MountainsWinter": [0.78, 0.85, 0.93, 1]}
-
 # The rig frames the player like a phone racing game: close and low while standing, higher and
 # farther looking down the slope while running, wide and looking down in the air. Offsets are from
 # the racer's camera anchor, 1.5 m above its feet; the track runs along +z.
 RIG_CAMERAS = [
     # name, follow offset, look-at offset, follow damping per axis, aim damping, field of view
-    ("Idle Camera", [0, 1.2, -4.5], [0, -0.2, 2], [0.15, 0.2, 0.15], 0.08, 55),
-    ("Running Camera", [0, 3.5, -8.5], [0, -1.5, 10], [0.2, 0.3, 0.12], 0.1, 62),
-    ("Air Camera", [0, 7, -11], [0, -4, 6], [0.3, 0.35, 0.15], 0.15, 70),
+    # Along the course the body lags little, so speed does not shrink the racer on screen.
+    ("Idle Camera", [0, 1.6, -4.5], [0, 0, 6], [0.15, 0.2, 0.1], 0.08, 55),
+    ("Running Camera", [0, 4.5, -7.5], [0, -2.5, 12], [0.2, 0.3, 0.06], 0.1, 60),
+    ("Air Camera", [0, 6.5, -7.5], [0, -4, 11], [0.3, 0.35, 0.08], 0.15, 66),
 ]
 CAMERA_BLENDS = [
     {"from": ref("Camera Rig/Idle Camera", "Engine.VirtualCamera"),
@@ -835,7 +840,7 @@ def level_scene(index, theme, chain):
         obj("Level Pools", [comp("Mossbank.Kit.Core.PoolManager", {"initializeAsActive": True, "key": "level"})]),
         obj("Main Camera", [
             comp("Engine.Camera", {"isMain": True, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
-                                   "clearColor": SKY_COLOURS[theme]}),
+                                   "clearColor": SKIES[theme]["horizon"]}),
             comp("Engine.CameraBrain", {"defaultBlend": 0.8, "blendOverrides": CAMERA_BLENDS}),
             comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6)),
         camera_rig(),

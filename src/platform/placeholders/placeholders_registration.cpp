@@ -4,7 +4,6 @@
 #include "platform/core/type_info.h"
 #include "platform/placeholders/particle_system.h"
 #include "platform/placeholders/physics_material.h"
-#include "platform/placeholders/render_pipeline.h"
 #include "platform/placeholders/timeline_player.h"
 
 namespace Engine {
@@ -14,11 +13,6 @@ void RegisterPlatformPlaceholdersTypes() {
   TypeRegistry::Register<TimelinePlayer>();
   TypeRegistry::Register<ParticleSystem>();
   TypeRegistry::Register<PhysicsMaterial>();
-  TypeRegistry::Register<RendererFeature>();
-  TypeRegistry::Register<FogRendererFeature>();
-  TypeRegistry::Register<RendererData>();
-  TypeRegistry::Register<RenderPipelineAsset>();
-  TypeRegistry::Register<ForwardRenderPipelineAsset>();
 }
 
 }  // namespace Engine

@@ -19,6 +19,9 @@ struct EnvironmentSettings {
   Vector3 sunRotation{50.0f, 30.0f, 0.0f};
   float sunIntensity = 0.85f;
   float ambientIntensity = 0.55f;
+  // What the fog feature fades to in this scene, so the far slope melts into this sky; with alpha 0
+  // the feature's own colour.
+  Color fogColor{0.0f, 0.0f, 0.0f, 0.0f};
 
   static void DeclareFields(Fields<EnvironmentSettings>& f) {
     f.Add("skyTopColor", &EnvironmentSettings::skyTopColor);
@@ -28,6 +31,7 @@ struct EnvironmentSettings {
     f.Add("sunRotation", &EnvironmentSettings::sunRotation);
     f.Add("sunIntensity", &EnvironmentSettings::sunIntensity);
     f.Add("ambientIntensity", &EnvironmentSettings::ambientIntensity);
+    f.Add("fogColor", &EnvironmentSettings::fogColor);
   }
 };
 

@@ -3,7 +3,6 @@
 #include "platform/camera/camera_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/physics_scene/physics_scene_registration.h"
-#include "platform/placeholders/placeholders_registration.h"
 #include "platform/render/render_environment.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
@@ -13,7 +12,6 @@ namespace Engine {
 void RegisterPlatformRenderTypes() {
   RegisterPlatformCameraTypes();
   RegisterPlatformRenderingTypes();
-  RegisterPlatformPlaceholdersTypes();
   RegisterPlatformPhysicsSceneTypes();
   RegisterPlatformTerrainSceneTypes();
   TypeRegistry::Register<RenderEnvironment>();

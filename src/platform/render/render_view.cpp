@@ -1,7 +1,6 @@
 #include "platform/render/render_view.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
@@ -30,26 +29,46 @@ Matrix4x4 RenderView::ProjectionMatrix() const {
   return m;
 }
 
-bool FindMainView(RenderView& view, Color* clearColor) {
+namespace {
+
+struct MainViewSearch {
+  Camera* chosen = nullptr;
+  Transform* brain = nullptr;
+
+  // Walked rather than searched by type, which would allocate on every frame.
+  void Visit(SceneObject& object) {
+    if (!object.IsActiveInHierarchy()) return;
+    for (const auto& component : object.GetComponentList()) {
+      if (!component->IsAlive()) continue;
+      if (component->GetType().IsA<Camera>()) {
+        auto* camera = static_cast<Camera*>(component.get());
+        if (camera->IsActiveAndEnabled() && (!chosen || (camera->isMain && !chosen->isMain))) chosen = camera;
+      } else if (!brain && component->GetType().IsA<CameraBrain>()) {
+        brain = object.GetTransform();
+      }
+    }
+    for (Transform* child : object.GetTransform()->GetChildren()) Visit(*child->GetSceneObject());
+  }
+};
+
+}  // namespace
+
+bool FindMainView(RenderView& view, Color* clearColor, Camera** camera) {
   Runtime* runtime = Runtime::TryCurrent();
   if (!runtime) return false;
-  std::vector<Component*> cameras;
-  runtime->FindAllOfType(Camera::StaticType(), cameras);
-  Camera* chosen = nullptr;
-  for (Component* c : cameras) {
-    auto* camera = static_cast<Camera*>(c);
-    if (!camera->IsActiveAndEnabled()) continue;
-    if (!chosen || (camera->isMain && !chosen->isMain)) chosen = camera;
+  MainViewSearch search;
+  for (const auto& scene : runtime->Scenes()) {
+    if (scene->IsHidden()) continue;
+    for (SceneObject* root : scene->Roots()) search.Visit(*root);
   }
-  Transform* transform = nullptr;
-  if (chosen) {
+  Transform* transform = search.brain;
+  if (camera) *camera = search.chosen;
+  if (Camera* chosen = search.chosen) {
     transform = chosen->GetTransform();
     view.fieldOfView = chosen->fieldOfView;
     view.nearPlane = chosen->nearClipPlane;
     view.farPlane = chosen->farClipPlane;
     if (clearColor) *clearColor = chosen->clearColor;
-  } else if (Component* brain = runtime->FindFirstOfType(CameraBrain::StaticType())) {
-    transform = brain->GetTransform();
   }
   if (!transform) return false;
   view.position = transform->GetPosition();

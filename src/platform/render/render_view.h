@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Camera;
+
 struct RenderView {
   Vector3 position;
   Quaternion rotation = Quaternion::Identity;
@@ -26,6 +28,7 @@ struct RenderView {
 // The pose of the scene's main camera: the first active camera component marked main, then any
 // active camera, then the object with the camera brain (with default projection). False when the
 // scene has none of them.
-bool FindMainView(RenderView& view, Color* clearColor = nullptr);
+// camera, when given, is set to the chosen camera component (null for the brain's object).
+bool FindMainView(RenderView& view, Color* clearColor = nullptr, Camera** camera = nullptr);
 
 }  // namespace Engine

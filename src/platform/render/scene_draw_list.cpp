@@ -1,6 +1,9 @@
 #include "platform/render/scene_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
@@ -29,7 +32,33 @@ void CollectDressedColliders(const Transform& root, std::vector<Collider*>& out)
   }
 }
 
+bool SameLook(const DrawItem& a, const DrawItem& b) {
+  return a.texture == b.texture && a.transparent == b.transparent && a.lit == b.lit &&
+         a.vertexColors == b.vertexColors && a.closed == b.closed && a.castsShadow == b.castsShadow &&
+         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
 }  // namespace
+
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+  if (a.transparent != b.transparent) return b.transparent;
+  if (a.transparent) {
+    if (a.viewDistance != b.viewDistance) return a.viewDistance > b.viewDistance;
+    return a.order < b.order;
+  }
+  // Any fixed order that keeps equal looks together will do; mesh last, so a look's shapes batch.
+  auto look = [](const DrawItem& d) {
+    return std::make_tuple(d.lit, d.vertexColors, d.closed, d.castsShadow, d.color.r, d.color.g, d.color.b,
+                           d.color.a);
+  };
+  auto la = look(a), lb = look(b);
+  if (la != lb) return la < lb;
+  if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+  if (a.mesh != b.mesh) return std::less<const MeshData*>()(a.mesh, b.mesh);
+  return a.order < b.order;
+}
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && SameLook(a, b); }
 
 SceneDrawList::SceneDrawList()
     : _unitBox(BuildBox(Vector3::One)),
@@ -46,87 +75,102 @@ const MeshData& SceneDrawList::CapsuleMesh(float radius, float height) {
   return it->second;
 }
 
-void SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
-                        const Frustum& frustum) {
-  if (mesh.indices.empty()) return;
+bool SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
+                        const Frustum& frustum, bool closed) {
+  if (mesh.indices.empty()) return false;
   if (!frustum.Intersects(TransformBounds(mesh.bounds, model))) {
     ++_culled;
-    return;
+    return false;
   }
   DrawItem item;
   item.mesh = &mesh;
   item.model = model;
   item.color = color;
+  // A mirroring transform turns the winding inside out.
+  const float determinant = model.m00 * (model.m11 * model.m22 - model.m12 * model.m21) -
+                            model.m01 * (model.m10 * model.m22 - model.m12 * model.m20) +
+                            model.m02 * (model.m10 * model.m21 - model.m11 * model.m20);
+  item.closed = closed && determinant > 0.0f;
+  item.order = static_cast<int>(_items.size());
   if (material) {
     item.color = material->color;
     item.lit = !material->unlit;
     item.vertexColors = material->useVertexColors && !mesh.colors.empty();
     if (!mesh.uvs.empty()) item.texture = material->texture.Get();
+    item.transparent = material->transparent;
   }
+  // A faint surface casts no shadow worth drawing; a closed one still hides its back faces, so it
+  // is blended once, not twice.
+  if (item.transparent) item.castsShadow = false;
   _items.push_back(item);
+  return true;
 }
 
-void SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum) {
+bool SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum) {
   // A disabled collider still gives its shape: ragdoll parts stay out of the physics until a crash,
   // but the racer they make up is seen all along.
-  if (collider.isTrigger || !collider.GetSceneObject()->IsActiveInHierarchy()) return;
+  if (collider.isTrigger || !collider.GetSceneObject()->IsActiveInHierarchy()) return false;
   const auto* slot = collider.GetComponent<MaterialSlot>();
   const Material* material = look.GetMaterial(slot ? slot->slot : 0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Transform* transform = collider.GetTransform();
   Matrix4x4 world = transform->LocalToWorldMatrix() * Matrix4x4::Translate(collider.center);
-  if (collider.GetType().IsA<BoxCollider>()) {
-    Add(_unitBox, world * Matrix4x4::Scale(static_cast<const BoxCollider&>(collider).size), material, white,
-        frustum);
-  } else if (collider.GetType().IsA<SphereCollider>()) {
+  if (collider.GetType().IsA<BoxCollider>())
+    return Add(_unitBox, world * Matrix4x4::Scale(static_cast<const BoxCollider&>(collider).size), material,
+               white, frustum);
+  if (collider.GetType().IsA<SphereCollider>()) {
     float d = 2.0f * static_cast<const SphereCollider&>(collider).radius;
-    Add(_unitSphere, world * Matrix4x4::Scale({d, d, d}), material, white, frustum);
-  } else if (collider.GetType().IsA<CapsuleCollider>()) {
+    return Add(_unitSphere, world * Matrix4x4::Scale({d, d, d}), material, white, frustum);
+  }
+  if (collider.GetType().IsA<CapsuleCollider>()) {
     const auto& capsule = static_cast<const CapsuleCollider&>(collider);
     float r = capsule.radius;
-    Add(CapsuleMesh(r, capsule.height), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
-  } else if (collider.GetType().IsA<MeshCollider>()) {
+    return Add(CapsuleMesh(r, capsule.height), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
+  }
+  if (collider.GetType().IsA<MeshCollider>()) {
     const auto& soup = static_cast<const MeshCollider&>(collider);
     auto [it, added] = _meshColliders.try_emplace(collider.GetInstanceId());
     if (added) {
       it->second = BuildTriangleSoup(soup.vertices, soup.triangles);
       ++_generation;
     }
-    Add(it->second, transform->LocalToWorldMatrix(), material, white, frustum);
+    // A soup of triangles need not enclose anything.
+    return Add(it->second, transform->LocalToWorldMatrix(), material, white, frustum, false);
   }
+  return false;
 }
 
-void SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum) {
+bool SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum) {
   const Matrix4x4 world = look.GetTransform()->LocalToWorldMatrix();
   if (!mesh.submeshes.empty()) {
     const Color white{1.0f, 1.0f, 1.0f, 1.0f};
     const std::vector<MeshData>& parts = ImportedMesh(mesh);
+    bool any = false;
+    // Authored meshes may be open (a flag, a banner), so both faces are drawn.
     for (std::size_t i = 0; i < parts.size(); ++i)
-      Add(parts[i], world, look.GetMaterial(static_cast<int>(i)), white, frustum);
-    return;
+      any |= Add(parts[i], world, look.GetMaterial(static_cast<int>(i)), white, frustum, false);
+    return any;
   }
   const Material* material = look.GetMaterial(0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Vector3 size = mesh.size;
   switch (mesh.shape) {
     case MeshShape::Box:
-      Add(_unitBox, world * Matrix4x4::Scale(size), material, white, frustum);
-      break;
+      return Add(_unitBox, world * Matrix4x4::Scale(size), material, white, frustum);
     case MeshShape::Sphere:
-      Add(_unitSphere, world * Matrix4x4::Scale({size.x, size.x, size.x}), material, white, frustum);
-      break;
+      return Add(_unitSphere, world * Matrix4x4::Scale({size.x, size.x, size.x}), material, white, frustum);
     case MeshShape::Capsule: {
       float r = size.x * 0.5f;
-      Add(CapsuleMesh(r, size.y), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
-      break;
+      return Add(CapsuleMesh(r, size.y), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
     }
     case MeshShape::Cylinder:
-      Add(_unitCylinder, world * Matrix4x4::Scale({size.x, size.y, size.x}), material, white, frustum);
-      break;
+      return Add(_unitCylinder, world * Matrix4x4::Scale({size.x, size.y, size.x}), material, white, frustum);
     case MeshShape::Plane:
-      Add(_unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white, frustum);
-      break;
+      // Seen from above and below alike.
+      return Add(_unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white, frustum,
+                 false);
   }
+  return false;
 }
 
 const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
@@ -146,8 +190,16 @@ const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
   return it->second;
 }
 
-void SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
+bool SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
   const TerrainData& data = terrain.Data();
+  if (_detail == GatherDetail::ShadowCasters) return false;
+  if (_detail == GatherDetail::VisibilityOnly) {
+    const Vector3 size = data.Size();
+    const Bounds whole = Bounds::FromMinMax(data.Position(), data.Position() + size);
+    if (frustum.Intersects(whole)) return true;
+    ++_culled;
+    return false;
+  }
   TerrainMeshes& meshes = _terrains[terrain.GetInstanceId()];
   if (meshes.chunks.empty() || meshes.changeCount != data.ChangeCount() ||
       !(meshes.position == data.Position())) {
@@ -158,8 +210,27 @@ void SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
   }
   const Renderer* look = terrain.GetComponent<Renderer>();
   const Material* material = look ? look->GetMaterial(0) : nullptr;
+  bool any = false;
+  const std::size_t first = _items.size();
+  // Open sheets, seen from below too when a view dips under a crest.
   for (const MeshData& chunk : meshes.chunks)
-    Add(chunk, Matrix4x4::Identity, material, _terrainColor, frustum);
+    any |= Add(chunk, Matrix4x4::Identity, material, _terrainColor, frustum, false);
+  for (std::size_t i = first; i < _items.size(); ++i) _items[i].castsShadow = false;
+  return any;
+}
+
+bool SceneDrawList::AddLook(const Renderer& look, const Frustum& frustum) {
+  const SceneObject& object = *look.GetSceneObject();
+  if (const auto* terrain = object.GetComponent<Terrain>())
+    return terrain->IsAlive() && AddTerrain(*terrain, frustum);
+  if (const Mesh* mesh = look.mesh.Get()) return AddMesh(*mesh, look, frustum);
+  _colliders.clear();
+  object.GetComponents(_colliders);
+  if (_colliders.empty())
+    if (Transform* parent = look.GetTransform()->GetParent()) CollectDressedColliders(*parent, _colliders);
+  bool visible = false;
+  for (Collider* collider : _colliders) visible |= AddColliderShape(*collider, look, frustum);
+  return visible;
 }
 
 void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
@@ -169,32 +240,50 @@ void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
     const TypeInfo& type = component->GetType();
     if (type.IsA<Terrain>()) {
       AddTerrain(static_cast<const Terrain&>(*component), frustum);
-    } else if (type.IsA<Renderer>()) {
-      const auto& look = static_cast<const Renderer&>(*component);
-      if (const Mesh* mesh = look.mesh.Get()) {
-        AddMesh(*mesh, look, frustum);
-        continue;
-      }
-      _colliders.clear();
-      object.GetComponents(_colliders);
-      if (_colliders.empty())
-        if (Transform* parent = look.GetTransform()->GetParent())
-          CollectDressedColliders(*parent, _colliders);
-      for (Collider* collider : _colliders) AddColliderShape(*collider, look, frustum);
+    } else if (type.IsA<Renderer>() && !object.GetComponent<Terrain>()) {  // a terrain's is its look
+      AddLook(static_cast<const Renderer&>(*component), frustum);
     }
   }
   for (Transform* child : object.GetTransform()->GetChildren()) Visit(*child->GetSceneObject(), frustum);
 }
 
-void SceneDrawList::Gather(const Frustum& frustum) {
+bool SceneDrawList::Sees(const Renderer& look, const Frustum& frustum) {
+  const std::size_t kept = _items.size();
+  const int culled = _culled;
+  const GatherDetail detail = _detail;
+  _detail = GatherDetail::VisibilityOnly;
+  const bool visible = AddLook(look, frustum);
+  _items.resize(kept);
+  _culled = culled;
+  _detail = detail;
+  return visible;
+}
+
+void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   _items.clear();
+  _batches.clear();
   _culled = 0;
+  _detail = detail;
   Runtime* runtime = Runtime::TryCurrent();
   if (!runtime) return;
   // Walked here rather than searched by type, which would allocate on every frame.
   for (const auto& scene : runtime->Scenes()) {
     if (scene->IsHidden()) continue;
     for (const SceneObject* root : scene->Roots()) Visit(*root, frustum);
+  }
+}
+
+void SceneDrawList::Sort(Vector3 viewPosition) {
+  for (DrawItem& item : _items) {
+    const Vector3 center = item.model.MultiplyPoint3x4(item.mesh->bounds.center);
+    item.viewDistance = (center - viewPosition).Magnitude();
+  }
+  // Not a stable sort, which would take a buffer every frame; the walk order breaks the ties instead.
+  std::sort(_items.begin(), _items.end(), DrawsBefore);
+  _batches.clear();
+  for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
+    if (_batches.empty() || !SameBatch(_items[_batches.back().first], _items[i])) _batches.push_back({i, 0});
+    ++_batches.back().count;
   }
 }
 

@@ -30,15 +30,43 @@ struct DrawItem {
   bool lit = true;
   bool vertexColors = false;
   const Texture* texture = nullptr;  // set only when the mesh has texture coordinates
+  bool transparent = false;
+  // Closed shapes hide their back faces, so those need not be drawn.
+  bool closed = true;
+  // Ground takes shadows but casts none: its own slopes would only add acne.
+  bool castsShadow = true;
+  float viewDistance = 0.0f;  // set by Sort
+  int order = 0;              // in the walk, which breaks every tie so the order is the same each frame
 };
+
+// Consecutive sorted items that share a mesh and a look, drawn as one instanced draw.
+struct DrawBatch {
+  int first = 0;
+  int count = 0;
+};
+
+// What a gather builds: a picture needs the terrain's triangles, visibility only its bounds, and
+// the sun's shadow pass no terrain at all (the ground casts none).
+enum class GatherDetail { Picture, VisibilityOnly, ShadowCasters };
+
+// Orders draws so that state changes are few: opaque by look and mesh, then transparent back to
+// front (farthest first), so blending sees what lies behind.
+bool DrawsBefore(const DrawItem& a, const DrawItem& b);
+bool SameBatch(const DrawItem& a, const DrawItem& b);
 
 class SceneDrawList {
  public:
   SceneDrawList();
 
   // Replaces the items with what the current runtime's scenes show inside the frustum.
-  void Gather(const Frustum& frustum);
+  void Gather(const Frustum& frustum, GatherDetail detail = GatherDetail::Picture);
+  // Orders the items for drawing from a view at viewPosition and groups them into batches.
+  void Sort(Vector3 viewPosition);
   const std::vector<DrawItem>& Items() const { return _items; }
+  const std::vector<DrawBatch>& Batches() const { return _batches; }
+  // Whether a shape the renderer draws lies inside the frustum, as a gather would find; the items
+  // stay as they are.
+  bool Sees(const Renderer& look, const Frustum& frustum);
   // Candidates left out by the frustum in the last gather.
   int CulledCount() const { return _culled; }
   // Changes whenever a cached mesh was rebuilt or dropped, so uploaded copies can be refreshed.
@@ -46,11 +74,13 @@ class SceneDrawList {
 
  private:
   void Visit(const SceneObject& object, const Frustum& frustum);
-  void AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
-  void AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
-  void AddTerrain(const Terrain& terrain, const Frustum& frustum);
-  void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
-           const Frustum& frustum);
+  bool AddLook(const Renderer& look, const Frustum& frustum);
+  bool AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
+  bool AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
+  bool AddTerrain(const Terrain& terrain, const Frustum& frustum);
+  // True when the shape is inside the frustum.
+  bool Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
+           const Frustum& frustum, bool closed = true);
   const MeshData& CapsuleMesh(float radius, float height);
   const std::vector<MeshData>& ImportedMesh(const Mesh& mesh);
 
@@ -70,7 +100,9 @@ class SceneDrawList {
   std::unordered_map<std::int64_t, std::vector<MeshData>> _imported;  // by mesh asset instance id
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
+  std::vector<DrawBatch> _batches;
   std::vector<Collider*> _colliders;
+  GatherDetail _detail = GatherDetail::Picture;
   int _culled = 0;
   std::uint64_t _generation = 0;
 };

@@ -1,34 +1,40 @@
 #include "platform/render/scene_renderer.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/runtime.h"
-#include "platform/placeholders/render_pipeline.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_texture_cache.h"
+#include "platform/render/shadow_view.h"
+#include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/texture.h"
 
 namespace Engine {
 namespace {
 
+// Every draw is instanced: each instance brings its model matrix and normal matrix.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec2 aUv;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vShadow;
 out vec2 vUv;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
+  vShadow = uShadowMatrix * world;
   vUv = aUv;
   gl_Position = uViewProjection * world;
 }
@@ -38,6 +44,7 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec4 vShadow;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform bool uLit;
@@ -53,25 +60,53 @@ uniform vec3 uCamera;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 out vec4 fragColor;
+
+// One filtered tap: the map's linear comparison blends the four nearest texels' results, which
+// softens edges at a quarter of the cost of four taps on a software rasterizer.
+float SunVisibility(float facing) {
+  if (!uShadows || facing <= 0.0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+  // Surfaces turned away from the sun need more bias to keep clear of their own depth.
+  p.z -= uShadowTexel * (0.5 + 1.5 * (1.0 - facing));
+  return texture(uShadowMap, p);
+}
+
 void main() {
-  vec3 base = uColor.rgb;
-  if (uVertexColors) base *= vColor.rgb;
-  if (uTextured) base *= texture(uTexture, vUv).rgb;
-  vec3 color = base;
+  vec4 base = uColor;
+  if (uVertexColors) base *= vColor;
+  if (uTextured) base.rgb *= texture(uTexture, vUv).rgb;
+  vec3 color = base.rgb;
   if (uLit) {
     vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    vec3 sun = max(dot(n, -uSunDirection), 0.0) * uSunColor;
-    color = base * (ambient + sun);
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    vec3 sun = facing * uSunColor * SunVisibility(facing);
+    color = base.rgb * (ambient + sun);
   }
   if (uFog) {
     float span = max(uFogRange.y - uFogRange.x, 1e-4);
     float f = clamp((distance(vWorld, uCamera) - uFogRange.x) / span, 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(color, base.a);
 }
+)";
+
+constexpr const char* kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragmentShader = R"(#version 330 core
+void main() {}
 )";
 
 // One triangle over the whole screen; the sky is a gradient by the height of the view ray.
@@ -106,23 +141,53 @@ struct GpuMesh {
   GLsizei indexCount = 0;
 };
 
+// Per instance: the model matrix's 16 floats, column by column, then the normal matrix's 9.
+constexpr int kInstanceFloats = 25;
+constexpr GLuint kModelLocation = 3;
+constexpr GLuint kNormalLocation = 7;
+constexpr GLuint kUvLocation = 10;
+
+constexpr int kShadowResolution = 1024;
+// The map covers the view this far out; past it shadows are too small to matter on a phone.
+constexpr float kShadowDistance = 45.0f;
+// Casters up the slope and toward the sun beyond the covered sphere still shade it.
+constexpr float kShadowCasterReach = 60.0f;
+
+void WriteInstance(const Matrix4x4& model, float* out) {
+  const float columns[16] = {model.m00, model.m10, model.m20, model.m30, model.m01, model.m11,
+                             model.m21, model.m31, model.m02, model.m12, model.m22, model.m32,
+                             model.m03, model.m13, model.m23, model.m33};
+  const Matrix4x4 n = model.Inverse().Transpose();
+  const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
+  for (int i = 0; i < 16; ++i) out[i] = columns[i];
+  for (int i = 0; i < 9; ++i) out[16 + i] = normal[i];
+}
+
 }  // namespace
 
 struct SceneRenderer::Gpu {
   GLuint program = 0;
   GLuint skyProgram = 0;
+  GLuint shadowProgram = 0;
   GLuint emptyVao = 0;
+  GLuint instanceBuffer = 0;
+  GLsizeiptr instanceCapacity = 0;  // bytes
+  GLuint shadowMap = 0;
+  GpuTextureCache textures;
+  GLuint shadowFramebuffer = 0;
+  std::vector<float> instances;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::uint64_t meshGeneration = 0;
-  GpuTextureCache textures;
 
   struct {
-    GLint model, normalMatrix, viewProjection, color, lit, vertexColors, textured, sampler, sunDirection,
-        sunColor, skyColor, groundColor, ambient, camera, fog, fogColor, fogRange;
+    GLint viewProjection, shadowMatrix, color, lit, vertexColors, sunDirection, sunColor, skyColor,
+        groundColor, ambient, camera, fog, fogColor, fogRange, shadows, shadowMap, shadowTexel, textured,
+        sampler;
   } u{};
   struct {
     GLint inverseViewProjection, camera, top, horizon;
   } sky{};
+  GLint shadowViewProjection = -1;
 
   void DropMeshes() {
     for (auto& [mesh, gpu] : meshes) {
@@ -162,18 +227,78 @@ struct SceneRenderer::Gpu {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glEnableVertexAttribArray(kUvLocation);
+    glVertexAttribPointer(kUvLocation, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(10 * sizeof(float)));
+    for (GLuint location = kModelLocation; location < kNormalLocation + 3; ++location) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     return gpu;
+  }
+
+  // Points the instance attributes of the bound mesh at a batch's instances.
+  void BindInstances(int first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei kStride = kInstanceFloats * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(first) * kStride;
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(kModelLocation + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+      glVertexAttribPointer(kNormalLocation + column, 3, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+  }
+
+  // The picture's items, then the shadow casters', in one buffer.
+  void UploadInstances(const std::vector<DrawItem>& items, const std::vector<DrawItem>& casters) {
+    instances.resize((items.size() + casters.size()) * kInstanceFloats);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      WriteInstance(items[i].model, &instances[i * kInstanceFloats]);
+    for (std::size_t i = 0; i < casters.size(); ++i)
+      WriteInstance(casters[i].model, &instances[(items.size() + i) * kInstanceFloats]);
+    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (bytes > instanceCapacity) {
+      instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+  }
+
+  bool CreateShadowMap() {
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowResolution, kShadowResolution, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
   }
 
   ~Gpu() {
     DropMeshes();
     if (program) glDeleteProgram(program);
     if (skyProgram) glDeleteProgram(skyProgram);
+    if (shadowProgram) glDeleteProgram(shadowProgram);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+    if (shadowMap) glDeleteTextures(1, &shadowMap);
   }
 };
 
@@ -181,27 +306,27 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   auto gpu = std::make_unique<Gpu>();
   gpu->program = LinkProgram(kVertexShader, kFragmentShader, error);
   gpu->skyProgram = gpu->program ? LinkProgram(kSkyVertexShader, kSkyFragmentShader, error) : 0;
-  if (!gpu->skyProgram) return nullptr;
+  gpu->shadowProgram = gpu->skyProgram ? LinkProgram(kShadowVertexShader, kShadowFragmentShader, error) : 0;
+  if (!gpu->shadowProgram) return nullptr;
+  if (!gpu->CreateShadowMap()) {
+    error = "the shadow map's framebuffer is incomplete";
+    return nullptr;
+  }
   glGenVertexArrays(1, &gpu->emptyVao);
+  glGenBuffers(1, &gpu->instanceBuffer);
+  gpu->shadowViewProjection = glGetUniformLocation(gpu->shadowProgram, "uViewProjection");
 
   GLuint p = gpu->program;
-  gpu->u = {glGetUniformLocation(p, "uModel"),
-            glGetUniformLocation(p, "uNormalMatrix"),
-            glGetUniformLocation(p, "uViewProjection"),
-            glGetUniformLocation(p, "uColor"),
-            glGetUniformLocation(p, "uLit"),
-            glGetUniformLocation(p, "uVertexColors"),
-            glGetUniformLocation(p, "uTextured"),
-            glGetUniformLocation(p, "uTexture"),
-            glGetUniformLocation(p, "uSunDirection"),
-            glGetUniformLocation(p, "uSunColor"),
-            glGetUniformLocation(p, "uSkyColor"),
-            glGetUniformLocation(p, "uGroundColor"),
-            glGetUniformLocation(p, "uAmbient"),
-            glGetUniformLocation(p, "uCamera"),
-            glGetUniformLocation(p, "uFog"),
-            glGetUniformLocation(p, "uFogColor"),
-            glGetUniformLocation(p, "uFogRange")};
+  gpu->u = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uShadowMatrix"),
+            glGetUniformLocation(p, "uColor"),          glGetUniformLocation(p, "uLit"),
+            glGetUniformLocation(p, "uVertexColors"),   glGetUniformLocation(p, "uSunDirection"),
+            glGetUniformLocation(p, "uSunColor"),       glGetUniformLocation(p, "uSkyColor"),
+            glGetUniformLocation(p, "uGroundColor"),    glGetUniformLocation(p, "uAmbient"),
+            glGetUniformLocation(p, "uCamera"),         glGetUniformLocation(p, "uFog"),
+            glGetUniformLocation(p, "uFogColor"),       glGetUniformLocation(p, "uFogRange"),
+            glGetUniformLocation(p, "uShadows"),        glGetUniformLocation(p, "uShadowMap"),
+            glGetUniformLocation(p, "uShadowTexel"),    glGetUniformLocation(p, "uTextured"),
+            glGetUniformLocation(p, "uTexture")};
   GLuint s = gpu->skyProgram;
   gpu->sky = {glGetUniformLocation(s, "uInverseViewProjection"), glGetUniformLocation(s, "uCamera"),
               glGetUniformLocation(s, "uTop"), glGetUniformLocation(s, "uHorizon")};
@@ -217,67 +342,135 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   view.aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
   const Matrix4x4 viewProjection = view.ViewProjectionMatrix();
   _draws.Gather(Frustum::FromViewProjection(viewProjection));
-  if (_draws.MeshGeneration() != gpu.meshGeneration) {
-    gpu.DropMeshes();
-    gpu.meshGeneration = _draws.MeshGeneration();
-  }
+  _draws.Sort(view.position);
   const EnvironmentSettings env = ActiveEnvironment();
   const FogSettings* fog = ActiveFog();
+  const Vector3 sun = (Quaternion::Euler(env.sunRotation) * Vector3::Forward).Normalized();
+  const ShadowView shadow = FitShadowView(view, sun, kShadowDistance, kShadowResolution, kShadowCasterReach);
+  // Casters are culled by the sun's own volume: a tree just out of view still shades the ground in it.
+  _casters.Gather(Frustum::FromViewProjection(shadow.viewProjection), GatherDetail::ShadowCasters);
+  _casters.Sort(view.position);
+  const std::uint64_t generation = _draws.MeshGeneration() + _casters.MeshGeneration();
+  if (generation != gpu.meshGeneration) {
+    gpu.DropMeshes();
+    gpu.meshGeneration = generation;
+  }
+  const std::vector<DrawItem>& items = _draws.Items();
+  const std::vector<DrawItem>& casters = _casters.Items();
+  gpu.UploadInstances(items, casters);
+
+  FrameStats stats;
+  stats.culled = _draws.CulledCount();
+  auto draw = [&](const DrawItem& first, int instance, int count, int& drawCalls, int& triangles) {
+    const GpuMesh& mesh = gpu.Upload(*first.mesh);
+    glBindVertexArray(mesh.vao);
+    gpu.BindInstances(instance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++drawCalls;
+    triangles += mesh.indexCount / 3 * count;
+  };
+
+  // The sun's depth from its casters; both faces, since thin parts have no back to them.
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
+  glViewport(0, 0, kShadowResolution, kShadowResolution);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(gpu.shadowProgram);
+  SetMatrix(gpu.shadowViewProjection, shadow.viewProjection);
+  const int casterBase = static_cast<int>(items.size());
+  for (const DrawBatch& batch : _casters.Batches())
+    if (casters[batch.first].castsShadow)
+      draw(casters[batch.first], casterBase + batch.first, batch.count, stats.shadowDrawCalls,
+           stats.shadowTriangles);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, target.width, target.height);
-  glDisable(GL_CULL_FACE);
   glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(gpu.skyProgram);
-  SetMatrix(gpu.sky.inverseViewProjection, viewProjection.Inverse());
-  glUniform3f(gpu.sky.camera, view.position.x, view.position.y, view.position.z);
-  SetColor(gpu.sky.top, env.skyTopColor);
-  SetColor(gpu.sky.horizon, env.skyHorizonColor);
-  glBindVertexArray(gpu.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // After the opaque shapes, on the far plane, so it shades only the pixels they left uncovered;
+  // before the transparent ones, which blend over it.
+  auto drawSky = [&] {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(gpu.skyProgram);
+    SetMatrix(gpu.sky.inverseViewProjection, viewProjection.Inverse());
+    glUniform3f(gpu.sky.camera, view.position.x, view.position.y, view.position.z);
+    SetColor(gpu.sky.top, env.skyTopColor);
+    SetColor(gpu.sky.horizon, env.skyHorizonColor);
+    glBindVertexArray(gpu.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glUseProgram(gpu.program);
+  };
 
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glUseProgram(gpu.program);
   SetMatrix(gpu.u.viewProjection, viewProjection);
-  Vector3 sun = (Quaternion::Euler(env.sunRotation) * Vector3::Forward).Normalized();
+  // From the map's clip space to its texture coordinates and depth, 0..1.
+  const Matrix4x4 toTexture{{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 1}};
+  SetMatrix(gpu.u.shadowMatrix, toTexture * shadow.viewProjection);
+  glUniform1i(gpu.u.shadows, 1);
+  glUniform1i(gpu.u.shadowMap, 0);
+  glUniform1f(gpu.u.shadowTexel, 1.0f / kShadowResolution);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, gpu.shadowMap);
+  glUniform1i(gpu.u.sampler, 1);
+  glActiveTexture(GL_TEXTURE1);
   glUniform3f(gpu.u.sunDirection, sun.x, sun.y, sun.z);
-  Color sunColor = env.sunColor * env.sunIntensity;
-  SetColor(gpu.u.sunColor, sunColor);
+  SetColor(gpu.u.sunColor, env.sunColor * env.sunIntensity);
   SetColor(gpu.u.skyColor, env.skyTopColor);
   SetColor(gpu.u.groundColor, env.groundColor);
   glUniform1f(gpu.u.ambient, env.ambientIntensity);
   glUniform3f(gpu.u.camera, view.position.x, view.position.y, view.position.z);
-  glUniform1i(gpu.u.sampler, 0);
-  glActiveTexture(GL_TEXTURE0);
   glUniform1i(gpu.u.fog, fog ? 1 : 0);
   if (fog) {
-    SetColor(gpu.u.fogColor, fog->color);
+    SetColor(gpu.u.fogColor, env.fogColor.a > 0.0f ? env.fogColor : fog->color);
     glUniform2f(gpu.u.fogRange, fog->startDistance, fog->endDistance);
   }
+  // The view's handedness makes an outward face wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
 
-  FrameStats stats;
-  stats.culled = _draws.CulledCount();
-  for (const DrawItem& item : _draws.Items()) {
-    const GpuMesh& mesh = gpu.Upload(*item.mesh);
-    SetMatrix(gpu.u.model, item.model);
-    SetNormalMatrix(gpu.u.normalMatrix, item.model);
+  bool blending = false;
+  for (const DrawBatch& batch : _draws.Batches()) {
+    const DrawItem& item = items[batch.first];
+    if (item.transparent && !blending) {
+      drawSky();
+      // Behind the opaque scene, and without hiding one another's far sides.
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      blending = true;
+    }
+    if (item.closed)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glUniform4f(gpu.u.color, item.color.r, item.color.g, item.color.b, item.color.a);
     glUniform1i(gpu.u.lit, item.lit ? 1 : 0);
     glUniform1i(gpu.u.vertexColors, item.vertexColors ? 1 : 0);
     const GLuint texture = item.texture ? gpu.textures.Get(*item.texture) : 0;
     glUniform1i(gpu.u.textured, texture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += mesh.indexCount / 3;
+    draw(item, batch.first, batch.count, stats.drawCalls, stats.triangles);
   }
-  glBindVertexArray(0);
+  if (!blending) drawSky();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
   return stats;
 }
 

@@ -14,10 +14,13 @@ namespace Engine {
 
 struct FogSettings;
 
+// Of the picture's own pass; the sun's shadow pass is counted apart.
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int culled = 0;
+  int shadowDrawCalls = 0;
+  int shadowTriangles = 0;
 };
 
 // Where a frame goes: a framebuffer object (0 is the window's) and its size in pixels.
@@ -37,7 +40,7 @@ class SceneRenderer {
 
   // Draws the scenes from the view (its aspect is set to the target's). Sky, sun and ambient come
   // from the scene's render environment, fog from the current render pipeline's first renderer
-  // feature when that is an active fog feature.
+  // feature when that is an active fog feature (in the environment's fog colour when it has one).
   FrameStats Render(RenderView view, const RenderTarget& target);
   const SceneDrawList& DrawList() const { return _draws; }
 
@@ -47,6 +50,7 @@ class SceneRenderer {
 
   std::unique_ptr<Gpu> _gpu;
   SceneDrawList _draws;
+  SceneDrawList _casters;
 };
 
 // The fog the current render pipeline asks for: its first renderer data's feature at index 0 when

@@ -1,7 +1,7 @@
 #pragma once
 // A surface look, authored as a data asset: a base colour, optionally multiplied by the mesh's vertex
 // colours and by a texture sampled at the mesh's texture coordinates, lit by the scene's sun and
-// ambient unless unlit.
+// ambient unless unlit, opaque or blended by its alpha.
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
@@ -18,12 +18,15 @@ class Material : public Asset {
   bool unlit = false;
   bool useVertexColors = false;
   Ref<Texture> texture;  // empty: the base colour alone
+  // Blended over what lies behind by the colour's alpha.
+  bool transparent = false;
 
   static void DeclareFields(Fields<Material>& f) {
     f.Add("color", &Material::color);
     f.Add("unlit", &Material::unlit);
     f.Add("useVertexColors", &Material::useVertexColors);
     f.Add("texture", &Material::texture);
+    f.Add("transparent", &Material::transparent);
   }
 };
 

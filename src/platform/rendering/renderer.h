@@ -29,6 +29,13 @@ class Renderer : public Component {
   // A copy: edit it, then hand it back with SetMaterials.
   std::vector<Ref<Material>> Materials() const { return materials; }
   void SetMaterials(const std::vector<Ref<Material>>& list) { materials = list; }
+  // Whether a shape of it lies inside the main camera's view as the cameras left it this frame,
+  // the same whether or not a picture is drawn; false with no culling installed or no camera.
+  bool IsVisible() const;
+  // Installed by the render module; the culling answers only what is asked, so a frame in which
+  // nothing asks costs nothing.
+  using VisibilityTest = bool (*)(const Renderer&);
+  static void SetVisibilityTest(VisibilityTest test);
   // The material of a slot; null for an empty slot or one past the end.
   Material* GetMaterial(int slot) const {
     return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[slot].Get() : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/rendering/material_slot.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/png_texture_import.h"
+#include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/rendering/texture.h"
 
@@ -22,6 +23,11 @@ void RegisterPlatformRenderingTypes() {
   TypeRegistry::Register<Renderer>();
   AssetStore::RegisterImporter(Mesh::StaticType(), ".glb", &ImportGlbMesh);
   AssetStore::RegisterImporter(Texture::StaticType(), ".png", &ImportPngTexture);
+  TypeRegistry::Register<RendererFeature>();
+  TypeRegistry::Register<FogRendererFeature>();
+  TypeRegistry::Register<RendererData>();
+  TypeRegistry::Register<RenderPipelineAsset>();
+  TypeRegistry::Register<ForwardRenderPipelineAsset>();
 }
 
 }  // namespace Engine

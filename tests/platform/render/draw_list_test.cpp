@@ -185,5 +185,96 @@ TEST_F(DrawListTest, TerrainIsDrawnInChunksThatFollowItsHeights) {
   EXPECT_NEAR(TransformBounds(draws.Items()[0].mesh->bounds, draws.Items()[0].model).center.y, 0.0f, 1e-4f);
 }
 
+TEST_F(DrawListTest, SortingGroupsOpaqueDrawsByLookAndMeshThenBlendsTheTransparentFarthestFirst) {
+  Material* red = NewMaterial(Color::Red);
+  Material* blue = NewMaterial(Color::Blue);
+  Material* glass = NewMaterial({1, 1, 1, 0.5f});
+  glass->transparent = true;
+  meshes.push_back(std::make_unique<Mesh>());
+  meshes.back()->shape = MeshShape::Sphere;
+  Mesh* ball = meshes.back().get();
+  // Walked in an order that mixes looks and meshes: box red, ball blue, box blue, ball red, ...
+  struct Prop {
+    Material* look;
+    bool ball;
+    float z;
+  };
+  const Prop props[] = {{red, false, 0},  {blue, true, 1}, {glass, false, 5},
+                        {blue, false, 2}, {red, true, 3},  {glass, false, 20},
+                        {red, false, 4},  {blue, true, 6}, {glass, false, 10}};
+  for (const Prop& prop : props) {
+    SceneObject* object = SceneObject::Create("prop");
+    object->GetTransform()->SetPosition({0, 0, prop.z});
+    Renderer* look = AddLook(object, prop.look);
+    if (prop.ball)
+      look->mesh = Ref<Mesh>(ball);
+    else
+      object->AddComponent<BoxCollider>();
+  }
+  draws.Gather(Wide());
+  draws.Sort({0, 0, -50});
+  const std::vector<DrawItem>& items = draws.Items();
+  ASSERT_EQ(items.size(), 9u);
+  // Four opaque groups of mesh and look, then the glass boxes from far to near in one instanced
+  // draw, whose instances are drawn in that order.
+  ASSERT_EQ(draws.Batches().size(), 5u);
+  int instances = 0;
+  for (const DrawBatch& batch : draws.Batches()) {
+    for (int i = batch.first; i < batch.first + batch.count; ++i)
+      EXPECT_TRUE(SameBatch(items[batch.first], items[i]));
+    instances += batch.count;
+  }
+  EXPECT_EQ(instances, 9);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_FALSE(items[i].transparent);
+  const float glassOrder[] = {20, 10, 5};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(items[6 + i].transparent);
+    EXPECT_NEAR(items[6 + i].model.Position().z, glassOrder[i], 1e-4f);
+  }
+  // Glass casts no shadow.
+  EXPECT_FALSE(items[6].castsShadow);
+  // Within a group the walk order holds, so the picture is the same from frame to frame.
+  for (std::size_t i = 1; i < 6; ++i) {
+    if (SameBatch(items[i - 1], items[i])) {
+      EXPECT_LT(items[i - 1].order, items[i].order);
+    }
+  }
+}
+
+TEST_F(DrawListTest, OnlyClosedUnmirroredShapesCullTheirBackFacesAndTheGroundCastsNoShadow) {
+  struct Case {
+    const char* name;
+    MeshShape shape;
+    Vector3 scale;
+    bool closed;
+  };
+  const Case cases[] = {{"box", MeshShape::Box, {1, 1, 1}, true},
+                        {"sphere", MeshShape::Sphere, {1, 1, 1}, true},
+                        {"plane", MeshShape::Plane, {1, 1, 1}, false},
+                        {"mirrored box", MeshShape::Box, {-1, 1, 1}, false}};
+  Material* white = NewMaterial(Color::White);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    meshes.push_back(std::make_unique<Mesh>());
+    meshes.back()->shape = c.shape;
+    SceneObject* object = SceneObject::Create(c.name);
+    object->GetTransform()->SetLocalScale(c.scale);
+    AddLook(object, white)->mesh = Ref<Mesh>(meshes.back().get());
+    draws.Gather(Wide());
+    ASSERT_EQ(draws.Items().size(), 1u);
+    EXPECT_EQ(draws.Items()[0].closed, c.closed);
+    EXPECT_TRUE(draws.Items()[0].castsShadow);
+    DestroyImmediate(object);
+  }
+  SceneObject* ground = SceneObject::Create("ground");
+  ground->AddComponent<Terrain>()->SetSize({20, 1, 20});
+  draws.Gather(Wide());
+  ASSERT_FALSE(draws.Items().empty());
+  for (const DrawItem& item : draws.Items()) {
+    EXPECT_FALSE(item.castsShadow);
+    EXPECT_FALSE(item.closed);
+  }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics_scene/collider.h"
-#include "platform/placeholders/render_pipeline.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/render_environment.h"
+#include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/terrain_scene/terrain.h"
 
@@ -45,6 +46,14 @@ class PictureTest : public ::testing::Test {
   Rgb Pixel(int x, int y) const {
     const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+
+  // The pixel a world point lands on.
+  static void Project(RenderView view, Vector3 world, int& x, int& y) {
+    view.aspect = static_cast<float>(kWidth) / kHeight;
+    Vector4 clip = view.ViewProjectionMatrix() * Vector4{world.x, world.y, world.z, 1.0f};
+    x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+    y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight);
   }
 
   void RenderFrom(const RenderView& view) {
@@ -101,6 +110,7 @@ class PictureTest : public ::testing::Test {
   std::unique_ptr<OffscreenRenderer> renderer;
   std::vector<std::uint8_t> pixels;
   std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<Mesh>> meshes;
   std::unique_ptr<FogRendererFeature> fog;
   std::unique_ptr<RendererData> data;
   std::unique_ptr<ForwardRenderPipelineAsset> pipeline;
@@ -134,6 +144,56 @@ TEST_F(PictureTest, BoxCoversTheRegionItsProjectionPredicts) {
   }
   EXPECT_EQ(insideWrong, 0) << "box region " << left << ".." << right << " x " << top << ".." << bottom;
   EXPECT_EQ(outsideRed, 0);
+}
+
+TEST_F(PictureTest, ARacersFigureCoversTheRegionItsPartsProjectTo) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  // A look with no shapes of its own dressing its siblings, as a racer's does: a capsule body and
+  // a sphere head, off centre so a flipped axis shows.
+  SceneObject* racer = SceneObject::Create("racer");
+  racer->GetTransform()->SetPosition({0.8f, -1.0f, 6.0f});
+  auto child = [&](const char* name, Vector3 local) {
+    SceneObject* part = SceneObject::Create(name);
+    part->GetTransform()->SetParent(racer->GetTransform());
+    part->GetTransform()->SetLocalPosition(local);
+    return part;
+  };
+  child("Look", {})->AddComponent<Renderer>()->materials = {Ref<Material>(NewMaterial(red, true))};
+  auto* body = child("Body", {0, 1.0f, 0})->AddComponent<CapsuleCollider>();
+  body->radius = 0.3f;
+  body->height = 1.2f;
+  child("Head", {0, 1.9f, 0})->AddComponent<SphereCollider>()->radius = 0.25f;
+  RenderView view;
+  RenderFrom(view);
+
+  // Points on the front of each part land on red pixels.
+  for (Vector3 point : {Vector3{0.8f, -0.3f, 5.7f}, Vector3{0.8f, 0.0f, 5.7f}, Vector3{0.8f, 0.3f, 5.7f},
+                        Vector3{0.8f, 0.9f, 5.75f}}) {
+    int x, y;
+    Project(view, point, x, y);
+    EXPECT_LT(Difference(Pixel(x, y), red), 0.1f) << point.y;
+  }
+  // Nothing red lies outside the projection of the figure's box (x 0.5..1.1, y -0.6..1.15, z 5.7..6.3).
+  int left = kWidth, right = 0, top = kHeight, bottom = 0;
+  for (float x : {0.5f, 1.1f})
+    for (float y : {-0.6f, 1.15f})
+      for (float z : {5.7f, 6.3f}) {
+        int px, py;
+        Project(view, {x, y, z}, px, py);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+  int outsideRed = 0, insideRed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool isRed = Difference(Pixel(x, y), red) < 0.1f;
+      const bool inside = x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1;
+      outsideRed += isRed && !inside;
+      insideRed += isRed && inside;
+    }
+  EXPECT_EQ(outsideRed, 0);
+  // The silhouette fills most of its box: a capsule and a ball leave only the corners.
+  EXPECT_GT(insideRed, (right - left) * (bottom - top) / 2);
 }
 
 TEST_F(PictureTest, BoxOutsideTheViewIsCulledAndDrawsNothing) {
@@ -170,6 +230,20 @@ TEST_F(PictureTest, FogMovesDistantGroundTowardTheFogColourOnlyWhenOn) {
       EXPECT_LT(Difference(far, ground), 0.05f);
     }
   }
+}
+
+TEST_F(PictureTest, TheScenesFogColourWinsOverTheFeaturesOwn) {
+  const Color ground{0.2f, 0.6f, 0.2f, 1.0f};
+  const Color sceneFog{0.95f, 0.85f, 0.6f, 1.0f};
+  AddGround(NewMaterial(ground, true));
+  SetEnvironment({}, {});
+  FindFirstOfType<RenderEnvironment>()->settings.fogColor = sceneFog;
+  UseFog({0.9f, 0.3f, 0.9f, 1.0f}, 5.0f, 12.0f, true);
+  RenderView view;
+  view.position = {0, 2, 1};
+  view.rotation = Quaternion::Euler(5, 0, 0);
+  RenderFrom(view);
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), sceneFog), 0.1f);
 }
 
 TEST_F(PictureTest, SkyShowsTheHorizonColourLevelAndTheTopColourOverhead) {
@@ -222,6 +296,102 @@ TEST_F(PictureTest, SunLightsTheFacesTurnedToIt) {
   Rgb shaded = Pixel(kWidth / 2, kHeight / 2);
   EXPECT_NEAR(lit.r, 1.0f, 0.02f);
   EXPECT_NEAR(shaded.r, 0.2f, 0.02f);
+}
+
+TEST_F(PictureTest, ASunShadowDarkensTheGroundUnderABoxOnly) {
+  SceneObject* environment = SceneObject::Create("environment");
+  auto& settings = environment->AddComponent<RenderEnvironment>()->settings;
+  settings.sunRotation = {90, 0, 0};  // straight down, so the shadow lies right under the box
+  settings.sunColor = Color::White;
+  settings.sunIntensity = 0.8f;
+  settings.ambientIntensity = 0.3f;
+  settings.skyTopColor = settings.groundColor = Color::White;
+  AddGround(NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}, false));
+  SceneObject* box = AddBox({0, 1.5f, 10}, {1, 1, 1}, NewMaterial(Color::Red, false));
+  RenderView view;
+  view.position = {0, 4, 0};
+  view.rotation = Quaternion::LookRotation(Vector3{0, 0, 10} - view.position);
+  int underX, underY, asideX, asideY;
+  Project(view, {0, 0, 10}, underX, underY);
+  Project(view, {2, 0, 10}, asideX, asideY);
+
+  RenderFrom(view);
+  Rgb under = Pixel(underX, underY), aside = Pixel(asideX, asideY);
+  // Lit ground is ambient plus sun (0.8 * (0.3 + 0.8)); the shadow leaves the ambient alone.
+  EXPECT_GT(aside.g, 0.8f);
+  EXPECT_LT(under.g, aside.g - 0.4f);
+  EXPECT_NEAR(under.g, 0.8f * 0.3f, 0.06f);
+
+  // The same ground is lit once the box is gone from there.
+  box->GetTransform()->SetPosition({30, 1.5f, 60});
+  RenderFrom(view);
+  EXPECT_NEAR(Pixel(underX, underY).g, aside.g, 0.03f);
+}
+
+TEST_F(PictureTest, AShapeOutOfViewStillCastsItsShadowIntoIt) {
+  SceneObject* environment = SceneObject::Create("environment");
+  auto& settings = environment->AddComponent<RenderEnvironment>()->settings;
+  settings.sunRotation = {45, 90, 0};  // down and toward +x at 45 degrees
+  settings.sunColor = Color::White;
+  settings.skyTopColor = settings.groundColor = Color::White;
+  AddGround(NewMaterial({0.8f, 0.8f, 0.8f, 1.0f}, false));
+  // 38 degrees left of a view 18 degrees wide each way; its shadow falls 6 to the right of it.
+  AddBox({-8, 6, 10}, {1, 1, 1}, NewMaterial(Color::Red, false));
+  RenderView view;
+  view.position = {0, 4, 0};
+  view.rotation = Quaternion::LookRotation(Vector3{0, 0, 10} - view.position);
+  int shadowX, shadowY, litX, litY;
+  Project(view, {-2, 0, 10}, shadowX, shadowY);
+  Project(view, {2, 0, 10}, litX, litY);
+  FrameStats stats = renderer->Render(view);
+  renderer->ReadPixels(pixels);
+  EXPECT_EQ(stats.culled, 1) << "the box itself is out of view";
+  EXPECT_EQ(stats.shadowDrawCalls, 1);
+  EXPECT_LT(Pixel(shadowX, shadowY).g, Pixel(litX, litY).g - 0.3f);
+}
+
+TEST_F(PictureTest, TransparentShapesBlendOverWhatLiesBehindWhicheverOrderTheyAreWalkedIn) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  const Color blue{0.1f, 0.1f, 0.9f, 0.5f};
+  for (bool glassFirst : {true, false}) {
+    SCOPED_TRACE(glassFirst ? "glass walked first" : "glass walked last");
+    Material* glass = NewMaterial(blue, true);
+    glass->transparent = true;
+    SceneObject* front = glassFirst ? AddBox({0, 0, 5}, {2, 2, 0.1f}, glass) : nullptr;
+    SceneObject* back = AddBox({0, 0, 10}, {8, 8, 1}, NewMaterial(red, true));
+    if (!glassFirst) front = AddBox({0, 0, 5}, {2, 2, 0.1f}, glass);
+    RenderFrom(RenderView{});
+    // Half the glass over the red: 0.5 * 0.1 + 0.5 * 0.9 and so on.
+    const Color blended{0.5f, 0.1f, 0.5f, 1.0f};
+    EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), blended), 0.05f);
+    // Beside the glass the red shows as it is.
+    EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2 + kHeight / 5), red), 0.05f);
+    DestroyImmediate(front);
+    DestroyImmediate(back);
+  }
+}
+
+TEST_F(PictureTest, FromInsideAClosedShapeItsBackFacesAreNotDrawnButAPlaneShowsBothSides) {
+  const Color red{0.9f, 0.1f, 0.1f, 1.0f};
+  SetEnvironment(Color::White, Color::White);
+  SceneObject* shell = AddBox({0, 0, 0}, {10, 10, 10}, NewMaterial(red, true));
+  RenderFrom(RenderView{});
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), Color::White), 0.03f) << "the sky shows through";
+  DestroyImmediate(shell);
+
+  // A plane seen from below: open shapes keep both faces.
+  meshes.push_back(std::make_unique<Mesh>());
+  meshes.back()->shape = MeshShape::Plane;
+  meshes.back()->size = {20, 1, 20};
+  SceneObject* roof = SceneObject::Create("roof");
+  roof->GetTransform()->SetPosition({0, 2, 5});
+  Renderer* look = roof->AddComponent<Renderer>();
+  look->materials = {Ref<Material>(NewMaterial(red, true))};
+  look->mesh = Ref<Mesh>(meshes.back().get());
+  RenderView up;
+  up.rotation = Quaternion::Euler(-60, 0, 0);
+  RenderFrom(up);
+  EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight / 2), red), 0.03f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/placeholders/render_pipeline.h"
+#include "platform/rendering/render_pipeline.h"
 
 #include "platform/core/runtime.h"
 
