@@ -17,6 +17,7 @@ namespace Engine {
 class Collider;
 class Component;
 class Material;
+class MaterialSlot;
 class Mesh;
 class Renderer;
 class SceneObject;
@@ -47,7 +48,9 @@ class SceneDrawList {
  private:
   void Visit(const SceneObject& object, const Frustum& frustum);
   void AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
-  void AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
+  // part: the figure's part the mesh belongs to, which maps its submeshes to the look's slots.
+  void AddMesh(const Mesh& mesh, const Matrix4x4& world, const Renderer& look, const MaterialSlot* part,
+               const Frustum& frustum);
   void AddTerrain(const Terrain& terrain, const Frustum& frustum);
   void Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
            const Frustum& frustum);
@@ -71,6 +74,7 @@ class SceneDrawList {
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
   std::vector<Collider*> _colliders;
+  std::vector<const MaterialSlot*> _dressedMeshes;
   int _culled = 0;
   std::uint64_t _generation = 0;
 };
