@@ -209,7 +209,7 @@ MATERIALS = {
     # course
     "ramp_wood": "#B8844A", "ramp_sandstone": "#D9A06A", "ramp_ice": "#A8D8F0",
     "ramp_wood_side": "#7D5229", "ramp_sandstone_side": "#A86E42", "ramp_ice_side": "#7FB5D1",
-    "ramp_stripe": "#FAFAF5", "ramp_ice_stripe": "#2E6FD0", "fence_stone_cap": "#9C845F",
+    "ramp_stripe": "#FAFAF5", "ramp_ice_stripe": "#4A90D9", "fence_stone_cap": "#9C845F",
     "fence_wood": "#8A5A2B", "fence_stone": "#B9A07A", "fence_snow": "#E8F1F5",
     "pine_green": "#2E6B35", "snow_pine": "#5F8E78", "cactus_green": "#4F8A3C", "palm_green": "#5DA84A",
     "bark": "#6B4A2E", "palm_bark": "#9C7650", "snow_cap": "#FAFCFF", "cactus_flower": "#F06292",

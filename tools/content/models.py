@@ -235,22 +235,37 @@ def fence(look, length):
     return m
 
 
-def ramp(profile, x_min, x_max, base_of, stripe_depth=1.2):
+def ramp(profile, x_min, x_max, base_of, stripe_depth=0.7, lane=8.0, line=0.35):
     """A kicker's look over its riding surface: profile is its (z, y) line from the front edge to the
-    lip, base_of(z) the height below the ground its sides reach. Slots: surface, sides, stripe at the
-    lip."""
+    lip, base_of(z) the height below the ground its sides reach. Lines run up the surface every lane
+    across, and a stripe marks the lip. Slots: surface, sides, lines and stripe."""
     m = Model(3)
     stripe_from = profile[-1][0] - stripe_depth
     below = (0.5 * (x_min + x_max), -1000.0, 0.5 * (profile[0][0] + profile[-1][0]))
+    # Cuts across the surface: the lane lines' edges, centred on the ramp.
+    centre = 0.5 * (x_min + x_max)
+    cuts = {x_min, x_max}
+    k = 1
+    while centre + k * lane - line < x_max:
+        for sign in (-1, 1):
+            cuts.update(min(max(centre + sign * k * lane + d, x_min), x_max) for d in (-line / 2, line / 2))
+        k += 1
+    cuts = sorted(cuts)
+
+    def strip(z0, y0, z1, y1, lip):
+        for xa, xb in zip(cuts, cuts[1:]):
+            on_line = (xb - xa) < line * 1.01 and xa > x_min and xb < x_max
+            slot = 2 if lip or on_line else 0
+            m.quad(slot, (xa, y0, z0), (xb, y0, z0), (xb, y1, z1), (xa, y1, z1), below)
+
     for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
         if z1 <= stripe_from or z0 >= stripe_from:
-            slot = 2 if z0 >= stripe_from else 0
-            m.quad(slot, (x_min, y0, z0), (x_max, y0, z0), (x_max, y1, z1), (x_min, y1, z1), below)
+            strip(z0, y0, z1, y1, z0 >= stripe_from)
             continue
         t = (stripe_from - z0) / (z1 - z0)
         ym = y0 + (y1 - y0) * t
-        m.quad(0, (x_min, y0, z0), (x_max, y0, z0), (x_max, ym, stripe_from), (x_min, ym, stripe_from), below)
-        m.quad(2, (x_min, ym, stripe_from), (x_max, ym, stripe_from), (x_max, y1, z1), (x_min, y1, z1), below)
+        strip(z0, y0, stripe_from, ym, False)
+        strip(stripe_from, ym, z1, y1, True)
     for x, inside in ((x_min, x_max), (x_max, x_min)):
         for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
             m.quad(1, (x, y0, z0), (x, y1, z1), (x, base_of(z1), z1), (x, base_of(z0), z0), (inside, y0, z0))
