@@ -25,7 +25,7 @@ def racer_torso():
     """Shirt over the spine box (0.4 x 0.42 x 0.24), wider at the shoulders, with the neck. Slots:
     shirt, skin."""
     m = Model(2)
-    box(m, 0, (0, -0.01, 0), (0.34, 0.4, 0.24), taper=1.18)
+    box(m, 0, (0, -0.01, 0), (0.34, 0.4, 0.24), taper=1.25)
     frustum(m, 1, 0.19, 0.27, 0.06, 0.055, sides=6)
     return m
 
@@ -38,9 +38,10 @@ def racer_head():
     def face(p):  # the face and the nape show skin; the camera behind the racer sees mostly hair
         return (p[2] > 0.15 and p[1] < 0.5) or p[1] < -0.55
 
-    blob(m, 0, (0, 0, 0), (0.14, 0.15, 0.14), seed=3, jitter=0.0, subdivide=1, keep=face)
-    blob(m, 1, (0, 0, 0), (0.15, 0.16, 0.15), seed=3, jitter=0.0, subdivide=1, keep=lambda p: not face(p))
-    box(m, 0, (0, 0.0, 0.145), (0.04, 0.06, 0.05))
+    # A little larger than the body, so the racers read from far up the slope.
+    blob(m, 0, (0, 0.02, 0), (0.17, 0.18, 0.17), seed=3, jitter=0.0, subdivide=1, keep=face)
+    blob(m, 1, (0, 0.02, 0), (0.18, 0.19, 0.18), seed=3, jitter=0.0, subdivide=1, keep=lambda p: not face(p))
+    box(m, 0, (0, 0.0, 0.175), (0.045, 0.07, 0.05))
     return m
 
 
