@@ -179,6 +179,26 @@ TEST_F(DrawListTest, AFigurePartWithAMeshOfItsOwnShowsItInsteadOfItsCollidersInT
   Gathered(Wide());
   ASSERT_EQ(draws.Items().size(), 1u);
   EXPECT_EQ(draws.Items()[0].color.g, 1.0f);  // without a list, the part's own slot
+
+  // An imported mesh: each submesh in the look's slot the list gives it, not in its own index.
+  auto imported = std::make_unique<Mesh>();
+  for (float x : {0.0f, 5.0f}) {
+    Submesh& triangle = imported->submeshes.emplace_back();
+    triangle.positions = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    triangle.normals.assign(3, Vector3{0, 0, -1});
+    triangle.indices = {0, 1, 2};
+    triangle.bounds = Bounds({x + 0.5f, 0.5f, 0}, {1, 1, 0});
+  }
+  part->mesh = Ref<Mesh>(imported.get());
+  part->slots = {2, 0};
+  boxes = Gathered(Wide());
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const bool first = boxes[i].center.x < 0.0f;  // at -2 + 0.5
+    EXPECT_EQ(draws.Items()[i].color.b, first ? 1.0f : Color::Yellow.b) << i;
+    EXPECT_EQ(draws.Items()[i].color.r, first ? 0.0f : 1.0f) << i;
+  }
+  meshes.push_back(std::move(imported));
 }
 
 TEST_F(DrawListTest, CollidersNoLookDressesAreNotDrawnAndShapesOutOfViewAreCulled) {
