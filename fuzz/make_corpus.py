@@ -34,6 +34,10 @@ def main(out):
             if rel.startswith(prefix):
                 fields = json.dumps(json.loads(path.read_text()).get("fields", {}), indent=1).encode()
                 write(out / "fuzz_asset_file", "fields_" + rel.replace("/", "_"), bytes([2, kind]) + fields)
+    for path in sorted(ASSETS.rglob("*.glb")):
+        write(out / "fuzz_glb_mesh", str(path.relative_to(ASSETS)).replace("/", "_"), path.read_bytes())
+    for path in sorted(ASSETS.rglob("*.png")):
+        write(out / "fuzz_png_texture", str(path.relative_to(ASSETS)).replace("/", "_"), path.read_bytes())
     write(out / "fuzz_catalogue", "catalogue.json", (ASSETS / "catalogue.json").read_bytes())
     write(out / "fuzz_build_list", "build_scenes.json", (ASSETS / "settings/build_scenes.json").read_bytes())
     settings = (ASSETS / "settings/build_settings.json").read_bytes()

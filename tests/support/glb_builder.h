@@ -1,7 +1,7 @@
 #pragma once
 // Builds small glTF binary (".glb") files in memory: accessors over one binary buffer, meshes of
-// primitives and nodes, written out with the file's header and chunks. The JSON stays open to edit,
-// so a test can damage any part of it.
+// primitives and nodes, written out with the file's header and chunks (a buffer over the binary chunk
+// unless the JSON names its own). The JSON stays open to edit, so a test can damage any part of it.
 
 #include <cstdint>
 #include <cstring>
@@ -63,7 +63,7 @@ class GlbBuilder {
   // The file; jsonText replaces the JSON chunk's contents when given.
   std::string Bytes(const std::string* jsonText = nullptr) const {
     nlohmann::json full = json;
-    if (!bin.empty()) full["buffers"] = {{{"byteLength", bin.size()}}};
+    if (!bin.empty() && !full.contains("buffers")) full["buffers"] = {{{"byteLength", bin.size()}}};
     std::string text = jsonText ? *jsonText : full.dump();
     while (text.size() % 4) text += ' ';
     std::string binary(bin.begin(), bin.end());

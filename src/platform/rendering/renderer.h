@@ -1,7 +1,8 @@
 #pragma once
-// Draws an object's shape with one material per slot: its mesh; without one, the colliders on its
-// object, or, where it has none, the figure its sibling objects' colliders make up (a racer's look
-// over its body parts, each in the slot its MaterialSlot names).
+// Draws an object's shape with one material per slot: its mesh (an imported mesh's submesh i in slot
+// i); without one, the colliders on its object, or, where it has none, the figure its sibling
+// objects' colliders make up (a racer's look over its body parts, each in the slot its MaterialSlot
+// names).
 
 #include <vector>
 

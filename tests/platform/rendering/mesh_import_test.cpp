@@ -276,6 +276,10 @@ TEST_F(MeshImportTest, AMissingOrDamagedFileIsALoadErrorNamingTheFile) {
        "COLOR_0 (accessor 2) has 2 elements for 3 vertices"},
       {"node that holds itself", SelfHoldingNode(), "node 0 is reached twice"},
       {"no triangles", GlbBuilder().Bytes(), "holds no triangles"},
+      {"buffer in another file", Damaged([](GlbBuilder& glb, json&) {
+         glb.json["buffers"] = {{{"byteLength", 64}, {"uri", "../../secret.bin"}}};
+       }),
+       "not found : ../../secret.bin"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,6 +292,21 @@ TEST_F(MeshImportTest, AMissingOrDamagedFileIsALoadErrorNamingTheFile) {
     EXPECT_NE(std::string::npos, errors[0].find("'" + address + "'")) << errors[0];
     EXPECT_NE(std::string::npos, errors[0].find(c.says)) << errors[0];
   }
+}
+
+TEST_F(MeshImportTest, AGlbAskedForAsAnyAssetIsAMeshAndAsTextItsBytes) {
+  GlbBuilder glb;
+  glb.Scene({glb.Node(glb.Mesh({GlbBuilder::Primitive({{"POSITION", glb.Floats(kTriangle, "VEC3")}})}))});
+  const std::string bytes = glb.Bytes();
+  Write("meshes/a.glb", bytes);
+  Write("meshes/b.glb", bytes);
+  Asset* any = _store.Load<Asset>("meshes/a.glb");
+  ASSERT_NE(nullptr, any);
+  EXPECT_TRUE(any->GetType().IsA<Mesh>());
+  EXPECT_EQ("a", any->GetName());
+  TextAsset* text = _store.Load<TextAsset>("meshes/b.glb");
+  ASSERT_NE(nullptr, text);
+  EXPECT_EQ(bytes, text->Text());
 }
 
 TEST_F(MeshImportTest, AShapeMeshFileStillLoadsAsItsShape) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,31 @@ std::string Png(int width, int height, int channels, const std::vector<std::uint
                                                static_cast<std::size_t>(size));
   };
   EXPECT_TRUE(stbi_write_png_to_func(append, &out, width, height, channels, pixels.data(), width * channels));
+  return out;
+}
+
+void BigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// A PNG written chunk by chunk, each with a correct checksum: a header of width x height RGB pixels
+// and idat as the compressed pixels.
+std::string HandMadePng(std::uint32_t width, std::uint32_t height, const std::string& idat) {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  auto chunk = [&](const char* type, const std::string& data) {
+    BigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::string body = type + data;
+    out += body;
+    BigEndian(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                    static_cast<uInt>(body.size()))));
+  };
+  std::string header;
+  BigEndian(header, width);
+  BigEndian(header, height);
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  chunk("IHDR", header);
+  chunk("IDAT", idat);
+  chunk("IEND", "");
   return out;
 }
 
@@ -74,10 +100,15 @@ TEST_F(TextureImportTest, ADamagedPngIsALoadErrorNamingTheFile) {
     std::string bytes;
     const char* says;
   };
+  std::string hugeChunk = good;
+  hugeChunk[33] = 0x73;  // the top byte of the pixel chunk's length: far past the file's end
   const Case cases[] = {
-      {"truncated", good.substr(0, good.size() / 2), "does not decode"},
-      {"signature only", good.substr(0, 8), "does not decode"},
-      {"damaged pixels", badChecksum, "does not decode"},
+      {"truncated", good.substr(0, good.size() / 2), "cut short"},
+      {"signature only", good.substr(0, 8), "cut short"},
+      {"chunk longer than the file", hugeChunk, "cut short"},
+      {"damaged pixels", badChecksum, "fails its checksum"},
+      {"size out of range", HandMadePng(100000, 100000, "x"), "size 100000 x 100000 is out of range"},
+      {"pixels that do not inflate", HandMadePng(2, 2, "not deflated pixels"), "does not decode"},
       {"not a PNG", "BM this is no PNG at all", "not a PNG image"},
       {"empty", "", "not a PNG image"},
   };
