@@ -216,7 +216,7 @@ MATERIALS = {
     "rock_grey": "#5E5468", "rock_sand": "#B5613A", "rock_sand_band": "#8E4A2C", "ice_blue": "#7CC4E4",
     "coin_gold": "#FFC83A", "coin_rim": "#E09A1C", "flag_red": "#E23B3B", "flag_yellow": "#F5C542",
     "flag_white": "#F6F6F6", "flag_pole": "#D8D8DC", "barrier_red": "#D93030",
-    "finish_banner": "#FFFFFF",
+    "finish_banner": "#FFFFFF", "finish_check": "#23262E",
     "ground_grass": "#7BC950", "ground_sand": "#E8C07D", "ground_snow": "#F2F6FA",
 }
 
@@ -903,7 +903,9 @@ def level_scene(index, theme, chain):
                                         "center": [0, 20, 0]}),
             comp("Mossbank.Galeway.WinTrigger", {"ps": ref("Finish/Goal/Confetti", "Engine.ParticleSystem")})],
             children=[obj("Confetti", [comp("Engine.ParticleSystem")], position=(0, 6, 0)),
-                      obj("Banner", [renderer("finish_banner")], position=(0, 9, 0))], layer="Triggers")]),
+                      obj("Banner", [mesh_renderer(
+                          write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)),
+                          "finish_banner", "finish_check", "barrier_red")], position=(0, 9, 0))], layer="Triggers")]),
         obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
         obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {
             "numAi": 7, "aiTemplates": ai_templates, "reviveSpacing": 3,

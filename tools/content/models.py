@@ -236,6 +236,22 @@ def fence(look, length):
     return m
 
 
+def finish_arch(half_width, height):
+    """An arch over the finish line, drawn around its banner: two posts standing height below the
+    banner at +-half_width and a chequered banner between them. Slots: light squares, dark squares,
+    posts."""
+    m = Model(3)
+    for x in (-half_width, half_width):
+        frustum(m, 2, -height - 1.0, 1.4, 0.45, 0.4, sides=8, xf=translate((x, 0, 0)))
+    rows, columns = 3, int(round(half_width * 2 / 1.1))
+    size = 2.0 * half_width / columns
+    for row in range(rows):
+        for column in range(columns):
+            x = -half_width + size * (column + 0.5)
+            box(m, (row + column) % 2, (x, 1.4 - size * (row + 0.5), 0), (size, size, 0.2))
+    return m
+
+
 def ramp(profile, x_min, x_max, base_of, stripe_depth=0.7, lane=8.0, line=0.35):
     """A kicker's look over its riding surface: profile is its (z, y) line from the front edge to the
     lip, base_of(z) the height below the ground its sides reach. Lines run up the surface every lane
