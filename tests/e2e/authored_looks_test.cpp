@@ -66,6 +66,34 @@ TEST_F(AuthoredLooks, EveryMeshATemplateNamesLoadsWithAMaterialForEachSubmesh) {
   EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty()) << log.Messages(Engine::LogLevel::Error).front();
 }
 
+TEST_F(AuthoredLooks, ARampsLookCoversTheSurfaceItsRacersRideOn) {
+  int ramps = 0;
+  for (const std::string& address : store.Addresses("track/sections")) {
+    SCOPED_TRACE(address);
+    for (const Engine::SceneObject* object : Objects(Template(address))) {
+      const auto* surface = object->GetComponent<Engine::MeshCollider>();
+      const auto* look = object->GetComponent<Engine::Renderer>();
+      if (!surface || !look || !look->mesh.Get() || surface->vertices.empty()) continue;
+      SCOPED_TRACE(object->GetName());
+      ++ramps;
+      // The riding surface's extent across and along the course; the look may reach below it.
+      float left = surface->vertices[0].x, right = left, front = surface->vertices[0].z, back = front;
+      for (const Engine::Vector3& v : surface->vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        front = std::min(front, v.z);
+        back = std::max(back, v.z);
+      }
+      const Engine::Bounds& seen = look->mesh->bounds;
+      EXPECT_NEAR(seen.Min().x, left, 0.01f);
+      EXPECT_NEAR(seen.Max().x, right, 0.01f);
+      EXPECT_GE(seen.Min().z, front - 0.01f);
+      EXPECT_NEAR(seen.Max().z, back, 0.01f);
+    }
+  }
+  EXPECT_GT(ramps, 0);
+}
+
 // The extent of a collider's shape around its object, in the object's space.
 Engine::Bounds ShapeBounds(const Engine::Collider& collider) {
   Engine::Vector3 extents;

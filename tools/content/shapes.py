@@ -1,9 +1,10 @@
 """Low-poly building blocks for the content tool's meshes: flat-shaded triangles gathered per material
 slot, and the convex pieces the models are made of (boxes, frustums and cones, jittered spheres).
 
-Coordinates are the game's: +y up, +z along the course. Every triangle gets its own three vertices
-and its face normal, turned away from the piece's centre, so each facet reads as one colour under the
-sun; the winding follows the normal.
+Coordinates are the game's: +y up, +z along the course, +x to the right. Every triangle gets its own
+three vertices and its face normal, turned away from the piece's centre, so each facet reads as one
+colour under the sun. A .glb holds glTF's right-handed frame, which the game reads mirrored in x, so
+primitives() mirrors x and reverses each winding to keep it counter-clockwise seen from outside.
 """
 
 import math
@@ -86,8 +87,8 @@ class Model:
                 raise ValueError("material slot %d has no triangles" % slot)
             positions, normals = [], []
             for a, b, c, normal in triangles:
-                positions += [tuple(round(v, 5) for v in p) for p in (a, b, c)]
-                normals += [tuple(round(v, 5) for v in normal)] * 3
+                positions += [(round(-p[0], 5), round(p[1], 5), round(p[2], 5)) for p in (a, c, b)]
+                normals += [(round(-normal[0], 5), round(normal[1], 5), round(normal[2], 5))] * 3
             out.append(Primitive(positions, normals, range(len(positions))))
         return out
 
