@@ -64,9 +64,9 @@ def racer_leg():
     return m
 
 
-def crown():
-    """A gold band with five points and a red stone in front, standing on the origin. Slots: gold,
-    stone."""
+def crown(sink=0.3):
+    """A gold band with five points and a red stone, its base sink below the origin: the mount floats
+    above the racer's head, and the crown sits on the hair. Slots: gold, stone."""
     m = Model(2)
     points = 5
     radius, band = 0.2, 0.12
@@ -83,6 +83,7 @@ def crown():
             tip = (radius * 1.05 * math.cos(am), band + 0.14, radius * 1.05 * math.sin(am))
             m.triangle(0, high0, high1, tip, (0, band, 0))
     blob(m, 1, (0, band * 0.5, -radius - 0.01), (0.035, 0.035, 0.02), seed=1, jitter=0.0)
+    m.move((0, -sink, 0))
     return m
 
 

@@ -80,6 +80,11 @@ class Model:
         self.triangle(slot, a, b, c, outside)
         self.triangle(slot, a, c, d, outside)
 
+    def move(self, offset):
+        """Shifts everything made so far by offset."""
+        shift = translate(offset)
+        self.triangles = [[(shift(a), shift(b), shift(c), n) for a, b, c, n in slot] for slot in self.triangles]
+
     def primitives(self):
         out = []
         for slot, triangles in enumerate(self.triangles):
