@@ -4,6 +4,7 @@
 #include "platform/assets/asset_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -70,9 +71,19 @@ std::vector<ImporterEntry>& Importers() {
   return importers;
 }
 
+// File endings compare without case: "Racer.GLB" is a mesh too.
+bool EndsWithNoCase(const std::string& path, std::string_view ending) {
+  if (path.size() < ending.size()) return false;
+  return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
 AssetStore::Importer FindImporter(const std::string& path, const TypeInfo& requested) {
   for (const ImporterEntry& entry : Importers())
-    if (EndsWith(path, entry.extension) && entry.type->IsA(requested)) return entry.importer;
+    if (EndsWithNoCase(path, entry.extension) && entry.type->IsA(requested)) return entry.importer;
   return nullptr;
 }
 

@@ -59,8 +59,8 @@ class AssetStore {
   // The newest live store; when there is none, a process-wide store reading from "assets".
   static AssetStore& Current();
 
-  // For every store: files ending with extension (".glb") requested as type, a type it derives from
-  // or Asset are built by importer. Registering the same pair again replaces the importer.
+  // For every store: files ending with extension (".glb", in any case) requested as type, a type it
+  // derives from or Asset are built by importer. Registering the same pair again replaces the importer.
   static void RegisterImporter(const TypeInfo& type, std::string extension, Importer importer);
 
   const std::string& Root() const { return _root; }

@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -218,7 +219,23 @@ class GlbReader {
     _visited.assign(_model.nodes.size(), false);
     const Matrix4x4 mirror = Matrix4x4::Scale({-1.0f, 1.0f, 1.0f});
     for (int root : roots)
-      if (!VisitNode(root, mirror)) return false;
+      if (!VisitNode(root, mirror, 0)) return false;
+    // Nodes may share a mesh and primitives an accessor, so a small file could ask for copies without
+    // end: the total is checked before anything is copied.
+    std::uint64_t vertices = 0;
+    for (const Placed& placed : _placed) {
+      auto position = placed.primitive->attributes.find("POSITION");
+      if (position != placed.primitive->attributes.end() && position->second >= 0 &&
+          position->second < static_cast<int>(_model.accessors.size()))
+        vertices += std::min<std::uint64_t>(_model.accessors[position->second].count, kMaxVertices + 1);
+    }
+    if (vertices > kMaxVertices)
+      return Fail("it makes more than " + std::to_string(kMaxVertices) + " vertices in all");
+    for (const Placed& placed : _placed)
+      if (!ReadPrimitive(
+              *placed.primitive, placed.world,
+              "primitive " + std::to_string(placed.index) + " of mesh " + std::to_string(placed.mesh)))
+        return false;
     if (_mesh.submeshes.empty()) return Fail("it holds no triangles to draw");
     _mesh.bounds = _mesh.submeshes.front().bounds;
     for (const Submesh& part : _mesh.submeshes) _mesh.bounds.Encapsulate(part.bounds);
@@ -226,9 +243,15 @@ class GlbReader {
   }
 
  private:
-  bool VisitNode(int index, const Matrix4x4& parent) {
+  // Deeper than any figure; a deeper file would only exhaust the stack.
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+
+  bool VisitNode(int index, const Matrix4x4& parent, int depth) {
     if (index < 0 || index >= static_cast<int>(_model.nodes.size()))
       return Fail("node " + std::to_string(index) + " does not exist");
+    if (depth >= kMaxDepth)
+      return Fail("the node hierarchy is deeper than " + std::to_string(kMaxDepth) + " levels");
     // A node reached twice would be a cycle or a node with two parents; both are invalid glTF.
     if (_visited[index]) return Fail("node " + std::to_string(index) + " is reached twice in the hierarchy");
     _visited[index] = true;
@@ -240,12 +263,10 @@ class GlbReader {
                     ", which does not exist");
       const tinygltf::Mesh& mesh = _model.meshes[node.mesh];
       for (std::size_t p = 0; p < mesh.primitives.size(); ++p)
-        if (!ReadPrimitive(mesh.primitives[p], world,
-                           "primitive " + std::to_string(p) + " of mesh " + std::to_string(node.mesh)))
-          return false;
+        _placed.push_back({&mesh.primitives[p], world, node.mesh, p});
     }
     for (int child : node.children)
-      if (!VisitNode(child, world)) return false;
+      if (!VisitNode(child, world, depth + 1)) return false;
     return true;
   }
 
@@ -372,7 +393,16 @@ class GlbReader {
   const tinygltf::Model& _model;
   Mesh& _mesh;
   std::string& _error;
+  // A primitive where the hierarchy places it, in drawing order.
+  struct Placed {
+    const tinygltf::Primitive* primitive;
+    Matrix4x4 world;
+    int mesh;
+    std::size_t index;
+  };
+
   std::vector<bool> _visited;
+  std::vector<Placed> _placed;
 };
 
 }  // namespace

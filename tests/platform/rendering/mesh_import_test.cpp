@@ -58,6 +58,16 @@ void ExpectNear(Vector3 expected, Vector3 actual, const std::string& what) {
 
 const std::vector<float> kTriangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};  // facing +z in the file
 
+// A chain of nodes, each the only child of the one before, the last holding the triangle.
+std::string NodeChain(int length) {
+  GlbBuilder glb;
+  int mesh = glb.Mesh({GlbBuilder::Primitive({{"POSITION", glb.Floats(kTriangle, "VEC3")}})});
+  int child = glb.Node(mesh);
+  for (int i = 1; i < length; ++i) child = glb.Node(-1, {{"children", {child}}});
+  glb.Scene({child});
+  return glb.Bytes();
+}
+
 struct LoadCase {
   const char* name;
   std::function<std::string()> file;
@@ -189,6 +199,8 @@ TEST_F(MeshImportTest, FilesBecomeSubmeshesInTheEnginesFrame) {
            ExpectNear({0, 0, 1}, Facing(part, 1), "second of " + std::to_string(i));
          }
        }},
+      {"a hierarchy as deep as it may be", [] { return NodeChain(64); },
+       [](const Mesh& mesh) { EXPECT_EQ(1u, mesh.submeshes.size()); }},
       {"texture coordinates",
        [] {
          GlbBuilder glb;
@@ -221,6 +233,15 @@ std::string Damaged(const std::function<void(GlbBuilder&, json& primitive)>& edi
   json primitive = GlbBuilder::Primitive({{"POSITION", positions}}, glb.Indices16({0, 1, 2}));
   edit(glb, primitive);
   glb.Scene({glb.Node(glb.Mesh({primitive}))});
+  return glb.Bytes();
+}
+
+// 65 primitives over one accessor of 65535 vertices: a small file asking for 4259775 vertices.
+std::string ManyCopies() {
+  GlbBuilder glb;
+  int positions = glb.Floats(std::vector<float>(65535 * 3, 0.0f), "VEC3");
+  std::vector<json> primitives(65, GlbBuilder::Primitive({{"POSITION", positions}}));
+  glb.Scene({glb.Node(glb.Mesh(primitives))});
   return glb.Bytes();
 }
 
@@ -275,6 +296,8 @@ TEST_F(MeshImportTest, AMissingOrDamagedFileIsALoadErrorNamingTheFile) {
        }),
        "COLOR_0 (accessor 2) has 2 elements for 3 vertices"},
       {"node that holds itself", SelfHoldingNode(), "node 0 is reached twice"},
+      {"node hierarchy too deep", NodeChain(65), "deeper than 64 levels"},
+      {"one accessor copied past the vertex limit", ManyCopies(), "more than 4194304 vertices in all"},
       {"no triangles", GlbBuilder().Bytes(), "holds no triangles"},
       {"buffer in another file", Damaged([](GlbBuilder& glb, json&) {
          glb.json["buffers"] = {{{"byteLength", 64}, {"uri", "../../secret.bin"}}};
@@ -298,10 +321,10 @@ TEST_F(MeshImportTest, AGlbAskedForAsAnyAssetIsAMeshAndAsTextItsBytes) {
   GlbBuilder glb;
   glb.Scene({glb.Node(glb.Mesh({GlbBuilder::Primitive({{"POSITION", glb.Floats(kTriangle, "VEC3")}})}))});
   const std::string bytes = glb.Bytes();
-  Write("meshes/a.glb", bytes);
+  Write("meshes/a.GLB", bytes);
   Write("meshes/b.glb", bytes);
-  Asset* any = _store.Load<Asset>("meshes/a.glb");
-  ASSERT_NE(nullptr, any);
+  Asset* any = _store.Load<Asset>("meshes/a.GLB");
+  ASSERT_NE(nullptr, any) << "the ending compares without case";
   EXPECT_TRUE(any->GetType().IsA<Mesh>());
   EXPECT_EQ("a", any->GetName());
   TextAsset* text = _store.Load<TextAsset>("meshes/b.glb");
