@@ -16,6 +16,7 @@
 #include "platform/assets/asset_catalogue.h"
 #include "platform/assets/scene_file.h"
 #include "platform/reflection/layer_names.h"
+#include "platform/rendering/mesh.h"
 #include "platform/rendering/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
@@ -81,6 +82,10 @@ TEST_P(EveryAssetFile, LoadsWithoutErrorsOrWarnings) {
     EXPECT_TRUE(Engine::BuildSettings::Parse(text, file));
   } else if (EndsWith(file, ".json")) {
     EXPECT_TRUE(store.Load(file, Engine::Asset::StaticType(), &problems));
+  } else if (EndsWith(file, ".glb")) {
+    const auto* mesh = store.Load<Engine::Mesh>(file, &problems);
+    ASSERT_TRUE(mesh) << Describe(problems);
+    EXPECT_FALSE(mesh->submeshes.empty());
   } else {
     EXPECT_TRUE(store.Load<Engine::TextAsset>(file, &problems));
   }

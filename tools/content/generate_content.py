@@ -25,7 +25,10 @@ import sys
 import tempfile
 import uuid
 
-import ui_content
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import glb  # noqa: E402
+import models  # noqa: E402
+import ui_content  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
@@ -97,6 +100,23 @@ def write(relative, content):
         else:
             json.dump(content, out, indent=2)
             out.write("\n")
+
+
+_written_meshes = {}
+
+
+def write_mesh(name, model):
+    """Writes meshes/<name>.glb, reads it back to check it, and returns its address."""
+    relative = "meshes/%s.glb" % name
+    data = glb.encode(name, model.primitives())
+    glb.read(data, relative)
+    # Sections of every theme share a mesh where their geometry is the same; it must be the same.
+    assert _written_meshes.setdefault(relative, data) == data, relative + " written twice, differently"
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+    return relative
 
 
 def obj(name, components=None, children=None, position=None, rotation=None, scale=None, layer=None,
@@ -182,17 +202,22 @@ MATERIALS = {
     "skin_light": "#F1C8A5", "skin_tan": "#C99168", "skin_dark": "#7A4E33",
     "hair_black": "#1E1B1A", "hair_brown": "#5B3A22", "hair_blond": "#E2C46C", "hair_red": "#A8421F",
     "shirt_red": "#D7332F", "shirt_blue": "#2F6FD7", "shirt_green": "#3FA34D", "shirt_yellow": "#F2C230",
-    "shirt_purple": "#7B44C2", "shirt_orange": "#F07A22", "shirt_white": "#F4F4F0",
+    "shirt_purple": "#7B44C2", "shirt_orange": "#FF7A1A", "shirt_white": "#F4F4F0",
+    "shirt_pink": "#E0408A", "shirt_teal": "#1FA7A0",
     "pants_denim": "#33466B", "pants_black": "#222226", "pants_khaki": "#B59E6E", "pants_grey": "#77797E",
     "shoes_white": "#EDEDED", "shoes_black": "#18181A", "shoes_red": "#C0262B",
-    "crown_gold": "#FFD23F",
+    "crown_gold": "#FFD23F", "crown_gem": "#E0243A",
     # course
-    "ramp_wood": "#A8743E", "ramp_sandstone": "#D8B27A", "ramp_ice": "#BFE6F2",
+    "ramp_wood": "#B8844A", "ramp_sandstone": "#D9A06A", "ramp_ice": "#A8D8F0",
+    "ramp_wood_side": "#7D5229", "ramp_sandstone_side": "#A86E42", "ramp_ice_side": "#7FB5D1",
+    "ramp_stripe": "#FAFAF5", "ramp_ice_stripe": "#4A90D9", "fence_stone_cap": "#9C845F",
     "fence_wood": "#8A5A2B", "fence_stone": "#B9A07A", "fence_snow": "#E8F1F5",
     "pine_green": "#2E6B35", "snow_pine": "#5F8E78", "cactus_green": "#4F8A3C", "palm_green": "#5DA84A",
-    "rock_grey": "#8C8C88", "rock_sand": "#C7A470", "ice_blue": "#A9D8EC",
-    "coin_gold": "#FFC83A", "flag_red": "#E23B3B", "flag_yellow": "#F5C542", "flag_white": "#F6F6F6",
-    "finish_banner": "#FFFFFF",
+    "bark": "#6B4A2E", "palm_bark": "#9C7650", "snow_cap": "#FAFCFF", "cactus_flower": "#F06292",
+    "rock_grey": "#5E5468", "rock_sand": "#B5613A", "rock_sand_band": "#8E4A2C", "ice_blue": "#7CC4E4",
+    "coin_gold": "#FFC83A", "coin_rim": "#E09A1C", "flag_red": "#E23B3B", "flag_yellow": "#F5C542",
+    "flag_white": "#F6F6F6", "flag_pole": "#D8D8DC", "barrier_red": "#D93030",
+    "finish_banner": "#FFFFFF", "finish_check": "#23262E",
     "ground_grass": "#7BC950", "ground_sand": "#E8C07D", "ground_snow": "#F2F6FA",
 }
 
@@ -210,6 +235,11 @@ def renderer(*names):
     return comp("Engine.Renderer", {"materials": [material(n) for n in names]})
 
 
+def mesh_renderer(mesh, *names):
+    """Draws the mesh at address mesh, its primitives in the materials names, in slot order."""
+    return comp("Engine.Renderer", {"materials": [material(n) for n in names], "mesh": asset(mesh)})
+
+
 # ------------------------------------------------------------------------------------------------
 # Racers
 
@@ -221,15 +251,20 @@ SLOT_SKIN, SLOT_SHIRT, SLOT_PANTS = 0, 1, 2
 
 
 def ragdoll_part(name, position, shape, mass, slot, joint_to=None, anchor=(0, 0, 0), children=None,
-                 rotation=None):
+                 rotation=None, look=None):
     components = [shape, comp("Engine.RigidBody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
     if joint_to:
         components.append(comp("Engine.ConeTwistJoint", {
             "connectedBody": ref(joint_to, "Engine.RigidBody"),
             "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
             "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
-    # Which of the body's looks colours this part of the figure.
-    components.append(comp("Engine.MaterialSlot", {"slot": slot}))
+    # Which of the body's looks colours this part of the figure, and the part's own mesh with the look's
+    # slot for each of its primitives.
+    fields = {"slot": slot}
+    if look:
+        fields["mesh"] = asset(look[0])
+        fields["slots"] = list(look[1])
+    components.append(comp("Engine.MaterialSlot", fields))
     return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
 
 
@@ -251,20 +286,38 @@ RAGDOLL_BODIES = ["Racer/Hips", "Racer/Hips/Spine", "Racer/Hips/Spine/Head", "Ra
 RAGDOLL_JOINTS = RAGDOLL_BODIES[1:]
 
 
+_racer_looks = {}
+
+
+def racer_looks():
+    """Each ragdoll body's mesh and the look's slots of its primitives, written once."""
+    if not _racer_looks:
+        m = models
+        for part, model, slots in [("hips", m.racer_hips(), [m.PANTS]), ("torso", m.racer_torso(), [m.SHIRT, m.SKIN]),
+                                   ("head", m.racer_head(), [m.SKIN, m.HAIR]), ("arm", m.racer_arm(), [m.SHIRT, m.SKIN]),
+                                   ("leg", m.racer_leg(), [m.PANTS, m.SHOES])]:
+            _racer_looks[part] = (write_mesh("racer_" + part, model), slots)
+    return _racer_looks
+
+
 def ragdoll():
     spine = "Racer/Hips/Spine"
     hips = "Racer/Hips"
-    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, children=[
+    look = racer_looks()
+    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, look=look["hips"], children=[
         ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, SLOT_SHIRT, hips, (0, -0.2, 0),
-                     children=[
-            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0)),
+                     look=look["torso"], children=[
+            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0),
+                         look=look["head"]),
             ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
-                         (0, 0.25, 0)),
+                         (0, 0.25, 0), look=look["arm"]),
             ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
-                         (0, 0.25, 0)),
+                         (0, 0.25, 0), look=look["arm"]),
         ]),
-        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
-        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
+        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0),
+                     look=look["leg"]),
+        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0),
+                     look=look["leg"]),
     ])
 
 
@@ -328,14 +381,14 @@ AI_LOOKS = [
     # name, top speed, reaction turn speed, probe radius, probe length, skin, shirt, pants, shoes, hair
     # The sprinter is quick and looks a short way ahead; the drifter is slow to turn; the climber is
     # the slowest and the most careful; the dasher is quick and sees far.
-    ("ai_sprinter", 25.0, 5.0, 0.3, 16, ["skin_light", "skin_tan"], ["shirt_red", "shirt_orange"], ["pants_black"],
+    ("ai_sprinter", 25.0, 5.0, 0.3, 16, ["skin_light", "skin_tan"], ["shirt_red", "shirt_pink"], ["pants_black"],
      ["shoes_white", "shoes_red"], ["hair_black", "hair_red"]),
     ("ai_drifter", 23.5, 3.0, 0.25, 20, ["skin_tan", "skin_dark"], ["shirt_blue", "shirt_purple"],
      ["pants_denim", "pants_grey"], ["shoes_black"], ["hair_black", "hair_brown"]),
     ("ai_climber", 22.0, 6.5, 0.4, 26, ["skin_light", "skin_dark"], ["shirt_green", "shirt_yellow"], ["pants_khaki"],
      ["shoes_white", "shoes_black"], ["hair_blond", "hair_brown"]),
     ("ai_dasher", 24.5, 5.5, 0.3, 24, ["skin_light", "skin_tan", "skin_dark"],
-     ["shirt_white", "shirt_orange", "shirt_blue"], ["pants_grey", "pants_denim"], ["shoes_red", "shoes_white"],
+     ["shirt_white", "shirt_teal", "shirt_blue"], ["pants_grey", "pants_denim"], ["shoes_red", "shoes_white"],
      ["hair_red", "hair_blond", "hair_black"]),
 ]
 
@@ -343,7 +396,7 @@ AI_LOOKS = [
 def write_racers():
     player_driver = comp("Mossbank.Galeway.PlayerEntity",
                          {"Character": ref("Racer", "Mossbank.Galeway.CharacterMotorController")})
-    player = racer(player_driver, ["skin_light", "shirt_yellow", "pants_denim", "shoes_red", "hair_brown"],
+    player = racer(player_driver, ["skin_light", "shirt_orange", "pants_denim", "shoes_white", "hair_brown"],
                    PLAYER_SPEED)
     player["name"] = "Player Racer"
     write("templates/racers/player.json", one_object(rename_root(player, "Player Racer")))
@@ -371,40 +424,62 @@ def rename_root(root, name):
 
 
 def write_small_templates():
-    write("templates/crown.json", one_object(obj("Crown", [renderer("crown_gold")], layer="Default")))
+    write("templates/crown.json", one_object(obj("Crown", [
+        mesh_renderer(write_mesh("crown", models.crown()), "crown_gold", "crown_gem")], layer="Default")))
     write("templates/sounds/smash.json", one_object(obj("Smash Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])))
 
 
 # ------------------------------------------------------------------------------------------------
 # Obstacles and decor
 
+# Each prop's mesh and the materials of its slots; obstacles and the decor beside the course share them.
+def prop_looks():
+    m = models
+    return {
+        "pine": (write_mesh("pine", m.pine()), ["pine_green", "bark"]),
+        "snow_pine": (write_mesh("snow_pine", m.pine(snow=True, scale=1.1)), ["snow_pine", "bark", "snow_cap"]),
+        "cactus": (write_mesh("cactus", m.cactus()), ["cactus_green", "cactus_flower"]),
+        "palm": (write_mesh("palm", m.palm()), ["palm_green", "palm_bark"]),
+        "rock": (write_mesh("rock", m.rock((0, 1.1, 0), 1.6, seed=11)), ["rock_grey"]),
+        "sandstone": (write_mesh("sandstone", m.sandstone()), ["rock_sand", "rock_sand_band"]),
+        "ice_block": (write_mesh("ice_block", m.ice_block()), ["ice_blue", "snow_cap"]),
+        "flag_red": (write_mesh("flag", m.flag()), ["flag_pole", "flag_red"]),
+        "flag_yellow": (write_mesh("flag", m.flag()), ["flag_pole", "flag_yellow"]),
+        "flag_white": (write_mesh("flag", m.flag()), ["flag_pole", "flag_white"]),
+    }
+
+
 def write_obstacles():
-    def obstacle(name, shape, look, **kwargs):
-        return one_object(obj(name, [shape, renderer(look)], layer="Obstacles", **kwargs))
+    looks = prop_looks()
+
+    def look(name):
+        mesh, materials = looks[name]
+        return mesh_renderer(mesh, *materials)
+
+    def obstacle(name, shape, kind, **kwargs):
+        return one_object(obj(name, [shape, look(kind)], layer="Obstacles", **kwargs))
 
     write("obstacles/pine.json", obstacle("Pine", comp("Engine.CapsuleCollider",
-                                                      {"radius": 0.7, "height": 10, "center": [0, 3.5, 0]}), "pine_green"))
+                                                      {"radius": 0.7, "height": 10, "center": [0, 3.5, 0]}), "pine"))
     write("obstacles/snow_pine.json", obstacle("Snow Pine", comp("Engine.CapsuleCollider",
                                                                 {"radius": 0.8, "height": 11, "center": [0, 4, 0]}), "snow_pine"))
     write("obstacles/cactus.json", obstacle("Cactus", comp("Engine.CapsuleCollider",
-                                                          {"radius": 0.55, "height": 7, "center": [0, 2.5, 0]}), "cactus_green"))
+                                                          {"radius": 0.55, "height": 7, "center": [0, 2.5, 0]}), "cactus"))
     write("obstacles/rock.json", obstacle("Rock", comp("Engine.SphereCollider",
-                                                      {"radius": 1.6, "center": [0, 1.2, 0]}), "rock_grey"))
+                                                      {"radius": 1.6, "center": [0, 1.2, 0]}), "rock"))
     write("obstacles/sandstone.json", obstacle("Sandstone", comp("Engine.SphereCollider",
-                                                                {"radius": 1.8, "center": [0, 1.3, 0]}), "rock_sand"))
+                                                                {"radius": 1.8, "center": [0, 1.3, 0]}), "sandstone"))
     write("obstacles/ice_block.json", obstacle("Ice Block", comp("Engine.BoxCollider",
-                                                                {"size": [2.6, 3.2, 2.6], "center": [0, 1.0, 0]}), "ice_blue"))
+                                                                {"size": [2.6, 3.2, 2.6], "center": [0, 1.0, 0]}), "ice_block"))
     write("obstacles/palm.json", obstacle("Palm", comp("Engine.CapsuleCollider",
-                                                      {"radius": 0.5, "height": 9, "center": [0, 3.5, 0]}), "palm_green"))
+                                                      {"radius": 0.5, "height": 9, "center": [0, 3.5, 0]}), "palm"))
     # Decor beside the course: looks only, nothing to hit.
-    for name, look in [("flag_red", "flag_red"), ("flag_yellow", "flag_yellow"), ("flag_white", "flag_white"),
-                       ("pine", "pine_green"), ("cactus", "cactus_green"), ("snow_pine", "snow_pine"),
-                       ("palm", "palm_green")]:
-        write("decor/%s.json" % name, one_object(obj("Decor " + name.replace("_", " ").title(), [renderer(look)])))
+    for name in ["flag_red", "flag_yellow", "flag_white", "pine", "cactus", "snow_pine", "palm"]:
+        write("decor/%s.json" % name, one_object(obj("Decor " + name.replace("_", " ").title(), [look(name)])))
     write("pickups/coin.json", one_object(obj("Coin", [
         comp("Engine.SphereCollider", {"isTrigger": True, "radius": 0.6, "center": [0, 1, 0]}),
         comp("Mossbank.Galeway.CoinPickup"),
-        renderer("coin_gold")], layer="Triggers")))
+        mesh_renderer(write_mesh("coin", models.coin()), "coin_gold", "coin_rim")], layer="Triggers")))
 
 
 # ------------------------------------------------------------------------------------------------
@@ -422,6 +497,18 @@ THEMES = {
 }
 THEMED_DECOR = [("GrassLand", "decor/pine.json"), ("Desert", "decor/cactus.json"),
                 ("MountainsWinter", "decor/snow_pine.json"), ("Beach", "decor/palm.json")]
+
+
+FENCE_LOOKS = {"fence_wood": ("wood", ["fence_wood", "bark"]), "fence_stone": ("stone", ["fence_stone", "fence_stone_cap"]),
+               "fence_snow": ("snow", ["fence_snow", "barrier_red"])}
+
+
+def fence_look(look, length):
+    """The rail's renderer: a fence of the look, one mesh for each length of piece."""
+    kind, materials = FENCE_LOOKS[look]
+    centimetres = int(round(length * 100))
+    return mesh_renderer(write_mesh("fence_%s_%dcm" % (kind, centimetres), models.fence(kind, centimetres / 100.0)),
+                         *materials)
 
 
 def fences(length, look):
@@ -444,7 +531,7 @@ def fences(length, look):
             # ground. Its shape is a collider that stays disabled, so the physics sees only the wall.
             sign = math.copysign(1.0, x)
             pitch = math.degrees(math.atan2(heights[0] - heights[-1], z1 - z0))
-            rail = obj("Rail", [box_shape((RAIL_THICKNESS, RAIL_HEIGHT, z1 - z0 + 0.5)), renderer(look)],
+            rail = obj("Rail", [box_shape((RAIL_THICKNESS, RAIL_HEIGHT, z1 - z0 + 0.5)), fence_look(look, z1 - z0 + 0.5)],
                        position=(sign * (RAIL_THICKNESS / 2.0 - FENCE_THICKNESS / 2.0),
                                  (heights[0] + heights[-1]) / 2.0 + RAIL_HEIGHT / 2.0 - centre_y, 0),
                        rotation=(pitch, 0, 0))
@@ -513,17 +600,21 @@ def ramp_mesh(z_start, length, exit_angle, x_min, x_max):
             bot_a, bot_b = bottom_start + k, bottom_start + k + 1
             triangles_side = [top_a, bot_a, top_b, top_b, bot_a, bot_b]
             side_triangles += triangles_side
-    return vertices, triangles, side_vertices, side_triangles, lip_y - ground(lip_z)
+    look = models.ramp(profile[1:], x_min, x_max, lambda z: ground(z) - bury)
+    return vertices, triangles, side_vertices, side_triangles, lip_y - ground(lip_z), look
 
 
-def ramp(name, z_start, length, exit_angle, x_min, x_max, look):
+def ramp(name, mesh_name, z_start, length, exit_angle, x_min, x_max, look):
     """The ramp's riding surface (track pieces) and its side walls (obstacles: they are to be steered
-    around)."""
-    vertices, triangles, side_vertices, side_triangles, lip = ramp_mesh(z_start, length, exit_angle, x_min, x_max)
-    surface = obj(name, [comp("Engine.MeshCollider", {"vertices": vertices, "triangles": triangles}), renderer(look)],
+    around). The surface's renderer draws the whole kicker, the walls included."""
+    vertices, triangles, side_vertices, side_triangles, lip, model = ramp_mesh(z_start, length, exit_angle, x_min,
+                                                                               x_max)
+    seen = mesh_renderer(write_mesh(mesh_name, model), look, look + "_side",
+                         "ramp_ice_stripe" if look == "ramp_ice" else "ramp_stripe")
+    surface = obj(name, [comp("Engine.MeshCollider", {"vertices": vertices, "triangles": triangles}), seen],
                   layer="TrackPieces")
-    sides = obj(name + " Sides", [comp("Engine.MeshCollider", {"vertices": side_vertices, "triangles": side_triangles}),
-                                  renderer(look)], layer="Obstacles")
+    sides = obj(name + " Sides", [comp("Engine.MeshCollider", {"vertices": side_vertices, "triangles": side_triangles})],
+                layer="Obstacles")
     return [surface, sides], lip
 
 
@@ -633,13 +724,13 @@ def write_sections():
         lips = []
 
         def jump():
-            ramp_objs, lip = ramp("Ramp", 30, 16, 32, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH, look["ramp"])
+            ramp_objs, lip = ramp("Ramp", "ramp_jump", 30, 16, 32, -TRACK_HALF_WIDTH, TRACK_HALF_WIDTH, look["ramp"])
             lips.append(lip)
             return ramp_objs
 
         def jump_split():
-            left, _ = ramp("Ramp Left", 30, 18, 34, -TRACK_HALF_WIDTH, -3, look["ramp"])
-            right, _ = ramp("Ramp Right", 30, 18, 34, 3, TRACK_HALF_WIDTH, look["ramp"])
+            left, _ = ramp("Ramp Left", "ramp_split_left", 30, 18, 34, -TRACK_HALF_WIDTH, -3, look["ramp"])
+            right, _ = ramp("Ramp Right", "ramp_split_right", 30, 18, 34, 3, TRACK_HALF_WIDTH, look["ramp"])
             return left + right + [placed(look["round"], "Gap Stone", 0, 42)]
 
         made["empty"] = shaped_section("empty", "%s_empty" % key, "%s Run-out" % theme, theme, "Empty", 80,
@@ -818,7 +909,9 @@ def level_scene(index, theme, chain):
                                         "center": [0, 20, 0]}),
             comp("Mossbank.Galeway.WinTrigger", {"ps": ref("Finish/Goal/Confetti", "Engine.ParticleSystem")})],
             children=[obj("Confetti", [comp("Engine.ParticleSystem")], position=(0, 6, 0)),
-                      obj("Banner", [renderer("finish_banner")], position=(0, 9, 0))], layer="Triggers")]),
+                      obj("Banner", [mesh_renderer(
+                          write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)),
+                          "finish_banner", "finish_check", "barrier_red")], position=(0, 9, 0))], layer="Triggers")]),
         obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
         obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {
             "numAi": 7, "aiTemplates": ai_templates, "reviveSpacing": 3,

@@ -19,16 +19,23 @@ namespace Engine {
 namespace {
 
 // A renderer without shapes of its own dresses the figure its siblings make up (a racer's look and
-// its body parts), except parts that carry a look of their own.
-void CollectDressedColliders(const Transform& root, std::vector<Collider*>& out) {
+// its body parts), except parts that carry a look of their own. A part with a mesh of its own shows
+// that mesh rather than its colliders.
+void CollectDressedParts(const Transform& root, std::vector<Collider*>& shapes,
+                         std::vector<const MaterialSlot*>& meshes) {
   for (int i = 0; i < root.GetChildCount(); ++i) {
     Transform* child = root.GetChild(i);
     SceneObject* object = child->GetSceneObject();
     if (!object->IsActiveInHierarchy() || object->GetComponent<Renderer>()) continue;
-    for (const auto& component : object->GetComponentList())
-      if (component->IsAlive() && component->GetType().IsA<Collider>())
-        out.push_back(static_cast<Collider*>(component.get()));
-    CollectDressedColliders(*child, out);
+    const auto* part = object->GetComponent<MaterialSlot>();
+    if (part && part->mesh.Get()) {
+      meshes.push_back(part);
+    } else {
+      for (const auto& component : object->GetComponentList())
+        if (component->IsAlive() && component->GetType().IsA<Collider>())
+          shapes.push_back(static_cast<Collider*>(component.get()));
+    }
+    CollectDressedParts(*child, shapes, meshes);
   }
 }
 
@@ -140,18 +147,19 @@ bool SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
   return false;
 }
 
-bool SceneDrawList::AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum) {
-  const Matrix4x4 world = look.GetTransform()->LocalToWorldMatrix();
+bool SceneDrawList::AddMesh(const Mesh& mesh, const Matrix4x4& world, const Renderer& look,
+                            const MaterialSlot* part, const Frustum& frustum) {
   if (!mesh.submeshes.empty()) {
     const Color white{1.0f, 1.0f, 1.0f, 1.0f};
     const std::vector<MeshData>& parts = ImportedMesh(mesh);
     bool any = false;
     // Authored meshes may be open (a flag, a banner), so both faces are drawn.
     for (std::size_t i = 0; i < parts.size(); ++i)
-      any |= Add(parts[i], world, look.GetMaterial(static_cast<int>(i)), white, frustum, false);
+      any |= Add(parts[i], world, look.GetMaterial(part ? part->SlotOf(i) : static_cast<int>(i)), white,
+                 frustum, false);
     return any;
   }
-  const Material* material = look.GetMaterial(0);
+  const Material* material = look.GetMaterial(part ? part->SlotOf(0) : 0);
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   const Vector3 size = mesh.size;
   switch (mesh.shape) {
@@ -223,13 +231,18 @@ bool SceneDrawList::AddLook(const Renderer& look, const Frustum& frustum) {
   const SceneObject& object = *look.GetSceneObject();
   if (const auto* terrain = object.GetComponent<Terrain>())
     return terrain->IsAlive() && AddTerrain(*terrain, frustum);
-  if (const Mesh* mesh = look.mesh.Get()) return AddMesh(*mesh, look, frustum);
+  if (const Mesh* mesh = look.mesh.Get())
+    return AddMesh(*mesh, look.GetTransform()->LocalToWorldMatrix(), look, nullptr, frustum);
   _colliders.clear();
+  _dressedMeshes.clear();
   object.GetComponents(_colliders);
   if (_colliders.empty())
-    if (Transform* parent = look.GetTransform()->GetParent()) CollectDressedColliders(*parent, _colliders);
+    if (Transform* parent = look.GetTransform()->GetParent())
+      CollectDressedParts(*parent, _colliders, _dressedMeshes);
   bool visible = false;
   for (Collider* collider : _colliders) visible |= AddColliderShape(*collider, look, frustum);
+  for (const MaterialSlot* part : _dressedMeshes)
+    visible |= AddMesh(*part->mesh.Get(), part->GetTransform()->LocalToWorldMatrix(), look, part, frustum);
   return visible;
 }
 

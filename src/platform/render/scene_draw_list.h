@@ -17,6 +17,7 @@ namespace Engine {
 class Collider;
 class Component;
 class Material;
+class MaterialSlot;
 class Mesh;
 class Renderer;
 class SceneObject;
@@ -76,7 +77,9 @@ class SceneDrawList {
   void Visit(const SceneObject& object, const Frustum& frustum);
   bool AddLook(const Renderer& look, const Frustum& frustum);
   bool AddColliderShape(const Collider& collider, const Renderer& look, const Frustum& frustum);
-  bool AddMesh(const Mesh& mesh, const Renderer& look, const Frustum& frustum);
+  // part: the figure's part the mesh belongs to, which maps its submeshes to the look's slots.
+  bool AddMesh(const Mesh& mesh, const Matrix4x4& world, const Renderer& look, const MaterialSlot* part,
+               const Frustum& frustum);
   bool AddTerrain(const Terrain& terrain, const Frustum& frustum);
   // True when the shape is inside the frustum.
   bool Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
@@ -103,6 +106,7 @@ class SceneDrawList {
   std::vector<DrawBatch> _batches;
   std::vector<Collider*> _colliders;
   GatherDetail _detail = GatherDetail::Picture;
+  std::vector<const MaterialSlot*> _dressedMeshes;
   int _culled = 0;
   std::uint64_t _generation = 0;
 };

@@ -152,6 +152,55 @@ TEST_F(DrawListTest, ALookWithoutShapesDressesTheFigureOfItsSiblingsEvenWhileThe
   EXPECT_TRUE(greenHead);  // in the slot it names
 }
 
+TEST_F(DrawListTest, AFigurePartWithAMeshOfItsOwnShowsItInsteadOfItsCollidersInTheSlotItNames) {
+  SceneObject* racer = SceneObject::Create("racer");
+  Renderer* body = AddLook(Child(racer, "Body", {}), NewMaterial(Color::Yellow));
+  body->materials.push_back(Ref<Material>(NewMaterial(Color::Green)));
+  body->materials.push_back(Ref<Material>(NewMaterial(Color::Blue)));
+  meshes.push_back(std::make_unique<Mesh>());
+  meshes.back()->size = {0.4f, 0.6f, 0.8f};
+  SceneObject* arm = Child(racer, "Arm", {3, 1, 0});
+  arm->AddComponent<CapsuleCollider>()->SetEnabled(false);
+  auto* part = arm->AddComponent<MaterialSlot>();
+  part->slot = 1;
+  part->mesh = Ref<Mesh>(meshes.back().get());
+  // The part's submesh list picks the look's slot over the part's own.
+  part->slots = {2};
+  // Moving the part moves its mesh: a crashed racer's pieces go where their bodies go.
+  arm->GetTransform()->SetPosition({-2, 4, 1});
+
+  std::vector<Bounds> boxes = Gathered(Wide());
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBox(boxes[0], {-2, 4, 1}, {0.2f, 0.3f, 0.4f});
+  EXPECT_EQ(draws.Items()[0].color.b, 1.0f);
+  EXPECT_EQ(draws.Items()[0].color.g, 0.0f);
+
+  part->slots.clear();
+  Gathered(Wide());
+  ASSERT_EQ(draws.Items().size(), 1u);
+  EXPECT_EQ(draws.Items()[0].color.g, 1.0f);  // without a list, the part's own slot
+
+  // An imported mesh: each submesh in the look's slot the list gives it, not in its own index.
+  auto imported = std::make_unique<Mesh>();
+  for (float x : {0.0f, 5.0f}) {
+    Submesh& triangle = imported->submeshes.emplace_back();
+    triangle.positions = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
+    triangle.normals.assign(3, Vector3{0, 0, -1});
+    triangle.indices = {0, 1, 2};
+    triangle.bounds = Bounds({x + 0.5f, 0.5f, 0}, {1, 1, 0});
+  }
+  part->mesh = Ref<Mesh>(imported.get());
+  part->slots = {2, 0};
+  boxes = Gathered(Wide());
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const bool first = boxes[i].center.x < 0.0f;  // at -2 + 0.5
+    EXPECT_EQ(draws.Items()[i].color.b, first ? 1.0f : Color::Yellow.b) << i;
+    EXPECT_EQ(draws.Items()[i].color.r, first ? 0.0f : 1.0f) << i;
+  }
+  meshes.push_back(std::move(imported));
+}
+
 TEST_F(DrawListTest, CollidersNoLookDressesAreNotDrawnAndShapesOutOfViewAreCulled) {
   SceneObject::Create("wall")->AddComponent<BoxCollider>();
   SceneObject* behind = SceneObject::Create("behind");
