@@ -272,6 +272,16 @@ bool SceneDrawList::Sees(const Renderer& look, const Frustum& frustum) {
   return visible;
 }
 
+void SceneDrawList::CollectKnownMeshes(std::vector<const MeshData*>& out) const {
+  for (const MeshData* unit : {&_unitBox, &_unitSphere, &_unitCylinder, &_unitPlane}) out.push_back(unit);
+  for (const auto& [key, mesh] : _capsules) out.push_back(&mesh);
+  for (const auto& [id, terrain] : _terrains)
+    for (const MeshData& chunk : terrain.chunks) out.push_back(&chunk);
+  for (const auto& [id, mesh] : _meshColliders) out.push_back(&mesh);
+  for (const auto& [id, parts] : _imported)
+    for (const MeshData& part : parts) out.push_back(&part);
+}
+
 void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   _items.clear();
   _batches.clear();
@@ -284,6 +294,10 @@ void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
     if (scene->IsHidden()) continue;
     for (const SceneObject* root : scene->Roots()) Visit(*root, frustum);
   }
+  // Room for every candidate, so a later view that sees more of them does not grow the lists.
+  const std::size_t candidates = _items.size() + static_cast<std::size_t>(_culled);
+  if (_items.capacity() < candidates) _items.reserve(candidates);
+  if (_batches.capacity() < candidates) _batches.reserve(candidates);
 }
 
 void SceneDrawList::Sort(Vector3 viewPosition) {

@@ -72,6 +72,9 @@ class SceneDrawList {
   int CulledCount() const { return _culled; }
   // Changes whenever a cached mesh was rebuilt or dropped, so uploaded copies can be refreshed.
   std::uint64_t MeshGeneration() const { return _generation; }
+  // Every mesh the lists have built so far, seen or not, so they can be uploaded before they are
+  // first needed rather than in the frame they come into view.
+  void CollectKnownMeshes(std::vector<const MeshData*>& out) const;
 
  private:
   void Visit(const SceneObject& object, const Frustum& frustum);

@@ -254,6 +254,9 @@ struct SceneRenderer::Gpu {
 
   // The picture's items, then the shadow casters', in one buffer.
   void UploadInstances(const std::vector<DrawItem>& items, const std::vector<DrawItem>& casters) {
+    // As much room as the lists have, so a view that sees more of their candidates does not grow it.
+    const std::size_t room = (items.capacity() + casters.capacity()) * kInstanceFloats;
+    if (instances.capacity() < room) instances.reserve(room);
     instances.resize((items.size() + casters.size()) * kInstanceFloats);
     for (std::size_t i = 0; i < items.size(); ++i)
       WriteInstance(items[i].model, &instances[i * kInstanceFloats]);
@@ -354,6 +357,10 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   if (generation != gpu.meshGeneration) {
     gpu.DropMeshes();
     gpu.meshGeneration = generation;
+    std::vector<const MeshData*> known;
+    _draws.CollectKnownMeshes(known);
+    _casters.CollectKnownMeshes(known);
+    for (const MeshData* mesh : known) gpu.Upload(*mesh);
   }
   const std::vector<DrawItem>& items = _draws.Items();
   const std::vector<DrawItem>& casters = _casters.Items();
