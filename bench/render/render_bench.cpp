@@ -46,7 +46,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SkipWithError("no view of the race");
     return;
   }
-  Engine::FrameStats stats = renderer->Render(view);  // the first frame uploads the meshes
+  // The first frames upload the meshes, and the driver compiles its shader variants on first use.
+  Engine::FrameStats stats;
+  for (int i = 0; i < 3; ++i) stats = renderer->Render(view);
   const std::uint64_t allocationsBefore = HeapAllocationCount();
   for (auto _ : state) stats = renderer->Render(view);
   const double steadyAllocations = static_cast<double>(HeapAllocationCount() - allocationsBefore);
