@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace Engine {
@@ -48,6 +50,32 @@ MeshData Revolve(const std::vector<std::pair<float, float>>& profile, int segmen
 }
 
 }  // namespace
+
+bool MeshData::IsClosed() const {
+  if (indices.empty() || indices.size() % 3 != 0) return false;
+  // Flat-shaded meshes repeat a corner once per face, so corners are matched by position (to a
+  // hundredth of a millimetre), not by index.
+  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::uint32_t> corners;
+  std::vector<std::uint32_t> corner(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const Vector3 p = positions[i];
+    auto key = std::make_tuple(std::llround(p.x * 1e5), std::llround(p.y * 1e5), std::llround(p.z * 1e5));
+    corner[i] = corners.emplace(key, static_cast<std::uint32_t>(corners.size())).first->second;
+  }
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;  // directed: +1 each way it is run
+  for (std::size_t t = 0; t < indices.size(); t += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const std::uint32_t a = indices[t + e], b = indices[t + (e + 1) % 3];
+      if (a >= positions.size() || b >= positions.size()) return false;
+      const std::uint32_t ca = corner[a], cb = corner[b];
+      if (ca == cb) continue;  // a degenerate edge hides nothing
+      if (++edges[{ca, cb}] > 1) return false;
+    }
+  }
+  for (const auto& [edge, count] : edges)
+    if (!edges.contains({edge.second, edge.first})) return false;
+  return true;
+}
 
 void MeshData::RecalculateBounds() {
   if (positions.empty()) {

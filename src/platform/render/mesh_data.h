@@ -21,6 +21,11 @@ struct MeshData {
   Bounds bounds;  // of the positions, in the mesh's own space
 
   std::size_t TriangleCount() const { return indices.size() / 3; }
+  bool closed = false;  // whether back faces may be skipped; set where the mesh is made
+
+  // True when the triangles enclose a volume: every edge, by position, is shared by exactly one other
+  // triangle that runs it the other way. Then no back face can ever be seen from outside.
+  bool IsClosed() const;
   void RecalculateBounds();
 };
 

@@ -153,10 +153,10 @@ bool SceneDrawList::AddMesh(const Mesh& mesh, const Matrix4x4& world, const Rend
     const Color white{1.0f, 1.0f, 1.0f, 1.0f};
     const std::vector<MeshData>& parts = ImportedMesh(mesh);
     bool any = false;
-    // Authored meshes may be open (a flag, a banner), so both faces are drawn.
+    // Authored meshes may be open (a flag, a banner): those show both faces.
     for (std::size_t i = 0; i < parts.size(); ++i)
       any |= Add(parts[i], world, look.GetMaterial(part ? part->SlotOf(i) : static_cast<int>(i)), white,
-                 frustum, false);
+                 frustum, parts[i].closed);
     return any;
   }
   const Material* material = look.GetMaterial(part ? part->SlotOf(0) : 0);
@@ -192,6 +192,7 @@ const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
       data.uvs = part.uvs;
       data.indices = part.indices;
       data.bounds = part.bounds;
+      data.closed = data.IsClosed();
     }
     ++_generation;
   }
