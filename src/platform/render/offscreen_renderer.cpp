@@ -2,9 +2,8 @@
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
-#include <cstring>
+#include "platform/render/framebuffer_picture.h"
 
 namespace Engine {
 namespace {
@@ -136,30 +135,13 @@ const SceneDrawList& OffscreenRenderer::DrawList() const { return _context->rend
 
 void OffscreenRenderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   _context->MakeCurrent();
-  const std::size_t row = static_cast<std::size_t>(_width) * 4;
-  rgba.resize(row * static_cast<std::size_t>(_height));
-  glBindFramebuffer(GL_FRAMEBUFFER, _context->framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // OpenGL's first row is the bottom one.
-  std::vector<std::uint8_t> swap(row);
-  for (int y = 0; y < _height / 2; ++y) {
-    std::uint8_t* top = rgba.data() + static_cast<std::size_t>(y) * row;
-    std::uint8_t* bottom = rgba.data() + static_cast<std::size_t>(_height - 1 - y) * row;
-    std::memcpy(swap.data(), top, row);
-    std::memcpy(top, bottom, row);
-    std::memcpy(bottom, swap.data(), row);
-  }
+  ReadFramebufferPixels(_context->framebuffer, _width, _height, rgba);
 }
 
 bool OffscreenRenderer::WritePng(const std::string& path, std::string& error) const {
   std::vector<std::uint8_t> rgba;
   ReadPixels(rgba);
-  if (!stbi_write_png(path.c_str(), _width, _height, 4, rgba.data(), _width * 4)) {
-    error = "cannot write the picture \"" + path + "\"";
-    return false;
-  }
-  return true;
+  return WritePngFile(path, _width, _height, rgba, error);
 }
 
 }  // namespace Engine

@@ -3,14 +3,13 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/input/input_state.h"
 #include "platform/log/log.h"
+#include "platform/render/framebuffer_picture.h"
 #include "platform/window/sdl_keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -233,28 +232,11 @@ void Window::Present() { SDL_GL_SwapWindow(_sdl->window); }
 
 bool Window::WritePng(const std::string& path, std::string& error) const {
   SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
-  const std::size_t row = static_cast<std::size_t>(_width) * 4;
-  std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(_height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // OpenGL's first row is the bottom one.
-  std::vector<std::uint8_t> swap(row);
-  for (int y = 0; y < _height / 2; ++y) {
-    std::uint8_t* top = rgba.data() + static_cast<std::size_t>(y) * row;
-    std::uint8_t* bottom = rgba.data() + static_cast<std::size_t>(_height - 1 - y) * row;
-    std::memcpy(swap.data(), top, row);
-    std::memcpy(top, bottom, row);
-    std::memcpy(bottom, swap.data(), row);
-  }
+  std::vector<std::uint8_t> rgba;
+  ReadFramebufferPixels(0, _width, _height, rgba);
   // The window has no alpha of its own to keep.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  if (!stbi_write_png(path.c_str(), _width, _height, 4, rgba.data(), static_cast<int>(row))) {
-    error = "cannot write the picture \"" + path + "\"";
-    return false;
-  }
-  return true;
+  return WritePngFile(path, _width, _height, rgba, error);
 }
 
 }  // namespace Engine
