@@ -4,6 +4,8 @@
 #include "kit/ui/button.h"
 #include "kit/ui/pointer_event_trigger.h"
 #include "kit/ui/ui_element.h"
+#include "kit/ui/ui_element_feature.h"
+#include "kit/ui/ui_element_feature_asset.h"
 #include "kit/ui/ui_manager.h"
 #include "platform/core/type_info.h"
 #include "platform/ui_events/ui_events_registration.h"
@@ -17,6 +19,12 @@ void RegisterKitUiTypes() {
   Engine::TypeRegistry::Register<UiElement>();
   Engine::TypeRegistry::Register<UiManager>();
   Engine::TypeRegistry::Register<Button>();
+  Engine::TypeRegistry::Register<UiElementFeatureAsset>();
+  Engine::TypeRegistry::Register<UiElementFeature>();
+  Engine::TypeRegistry::Register<ClickFeature>();
+  Engine::TypeRegistry::Register<PointerIsOverFeature>();
+  Engine::TypeRegistry::Register<ScaleFeature>();
+  Engine::TypeRegistry::Register<ChangeImageOnPressFeature>();
 }
 
 }  // namespace Tellwick::Kit::Ui

@@ -97,6 +97,7 @@ void PointerEventTrigger::OnPointerDown(Engine::PointerEventData& eventData) {
       list != nullptr && list->Velocity().Magnitude() > kScrollingSpeed)
     list->SetVelocity(Engine::Vector2::Zero);
   parentDrag = false;
+  _holdReachedInGesture = false;
   Record(eventData);
   if (passThrough)
     if (PointerEventTrigger* parent = parentPointerEventTrigger.Get()) parent->OnPointerDown(eventData);
@@ -179,7 +180,7 @@ void PointerEventTrigger::OnScroll(Engine::PointerEventData& eventData) {
 }
 
 void PointerEventTrigger::OnClicked(const Engine::PointerEventData& eventData) {
-  if (holdTimeReached) return;
+  if (holdTimeReached || _holdReachedInGesture) return;
   onClick.Raise(this, eventData);
   Engine::Log::Info("Clicked: {0}", GetSceneObject()->GetName());
 }
@@ -192,6 +193,7 @@ void PointerEventTrigger::OnHold(float time) {
 void PointerEventTrigger::OnHoldTimeReached() {
   Engine::Log::Info("{0} hold.", GetSceneObject()->GetName());
   holdTimeReached = true;
+  _holdReachedInGesture = true;
   onHoldTimeReached.Raise(this);
 }
 
