@@ -3,7 +3,9 @@
 #include "kit/core/kit_core_registration.h"
 #include "kit/ui/button.h"
 #include "kit/ui/pointer_event_trigger.h"
+#include "kit/ui/ui_effect.h"
 #include "kit/ui/ui_element.h"
+#include "kit/ui/ui_element_effect_extension.h"
 #include "kit/ui/ui_element_feature.h"
 #include "kit/ui/ui_element_feature_asset.h"
 #include "kit/ui/ui_manager.h"
@@ -20,6 +22,11 @@ void RegisterKitUiTypes() {
   Engine::TypeRegistry::Register<UiManager>();
   Engine::TypeRegistry::Register<Button>();
   Engine::TypeRegistry::Register<UiElementFeatureAsset>();
+  Engine::TypeRegistry::Register<AlphaSettingAsset>();
+  Engine::TypeRegistry::Register<MoveSettingAsset>();
+  Engine::TypeRegistry::Register<ChangeSpriteEffect>();
+  Engine::TypeRegistry::Register<UiEffectAsset>();
+  Engine::TypeRegistry::Register<UiElementEffectExtension>();
   Engine::TypeRegistry::Register<UiElementFeature>();
   Engine::TypeRegistry::Register<ClickFeature>();
   Engine::TypeRegistry::Register<PointerIsOverFeature>();
