@@ -67,6 +67,10 @@ TEST_F(PointerEventTriggerTest, ANegativePointerIdReachesListenersAndTheTableNor
   PointerEventTrigger* item = Trigger("item", {100, 100, 100, 100});
   Listen(item);
   Frame({Touch(-1, {150, 150})});
+  Frame({Touch(-1, {150, 150})});
+  EXPECT_TRUE(item->IsPress()) << "the event system still knows the pointer by its own id";
+  ASSERT_NE(nullptr, events->Pointer(-1));
+  EXPECT_EQ(-1, events->Pointer(-1)->pointerId);
   Frame({Touch(-1, {150, 150}, false)});
   EXPECT_EQ((std::vector<std::string>{"down#10", "up#10", "click#10"}), heard);
   EXPECT_EQ(Engine::Vector2(150, 150), item->PointerEventDataList()[10].position);
