@@ -7,6 +7,7 @@
 #include "platform/render/render_environment.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
+#include "platform/ui/ui_registration.h"
 
 namespace Engine {
 
@@ -16,6 +17,7 @@ void RegisterPlatformRenderTypes() {
   RegisterPlatformPlaceholdersTypes();
   RegisterPlatformPhysicsSceneTypes();
   RegisterPlatformTerrainSceneTypes();
+  RegisterPlatformUiTypes();
   TypeRegistry::Register<RenderEnvironment>();
 }
 

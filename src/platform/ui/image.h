@@ -30,6 +30,8 @@ struct ImageSprite {
   Vector2 size;
   Vector4 border;
   Vector4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  // The atlas's pixels, set by whoever resolves the sprite; null draws the colour alone.
+  const UiTextureSource* texture = nullptr;
 
   bool IsSet() const { return size.x > 0.0f && size.y > 0.0f; }
   static void DeclareFields(Fields<ImageSprite>& f) {
@@ -88,6 +90,7 @@ class Image : public Graphic {
 
   // The sprite's pixel size.
   LayoutSizes Sizes() const override;
+  UiTexture QuadTexture(std::size_t) const override { return {_sprite.texture, 0}; }
 
  protected:
   void BuildMesh(UiMesh& mesh) const override;
