@@ -51,12 +51,13 @@ class UiBatcherTest : public ::testing::Test {
   }
 
   template <class T = Image>
-  T* Add(const char* name, RectTransform* parent = nullptr) {
+  T* Add(const char* name, RectTransform* parent = nullptr, Rect place = {0, 0, 10, 10}) {
     auto* object = SceneObject::Create(name, (parent != nullptr ? parent : root)->GetTransform());
     auto* rect = object->AddComponent<RectTransform>();
     rect->SetAnchors({0, 0}, {0, 0});
     rect->SetPivot({0, 0});
-    rect->SetSizeDelta({10, 10});
+    rect->SetAnchoredPosition(place.Position());
+    rect->SetSizeDelta(place.Size());
     return object->template AddComponent<T>();
   }
 
@@ -113,6 +114,42 @@ TEST_F(UiBatcherTest, RunsSplitWhereTexturePageOrClipChangesAndNowhereElse) {
     firstQuad += batch.quadCount;
   }
   EXPECT_EQ(built.QuadCount(), firstQuad);
+}
+
+TEST_F(UiBatcherTest, AQuadJoinsAnEarlierBatchOnlyWhenNothingDrawnInBetweenOverlapsIt) {
+  // Two rows, each a panel sampling the atlas with a plain cell on it; the second row either clear
+  // of the first row's cell or overlapping it.
+  struct Case {
+    const char* name;
+    float secondRowY;
+    std::size_t batches;
+  };
+  const Case cases[] = {{"rows apart", 20.0f, 2}, {"second panel over the first cell", 5.0f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* object = SceneObject::Create(c.name, root->GetTransform());
+    RectTransform* rows = object->AddComponent<RectTransform>();
+    for (float y : {0.0f, c.secondRowY}) {
+      Add<PagedImage>("panel", rows, {0, y, 50, 10})->pages = &pages;
+      Add("cell", rows, {5, y + 2, 10, 6});
+    }
+    const UiBatcher& built = Built();
+    ASSERT_EQ(built.Batches().size(), c.batches);
+    // Whatever the batches, the quads that overlap keep their order: the first panel, then the first
+    // cell, then the second panel (whose bottom-left corner is first in its quad).
+    std::vector<float> panelYs;
+    for (const UiBatch& batch : built.Batches()) {
+      if (batch.texture.source != &pages) continue;
+      for (std::uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q)
+        panelYs.push_back(built.Vertices()[q * 4].y);
+    }
+    EXPECT_EQ(panelYs, (std::vector<float>{0.0f, c.secondRowY}));
+    if (c.batches == 4) {
+      EXPECT_EQ(built.Batches()[1].texture.source, nullptr);
+      EXPECT_EQ(built.Batches()[2].texture.source, &pages);
+    }
+    object->SetActive(false);
+  }
 }
 
 TEST_F(UiBatcherTest, GroupAlphaScalesVertexAlphaAndAnInvisibleSubtreeAddsNothing) {
