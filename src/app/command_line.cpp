@@ -105,7 +105,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
 
   CLI::App app{"Galeway: a downhill racing game.", "galeway"};
   app.set_version_flag("--version", std::string(Engine::Application::Version()));
-  app.add_flag("--headless", o.headless, "Run the frame loop without a window")->disable_flag_override();
+  app.add_flag("--headless", o.headless, "Run the frame loop without a window, at a fixed 1/60 s per frame")
+      ->disable_flag_override();
   app.add_flag("--autoplay", o.autoplay, "Let a bot play the levels as a person would")
       ->disable_flag_override();
   auto* levelsOption = app.add_option("--levels", levels, "Quit after K levels have ended")
@@ -143,7 +144,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
             return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
           },
           "FILE"));
-  app.add_option("--window", window, "Size of the picture in pixels, WIDTHxHEIGHT")
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window over the whole screen")
+      ->disable_flag_override();
+  app.add_option("--window", window, "Size of the window and the picture in pixels, WIDTHxHEIGHT")
       ->check(CLI::Validator(
           [](std::string& text) {
             int width = 0, height = 0;

@@ -14,7 +14,7 @@ namespace GalewayApp {
 // Exit codes of the executable.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;     // the run itself failed (no bootstrap scene, frame limit)
-inline constexpr int kExitUsageError = 2;  // unknown flag or bad value
+inline constexpr int kExitUsageError = 2;  // unknown flag or bad value, or no display for the window
 
 // The random stream's seed when --seed is not given, so a plain run repeats.
 inline constexpr std::int32_t kDefaultSeed = 0;
@@ -33,8 +33,9 @@ struct CommandLineOptions {
   std::string settingsPath;                   // empty: settings/build_settings.json in the assets folder
   std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
   std::string screenshotPath;                 // empty: no picture at quit
-  int windowWidth = 540;                      // size of the picture (portrait, as on a phone)
+  int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
+  bool fullscreen = false;
 };
 
 struct CommandLineResult {

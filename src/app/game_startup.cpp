@@ -13,6 +13,7 @@
 #include "app/headless_loop.h"
 #include "app/screenshot.h"
 #include "app/session/game_session.h"
+#include "app/window_loop.h"
 #include "platform/app/application.h"
 #include "platform/app/run_summary.h"
 #include "platform/assets/asset_store.h"
@@ -22,6 +23,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/directory_lock.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/window.h"
 
 namespace GalewayApp {
 namespace {
@@ -127,11 +130,28 @@ int RunGame(const CommandLineOptions& options) {
   // An empty report from the start: a run that ends before any level still leaves a valid file.
   if (!GalewayApp::GameSession::OpenReport()) return kExitFailure;
 
-  if (!options.headless && options.screenshotPath.empty())
-    std::fputs("galeway: this build has no window; running headless\n", stderr);
-  // Opened before the first frame, so a machine that cannot render says so before the run.
+  // Opened before the first frame, so a machine that cannot show or render says so before the run.
+  std::unique_ptr<Engine::Window> window;
+  if (!options.headless) {
+    Engine::WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.fullscreen = options.fullscreen;
+    Engine::WindowOpenError error;
+    window = Engine::Window::Open(settings, error);
+    if (!window && !(error.noDisplay && !options.screenshotPath.empty())) {
+      if (error.noDisplay) {
+        std::fprintf(stderr, "galeway: no display to open a window on (%s); run with --headless\n",
+                     error.message.c_str());
+        return kExitUsageError;
+      }
+      std::fprintf(stderr, "galeway: %s\n", error.message.c_str());
+      return kExitFailure;
+    }
+  }
+  // Without a window the picture is rendered offscreen.
   std::unique_ptr<Screenshot> screenshot;
-  if (!options.screenshotPath.empty()) {
+  if (!window && !options.screenshotPath.empty()) {
     std::string error;
     screenshot = Screenshot::Open(options.windowWidth, options.windowHeight, error);
     if (!screenshot) {
@@ -155,17 +175,34 @@ int RunGame(const CommandLineOptions& options) {
 
   g_stopRequested.store(false);
   SetStopSignals(RequestStop);
-  HeadlessLoopSettings loop;
-  loop.frames = options.frames;
-  loop.maxFrames = options.maxFrames;
-  loop.stopRequested = &g_stopRequested;
-  HeadlessLoopResult result = RunHeadlessLoop(runtime, loop);
+  bool frameLimitReached = false;
+  if (window) {
+    WindowLoopSettings loop;
+    loop.frames = options.frames;
+    loop.maxFrames = options.maxFrames;
+    loop.stopRequested = &g_stopRequested;
+    frameLimitReached = RunWindowLoop(runtime, *window, Engine::SystemPacingClock(), loop).frameLimitReached;
+  } else {
+    HeadlessLoopSettings loop;
+    loop.frames = options.frames;
+    loop.maxFrames = options.maxFrames;
+    loop.stopRequested = &g_stopRequested;
+    frameLimitReached = RunHeadlessLoop(runtime, loop).end == HeadlessLoopEnd::FrameLimitReached;
+  }
   SetStopSignals(SIG_DFL);
   PrintSummary(options);
   int exitCode = kExitOk;
-  if (screenshot) {
+  if (!options.screenshotPath.empty()) {
     std::string error;
-    if (!screenshot->Write(options.screenshotPath, error)) {
+    bool written = false;
+    if (window) {
+      WindowView source;
+      DrawWindowFrame(*window, source);
+      written = window->WritePng(options.screenshotPath, error);
+    } else {
+      written = screenshot->Write(options.screenshotPath, error);
+    }
+    if (!written) {
       std::fprintf(stderr, "galeway: no picture was written: %s\n", error.c_str());
       exitCode = kExitFailure;
     }
@@ -174,7 +211,7 @@ int RunGame(const CommandLineOptions& options) {
     std::fprintf(stderr, "galeway: %s\n", Engine::RunSummary::FailureReason().c_str());
     exitCode = kExitFailure;
   }
-  if (result.end == HeadlessLoopEnd::FrameLimitReached) {
+  if (frameLimitReached) {
     std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",
                  *options.maxFrames);
     exitCode = kExitFailure;

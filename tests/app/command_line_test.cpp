@@ -45,6 +45,9 @@ TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
   EXPECT_EQ(Engine::LogLevel::Info, r.options.logLevel);
   EXPECT_FALSE(r.options.frames);
   EXPECT_FALSE(r.options.maxFrames);
+  EXPECT_FALSE(r.options.fullscreen);
+  EXPECT_EQ(540, r.options.windowWidth);
+  EXPECT_EQ(960, r.options.windowHeight);
   EXPECT_EQ((fs::path("default/assets") / "settings" / "build_settings.json").string(),
             SettingsFilePath(r.options));
 }
@@ -61,7 +64,9 @@ TEST_F(CommandLineTest, GoodFlagsAreRead) {
                                "--max-frames", "600",
                                "--settings",   Dir("settings.json"),
                                "--setting",    "saveLibraryName=x=y",
-                               "--setting",    "a=b"});
+                               "--setting",    "a=b",
+                               "--fullscreen", "--window",
+                               "1280x720"});
   ASSERT_FALSE(r.exitCode) << r.error;
   const CommandLineOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -76,6 +81,9 @@ TEST_F(CommandLineTest, GoodFlagsAreRead) {
   EXPECT_EQ(600, o.maxFrames);
   EXPECT_EQ(Dir("settings.json"), SettingsFilePath(o));
   EXPECT_EQ((std::vector<std::string>{"saveLibraryName=x=y", "a=b"}), o.settingOverrides);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(1280, o.windowWidth);
+  EXPECT_EQ(720, o.windowHeight);
 
   CommandLineResult equals = Parse({"--seed=7", "--log-level=error"});
   ASSERT_FALSE(equals.exitCode) << equals.error;
@@ -87,9 +95,9 @@ TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
   CommandLineResult help = Parse({"--help"});
   EXPECT_EQ(kExitOk, help.exitCode);
   EXPECT_EQ("", help.error);
-  for (const char* flag :
-       {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir", "--seed", "--log-level",
-        "--frames", "--max-frames", "--settings", "--setting", "--screenshot", "--window", "--version"})
+  for (const char* flag : {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir",
+                           "--seed", "--log-level", "--frames", "--max-frames", "--settings", "--setting",
+                           "--screenshot", "--window", "--fullscreen", "--version"})
     EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
 
   CommandLineResult version = Parse({"--version"});
