@@ -1,7 +1,7 @@
-// The UI pass over a screen like the race's: a canvas scaled from 1080 x 1920, a progress bar (a
-// filled image from the panel atlas whose amount changes every frame), three labels in a top bar and
-// 8 standings rows (each a sliced panel from the atlas with rank, name and gap cells); every 30
-// frames two rows swap places.
+// The UI pass over a screen like the race's, drawn from the shipped atlas and font: a canvas scaled
+// from 1080 x 1920, three rich-text labels in a top bar (the time changes every frame), a progress bar
+// (a filled panel sprite whose amount changes every frame) and 8 standings rows (each a sliced panel
+// with rank, name and gap labels); every 30 frames two rows swap places.
 //
 // UiBatchRaceScreen: turning the laid-out canvases into vertices and batches (CPU only).
 // UiSubmitRaceScreen: batching plus uploading and issuing the draw calls into an offscreen OpenGL
@@ -13,16 +13,20 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "counting_allocator.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/ui_batcher.h"
+#include "platform/text/rich_text_label.h"
+#include "platform/text/text_registration.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic.h"
@@ -39,20 +43,6 @@ using namespace Engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class PanelAtlas final : public UiTextureSource {
- public:
-  PanelAtlas() : _pixels(64 * 64 * 4, 255) {}
-  UiPixelFormat PixelFormat() const override { return UiPixelFormat::Rgba8; }
-  int PageCount() const override { return 1; }
-  int PageWidth() const override { return 64; }
-  int PageHeight() const override { return 64; }
-  std::span<const std::uint8_t> PagePixels(int) const override { return _pixels; }
-  std::uint64_t PixelVersion() const override { return 1; }
-
- private:
-  std::vector<std::uint8_t> _pixels;
-};
-
 RectTransform* Child(const char* name, RectTransform* parent) {
   auto* object = SceneObject::Create(name, parent->GetTransform());
   return object->AddComponent<RectTransform>();
@@ -68,22 +58,27 @@ RectTransform* Pinned(const char* name, RectTransform* parent, Vector2 anchorMin
   return rect;
 }
 
-struct RaceScreen {
-  PanelAtlas atlas;
-  Image* progress = nullptr;
-  RectTransform* standings = nullptr;
+RichTextLabel* Label(const char* name, RectTransform* parent, const char* text, float size) {
+  auto* label = Child(name, parent)->GetSceneObject()->AddComponent<RichTextLabel>();
+  label->SetFontSize(size);
+  label->SetWrap(false);
+  label->SetText(text);
+  return label;
+}
 
-  ImageSprite Panel() const {
-    ImageSprite sprite;
-    sprite.atlas = "ui";
-    sprite.name = "panel";
-    sprite.size = {64, 64};
-    sprite.border = {16, 16, 16, 16};
-    sprite.texture = &atlas;
-    return sprite;
+struct RaceScreen {
+  Image* progress = nullptr;
+  RichTextLabel* time = nullptr;
+  RectTransform* standings = nullptr;
+  char timeText[32] = {};
+
+  static void Panel(Image& image, ImageType type) {
+    image.SetSprite("ui/ui_atlas.json", "panel");
+    image.SetType(type);
   }
 
   RaceScreen() {
+    RegisterPlatformTextTypes();
     UiScreen::Get().SetSize({540, 960});
     auto* canvasObject = SceneObject::Create("PlayCanvas");
     RectTransform* canvas = canvasObject->AddComponent<RectTransform>();
@@ -92,35 +87,39 @@ struct RaceScreen {
 
     RectTransform* top = Pinned("TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 120});
     top->GetSceneObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
-    for (const char* label : {"Position", "Time", "Speed"})
-      Child(label, top)->GetSceneObject()->AddComponent<Graphic>();
+    Label("Position", top, "<b>1</b>/8", 96);
+    time = Label("Time", top, "0:00.00", 72);
+    Label("Speed", top, "<color=#FFCC00>42</color> km/h", 72);
 
     RectTransform* bar = Pinned("Progress", canvas, {0.1f, 1}, {0.9f, 1}, {0.5f, 1}, {0, -180}, {0, 24});
     progress = bar->GetSceneObject()->AddComponent<Image>();
-    progress->SetSprite(Panel());
-    progress->SetType(ImageType::Filled);
+    Panel(*progress, ImageType::Filled);
     progress->SetFillMethod(FillMethod::Horizontal);
 
     standings = Pinned("Standings", canvas, {0, 1}, {0, 1}, {0, 1}, {40, -240}, {600, 8 * 114});
     auto* list = standings->GetSceneObject()->AddComponent<VerticalLayoutGroup>();
     list->spacing = 4;
     list->childForceExpandHeight = false;
+    const char* names[] = {"You", "Ada", "Bo", "Cy", "Di", "Ed", "Fay", "Gus"};
     for (int i = 0; i < 8; ++i) {
       RectTransform* row = Child("Row", standings);
       row->GetSceneObject()->AddComponent<LayoutElement>()->preferredHeight = 110;
-      auto* panel = row->GetSceneObject()->AddComponent<Image>();
-      panel->SetSprite(Panel());
-      panel->SetType(ImageType::Sliced);
+      Panel(*row->GetSceneObject()->AddComponent<Image>(), ImageType::Sliced);
       auto* cells = row->GetSceneObject()->AddComponent<HorizontalLayoutGroup>();
       cells->padding = {16, 16, 8, 8};
       cells->spacing = 12;
-      for (const char* cell : {"Rank", "Name", "Gap"})
-        Child(cell, row)->GetSceneObject()->AddComponent<Graphic>();
+      const char rank[2] = {static_cast<char>('1' + i), 0};
+      Label("Rank", row, rank, 48);
+      Label("Name", row, names[i], 48);
+      Label("Gap", row, "+0.42", 48);
     }
   }
 
   void Step(std::int64_t frame, Runtime& runtime) {
     progress->SetFillAmount(static_cast<float>(frame % 600) / 600.0f);
+    std::snprintf(timeText, sizeof timeText, "%d:%02d.%02d", static_cast<int>(frame / 3600),
+                  static_cast<int>(frame / 60 % 60), static_cast<int>(frame % 60 * 100 / 60));
+    time->SetText(timeText);
     if (frame % 30 == 0) standings->GetTransform()->GetChild(0)->SetAsLastSibling();
     runtime.RunFrame(kFrame);
   }
@@ -135,6 +134,7 @@ void Report(benchmark::State& state, std::uint64_t allocations, double drawCalls
 
 void UiBatchRaceScreen(benchmark::State& state) {
   Runtime runtime;
+  AssetStore store{GALEWAY_SOURCE_DIR "/assets"};
   RaceScreen screen;
   UiBatcher batcher;
   std::int64_t frame = 0;
@@ -159,6 +159,7 @@ BENCHMARK(UiBatchRaceScreen)->UseManualTime();
 
 void UiSubmitRaceScreen(benchmark::State& state) {
   Runtime runtime;
+  AssetStore store{GALEWAY_SOURCE_DIR "/assets"};
   std::string error;
   auto renderer = OffscreenRenderer::Create(540, 960, error);
   if (!renderer) {
