@@ -5,7 +5,8 @@
 //
 // UiBatchRaceScreen: turning the laid-out canvases into vertices and batches (CPU only).
 // UiSubmitRaceScreen: batching plus uploading and issuing the draw calls into an offscreen OpenGL
-// context (skipped where there is none); the time is the submitting call's, not the GPU's.
+// context (skipped where there is none); the time is the submitting call's, with the previous
+// frame's drawing finished beforehand, not the GPU's.
 // Times are of that call alone (manual timing), not of the frame around it.
 // Both report draw_calls (batches) per frame, quads and allocs_per_frame (replaced operator new).
 
@@ -175,6 +176,8 @@ void UiSubmitRaceScreen(benchmark::State& state) {
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     screen.Step(++frame, runtime);
+    // The last frame's drawing is done first, so the software rasterizer's backlog is not timed.
+    renderer->WaitForGpu();
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t before = HeapAllocationCount();
     renderer->RenderUi();

@@ -151,6 +151,11 @@ const UiFrameStats& OffscreenRenderer::RenderUi() {
   return _context->uiStats;
 }
 
+void OffscreenRenderer::WaitForGpu() const {
+  _context->MakeCurrent();
+  glFinish();
+}
+
 const SceneDrawList& OffscreenRenderer::DrawList() const { return _context->renderer->DrawList(); }
 
 const UiFrameStats& OffscreenRenderer::UiStats() const { return _context->uiStats; }

@@ -28,6 +28,8 @@ class OffscreenRenderer {
   // Draws the canvases again over the last picture, without the scene and without waiting for the
   // GPU: the UI pass alone, for measuring it.
   const UiFrameStats& RenderUi();
+  // Returns once every command sent so far has been carried out.
+  void WaitForGpu() const;
   const SceneDrawList& DrawList() const;
   // What the UI pass of the last picture drew (nothing without a UI system in the runtime).
   const UiFrameStats& UiStats() const;

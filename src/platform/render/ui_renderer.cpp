@@ -137,10 +137,9 @@ struct UiRenderer::Gpu {
   void Upload(const std::vector<UiDrawVertex>& vertices) {
     const std::size_t bytes = vertices.size() * sizeof(UiDrawVertex);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    if (bytes > vertexCapacity) {
-      vertexCapacity = std::max(bytes, vertexCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > vertexCapacity) vertexCapacity = std::max(bytes, vertexCapacity * 2);
+    // Fresh storage each frame, so writing it never waits for the last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     const std::size_t quads = vertices.size() / 4;
     if (quads > indexQuads) {
