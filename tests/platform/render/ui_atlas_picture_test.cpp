@@ -68,6 +68,33 @@ TEST_F(UiAtlasPictureTest, StyledLabelShowsEachColourRunWhereItsLayoutPutsIt) {
   EXPECT_GE(renderer->UiStats().uploads, 1);
 }
 
+TEST_F(UiAtlasPictureTest, LabelDrawsItsInlineSpriteFromTheSpriteAtlasBesideItsGlyphs) {
+  RectTransform* rect = Place("label", {0, 30, 100, 40});
+  auto* label = rect->GetSceneObject()->AddComponent<RichTextLabel>();
+  label->SetFontSize(32);
+  label->SetWrap(false);
+  label->SetSpriteAtlas(store.Load<SpriteAtlas>("ui/ui_atlas.json"));
+  label->SetText("I<sprite name=coin>");
+  Draw();
+  const TextLayout& layout = label->Layout();
+  ASSERT_EQ(layout.quads.size(), 2u);
+  ASSERT_EQ(layout.quads[1].kind, TextQuad::Kind::Sprite);
+  // The coin is gold in its middle; sampled as glyph coverage it would come out white or grey.
+  const TextQuad& coin = layout.quads[1];
+  const int cx = static_cast<int>((coin.x0 + coin.x1) * 0.5f);
+  const int cy = static_cast<int>(70.0f - (coin.y0 + coin.y1) * 0.5f);
+  const Color middle = At(cx, cy);
+  EXPECT_GT(middle.r, 0.6f);
+  EXPECT_GT(middle.r - middle.b, 0.3f) << middle.r << " " << middle.g << " " << middle.b;
+  // The glyph beside it is white.
+  int white = 0;
+  const TextQuad& glyph = layout.quads[0];
+  for (int x = static_cast<int>(glyph.x0); x < static_cast<int>(glyph.x1); ++x)
+    white += Greyish(At(x, static_cast<int>(70.0f - (glyph.y0 + glyph.y1) * 0.5f))) ? 1 : 0;
+  EXPECT_GE(white, 2);
+  EXPECT_EQ(renderer->UiStats().drawCalls, 3);  // backdrop, glyph page, sprite atlas
+}
+
 TEST_F(UiAtlasPictureTest, ImageShowsItsSpritesPixelsFromTheShippedAtlasTheRightWayUp) {
   // One screen pixel per texel, so each pixel centre samples one texel's centre.
   Image* image = Solid("coin", {20, 20, 32, 32}, Color::White);
