@@ -90,7 +90,9 @@ class Image : public Graphic {
 
   // The sprite's pixel size.
   LayoutSizes Sizes() const override;
-  UiTexture QuadTexture(std::size_t) const override { return {_sprite.texture, 0}; }
+  // The sprite's atlas; a sprite authored with its rectangles but no atlas pixels has them looked up
+  // through the resolver the first time it is drawn.
+  UiTexture QuadTexture(std::size_t quad) const override;
 
  protected:
   void BuildMesh(UiMesh& mesh) const override;
@@ -113,6 +115,8 @@ class Image : public Graphic {
   bool _fillClockwise = true;
   bool _fillCenter = true;
   bool _preserveAspect = false;
+  mutable const UiTextureSource* _foundTexture = nullptr;
+  mutable bool _textureSought = false;
 };
 
 }  // namespace Engine
