@@ -5,6 +5,10 @@
 
 #include "platform/render/framebuffer_picture.h"
 
+#include "platform/render/ui_renderer.h"
+#include "platform/ui/ui_screen.h"
+#include "platform/ui/ui_system.h"
+
 namespace Engine {
 namespace {
 
@@ -47,6 +51,8 @@ struct OffscreenRenderer::Context {
   GLuint renderbuffers[2] = {0, 0};
   // Made and destroyed with the context current, so it goes first.
   std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<UiRenderer> ui;
+  UiFrameStats uiStats;
 
   void MakeCurrent() const { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }
 
@@ -54,6 +60,7 @@ struct OffscreenRenderer::Context {
     if (context == EGL_NO_CONTEXT) return;
     MakeCurrent();
     renderer.reset();
+    ui.reset();
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(2, renderbuffers);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -116,6 +123,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
   }
   gpu->renderer = SceneRenderer::Create(error);
   if (!gpu->renderer) return nullptr;
+  gpu->ui = UiRenderer::Create(error);
+  if (!gpu->ui) return nullptr;
   return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(width, height, std::move(gpu)));
 }
 
@@ -127,11 +136,28 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 FrameStats OffscreenRenderer::Render(RenderView view) {
   _context->MakeCurrent();
   FrameStats stats = _context->renderer->Render(view, RenderTarget{_context->framebuffer, _width, _height});
+  RenderUi();
   glFinish();
   return stats;
 }
 
+const UiFrameStats& OffscreenRenderer::RenderUi() {
+  _context->MakeCurrent();
+  _context->uiStats = {};
+  if (UiSystem* ui = UiSystem::Find())
+    _context->uiStats = _context->ui->Render(*ui, RenderTarget{_context->framebuffer, _width, _height},
+                                             UiScreen::Get().Size());
+  return _context->uiStats;
+}
+
+void OffscreenRenderer::WaitForGpu() const {
+  _context->MakeCurrent();
+  glFinish();
+}
+
 const SceneDrawList& OffscreenRenderer::DrawList() const { return _context->renderer->DrawList(); }
+
+const UiFrameStats& OffscreenRenderer::UiStats() const { return _context->uiStats; }
 
 void OffscreenRenderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   _context->MakeCurrent();

@@ -6,6 +6,7 @@
 #include "platform/render/render_environment.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
+#include "platform/ui/ui_registration.h"
 
 namespace Engine {
 
@@ -14,6 +15,7 @@ void RegisterPlatformRenderTypes() {
   RegisterPlatformRenderingTypes();
   RegisterPlatformPhysicsSceneTypes();
   RegisterPlatformTerrainSceneTypes();
+  RegisterPlatformUiTypes();
   TypeRegistry::Register<RenderEnvironment>();
 }
 

@@ -28,6 +28,7 @@ bool ResolveImageSprite(std::string_view atlas, std::string_view name, ImageSpri
   const Sprite* found = loaded ? loaded->Find(name) : nullptr;
   if (!found) return false;
   sprite = ToImageSprite(*found, atlas);
+  sprite.texture = loaded;
   return true;
 }
 

@@ -80,6 +80,7 @@ bool SpriteAtlas::Build(std::span<const std::uint8_t> png, std::vector<SpriteRec
     sprites.push_back(std::move(sprite));
   }
   _pixels = std::move(pixels);
+  ++_pixelVersion;
   _width = width;
   _height = height;
   _rects = std::move(rects);

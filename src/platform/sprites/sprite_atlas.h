@@ -19,6 +19,7 @@
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
 #include "platform/math/vector4.h"
+#include "platform/ui/ui_texture.h"
 
 namespace Engine {
 
@@ -43,7 +44,7 @@ struct Sprite {
   float Height() const { return rect.w; }
 };
 
-class SpriteAtlas : public Asset {
+class SpriteAtlas : public Asset, public UiTextureSource {
   ENGINE_OBJECT(SpriteAtlas, "Engine.SpriteAtlas", Asset)
  public:
   static void DeclareFields(Fields<SpriteAtlas>& f) {
@@ -65,6 +66,13 @@ class SpriteAtlas : public Asset {
   // Row-major RGBA, 4 bytes a pixel.
   std::span<const std::uint8_t> Pixels() const { return _pixels; }
 
+  UiPixelFormat PixelFormat() const override { return UiPixelFormat::Rgba8; }
+  int PageCount() const override { return _pixels.empty() ? 0 : 1; }
+  int PageWidth() const override { return _width; }
+  int PageHeight() const override { return _height; }
+  std::span<const std::uint8_t> PagePixels(int) const override { return _pixels; }
+  std::uint64_t PixelVersion() const override { return _pixelVersion; }
+
  private:
   std::string _image;
   std::vector<SpriteRect> _rects;
@@ -72,6 +80,7 @@ class SpriteAtlas : public Asset {
   std::vector<std::uint8_t> _pixels;
   int _width = 0;
   int _height = 0;
+  std::uint64_t _pixelVersion = 0;
 };
 
 }  // namespace Engine

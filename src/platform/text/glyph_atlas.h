@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/ui/ui_texture.h"
+
 namespace Engine {
 
 struct AtlasRegion {
@@ -17,7 +19,7 @@ struct AtlasRegion {
   int height = 0;
 };
 
-class GlyphAtlas {
+class GlyphAtlas final : public UiTextureSource {
  public:
   static constexpr int kDefaultPageSize = 512;
   // One pixel of empty space around each glyph keeps bilinear sampling from bleeding into neighbours.
@@ -32,10 +34,16 @@ class GlyphAtlas {
   void Write(const AtlasRegion& region, const std::uint8_t* pixels, int pitch);
 
   int PageSize() const { return _pageSize; }
-  int PageCount() const { return static_cast<int>(_pages.size()); }
+  int PageCount() const override { return static_cast<int>(_pages.size()); }
   // Row-major, PageSize() x PageSize() coverage values.
   std::span<const std::uint8_t> Page(int page) const { return _pages[page]; }
   std::uint64_t Version() const { return _version; }
+
+  UiPixelFormat PixelFormat() const override { return UiPixelFormat::Coverage8; }
+  int PageWidth() const override { return _pageSize; }
+  int PageHeight() const override { return _pageSize; }
+  std::span<const std::uint8_t> PagePixels(int page) const override { return Page(page); }
+  std::uint64_t PixelVersion() const override { return _version; }
 
  private:
   void OpenPage();

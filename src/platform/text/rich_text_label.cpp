@@ -138,6 +138,14 @@ void RichTextLabel::BuildMesh(UiMesh& mesh) const {
                  {quad.u1, quad.v0}, quad.color);
 }
 
+UiTexture RichTextLabel::QuadTexture(std::size_t quad) const {
+  // The mesh was built from the last layout, so that layout says what each quad samples.
+  if (quad >= _layout.quads.size()) return {};
+  const TextQuad& q = _layout.quads[quad];
+  if (q.kind == TextQuad::Kind::Sprite) return {_laidOutFrom.sprites, 0};
+  return {_laidOutFrom.font != nullptr ? &_laidOutFrom.font->Atlas() : nullptr, q.page};
+}
+
 void RichTextLabel::OnAfterFrame() {
   Graphic::OnAfterFrame();
   Layout();

@@ -73,6 +73,8 @@ class RichTextLabel : public Graphic {
   // Preferred size: the text as laid out now, in canvas units.
   LayoutSizes Sizes() const override;
   void OnAfterFrame() override;
+  // A glyph quad samples its page of the font's glyph atlas, a sprite quad the sprite atlas.
+  UiTexture QuadTexture(std::size_t quad) const override;
 
  protected:
   void BuildMesh(UiMesh& mesh) const override;

@@ -19,6 +19,7 @@
 #include "platform/math/vector2.h"
 #include "platform/ui/layout_source.h"
 #include "platform/ui/ui_mesh.h"
+#include "platform/ui/ui_texture.h"
 
 namespace Engine {
 
@@ -50,6 +51,9 @@ class Graphic : public Behaviour, public LayoutSource {
   void MarkGeometryDirty() { _geometryDirty = true; }
   // Changes each time the geometry is rebuilt.
   std::uint64_t GeometryVersion() const { return _geometryVersion; }
+
+  // What quad i of Mesh() samples; plain white by default.
+  virtual UiTexture QuadTexture(std::size_t quad) const { return {}; }
 
   // Whether a screen point inside the rectangle hits what is drawn (all of it, by default).
   virtual bool HitTest(Vector2 screenPoint) const { return true; }

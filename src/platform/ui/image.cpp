@@ -48,6 +48,8 @@ void Image::OnCreate() {
 
 void Image::SetSprite(const ImageSprite& sprite) {
   _sprite = sprite;
+  _foundTexture = nullptr;
+  _textureSought = false;
   MarkGeometryDirty();
 }
 
@@ -58,6 +60,17 @@ bool Image::SetSprite(std::string_view atlas, std::string_view name) {
   if (g_resolver == nullptr || !g_resolver(atlas, name, found)) return false;
   SetSprite(found);
   return true;
+}
+
+UiTexture Image::QuadTexture(std::size_t) const {
+  if (_sprite.texture != nullptr) return {_sprite.texture, 0};
+  if (!_textureSought && !_sprite.name.empty() && g_resolver != nullptr) {
+    // Once: an atlas that is not there stays missing, and the lookup is not free.
+    _textureSought = true;
+    ImageSprite found;
+    if (g_resolver(_sprite.atlas, _sprite.name, found)) _foundTexture = found.texture;
+  }
+  return {_foundTexture, 0};
 }
 
 void Image::SetType(ImageType type) {

@@ -30,6 +30,8 @@ struct ImageSprite {
   Vector2 size;
   Vector4 border;
   Vector4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  // The atlas's pixels, set by whoever resolves the sprite; null draws the colour alone.
+  const UiTextureSource* texture = nullptr;
 
   bool IsSet() const { return size.x > 0.0f && size.y > 0.0f; }
   static void DeclareFields(Fields<ImageSprite>& f) {
@@ -88,6 +90,9 @@ class Image : public Graphic {
 
   // The sprite's pixel size.
   LayoutSizes Sizes() const override;
+  // The sprite's atlas; a sprite authored with its rectangles but no atlas pixels has them looked up
+  // through the resolver the first time it is drawn.
+  UiTexture QuadTexture(std::size_t quad) const override;
 
  protected:
   void BuildMesh(UiMesh& mesh) const override;
@@ -110,6 +115,8 @@ class Image : public Graphic {
   bool _fillClockwise = true;
   bool _fillCenter = true;
   bool _preserveAspect = false;
+  mutable const UiTextureSource* _foundTexture = nullptr;
+  mutable bool _textureSought = false;
 };
 
 }  // namespace Engine

@@ -10,6 +10,8 @@
 #include "platform/input/input_state.h"
 #include "platform/log/log.h"
 #include "platform/render/framebuffer_picture.h"
+#include "platform/ui/ui_screen.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/sdl_keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -128,6 +130,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, WindowOpenE
     error.message = "the scene renderer cannot start: " + rendererError;
     return nullptr;
   }
+  window->_ui = UiRenderer::Create(rendererError);
+  if (!window->_ui) {
+    error.message = "the UI renderer cannot start: " + rendererError;
+    return nullptr;
+  }
   window->UpdateSize();
   Log::Info("Window {0}x{1} on {2}, {3}", window->_width, window->_height, SDL_GetCurrentVideoDriver(),
             window->_vsync ? "frames synced to the display" : "frames paced by the target frame rate");
@@ -140,6 +147,7 @@ Window::~Window() {
   // The renderer's GPU copies belong to this context.
   SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
   _renderer.reset();
+  _ui.reset();
 }
 
 void Window::UpdateSize() {
@@ -154,6 +162,9 @@ void Window::PollEvents(InputState& input) {
   int windowHeight = 1;
   SDL_GetWindowSize(_sdl->window, &windowWidth, &windowHeight);
   input.SetWindowSize(windowWidth, windowHeight);
+  // Canvases are laid out in window pixels, like the pointers; the UI pass stretches them onto the
+  // drawable, which is larger on a high-density display.
+  UiScreen::Get().SetSize({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -216,7 +227,15 @@ void Window::PollEvents(InputState& input) {
 
 FrameStats Window::Render(const RenderView& view) {
   SDL_GL_MakeCurrent(_sdl->window, _sdl->context);
-  return _renderer->Render(view, RenderTarget{0, _width, _height});
+  const FrameStats stats = _renderer->Render(view, RenderTarget{0, _width, _height});
+  DrawUi();
+  return stats;
+}
+
+void Window::DrawUi() {
+  _uiStats = {};
+  if (UiSystem* ui = UiSystem::Find())
+    _uiStats = _ui->Render(*ui, RenderTarget{0, _width, _height}, UiScreen::Get().Size());
 }
 
 void Window::Clear() {
@@ -226,6 +245,7 @@ void Window::Clear() {
   glViewport(0, 0, _width, _height);
   glClearColor(env.skyHorizonColor.r, env.skyHorizonColor.g, env.skyHorizonColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawUi();
 }
 
 void Window::Present() { SDL_GL_SwapWindow(_sdl->window); }

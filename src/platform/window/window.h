@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/scene_renderer.h"
+#include "platform/render/ui_renderer.h"
 
 namespace Engine {
 
@@ -41,10 +42,13 @@ class Window {
   int Width() const { return _width; }
   int Height() const { return _height; }
 
-  // Draws the scenes into the back buffer; nothing is shown until Present.
+  // Draws the scenes into the back buffer, the canvases over them; nothing is shown until Present.
   FrameStats Render(const RenderView& view);
-  // Fills the back buffer with the sky of the scene's environment, for frames without a view.
+  // Fills the back buffer with the sky of the scene's environment and draws the canvases over it,
+  // for frames without a view.
   void Clear();
+  // What the UI pass of the last frame drew.
+  const UiFrameStats& UiStats() const { return _uiStats; }
   void Present();
   // Writes the back buffer (the frame last rendered and not yet presented) as a PNG.
   bool WritePng(const std::string& path, std::string& error) const;
@@ -53,9 +57,12 @@ class Window {
   struct Sdl;
   explicit Window(std::unique_ptr<Sdl> sdl);
   void UpdateSize();
+  void DrawUi();
 
   std::unique_ptr<Sdl> _sdl;
   std::unique_ptr<SceneRenderer> _renderer;
+  std::unique_ptr<UiRenderer> _ui;
+  UiFrameStats _uiStats;
   int _width = 1;
   int _height = 1;
   bool _vsync = false;

@@ -180,5 +180,48 @@ TEST_F(ImageTest, SpritesAreFoundThroughTheInstalledResolver) {
   EXPECT_FALSE(image->SetSprite("ui/atlas", "panel"));
 }
 
+TEST_F(ImageTest, AnAuthoredSpriteKeepsItsRectanglesAndFindsItsAtlasPixelsOnce) {
+  struct Pixels final : UiTextureSource {
+    UiPixelFormat PixelFormat() const override { return UiPixelFormat::Rgba8; }
+    int PageCount() const override { return 1; }
+    int PageWidth() const override { return 1; }
+    int PageHeight() const override { return 1; }
+    std::span<const std::uint8_t> PagePixels(int) const override { return {}; }
+    std::uint64_t PixelVersion() const override { return 0; }
+  };
+  static Pixels atlasPixels;
+  static int lookups = 0;
+  lookups = 0;
+  Image::SetSpriteResolver([](std::string_view atlas, std::string_view, ImageSprite& sprite) {
+    ++lookups;
+    if (atlas != "ui/atlas") return false;
+    sprite.size = {99, 99};
+    sprite.texture = &atlasPixels;
+    return true;
+  });
+  struct Case {
+    const char* atlas;
+    const char* name;
+    const UiTextureSource* expected;
+    int lookups;
+  };
+  const Case cases[] = {
+      {"ui/atlas", "panel", &atlasPixels, 1}, {"ui/other", "panel", nullptr, 1}, {"", "", nullptr, 0}};
+  Image* image = MakeImage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.atlas);
+    lookups = 0;
+    ImageSprite authored;
+    authored.atlas = c.atlas;
+    authored.name = c.name;
+    authored.size = {40, 20};
+    image->SetSprite(authored);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(image->QuadTexture(0).source, c.expected);
+    EXPECT_EQ(lookups, c.lookups);
+    EXPECT_EQ((Vector2{40, 20}), image->Sprite().size);
+  }
+  Image::SetSpriteResolver(nullptr);
+}
+
 }  // namespace
 }  // namespace Engine
