@@ -25,6 +25,8 @@ import sys
 import tempfile
 import uuid
 
+import ui_content
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
 SLOPE = 0.3
@@ -944,6 +946,7 @@ def generate():
     levels = write_levels(catalogue)
     write_bootstrap(levels)
     write_settings()
+    ui_content.write_ui(ROOT)
 
 
 # Files under assets/ that are kept by hand: the build settings (save key, IV, library identity) are

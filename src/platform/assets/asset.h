@@ -4,6 +4,7 @@
 // files can name it:  { "type": "Mossbank.Galeway.LevelAsset", "name": "..", "guid": "..", "fields": { } }
 
 #include <string>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
@@ -22,12 +23,18 @@ class Asset : public Object {
   // Runs once after the store has assigned every field, before the asset is handed out.
   virtual void OnLoaded() {}
 
+ protected:
+  // From OnLoaded, for an asset whose fields read but whose content is unusable (a file it names is
+  // missing or damaged): the store hands out nothing and reports the reason.
+  void FailLoad(std::string reason) { _loadFailure = std::move(reason); }
+
  private:
   friend class AssetStore;
   void MarkReleased() { MarkDestroyed(); }
 
   std::string _address;
   std::string _guid;
+  std::string _loadFailure;
 };
 
 }  // namespace Engine

@@ -355,6 +355,10 @@ std::unique_ptr<Asset> AssetStore::BuildData(const std::string& path, const Type
   asset->_address = path;
   if (desc.fields) desc.fields(*asset, FieldContext(path), errors);
   asset->OnLoaded();
+  if (!asset->_loadFailure.empty()) {
+    error = std::move(asset->_loadFailure);
+    return nullptr;
+  }
   return asset;
 }
 
