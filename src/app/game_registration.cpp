@@ -7,6 +7,7 @@
 #include "game_content/world_settings.h"
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
+#include "kit/ui/kit_ui_registration.h"
 #include "platform/assets/assets_registration.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
@@ -16,6 +17,7 @@
 #include "platform/render/render_registration.h"
 #include "platform/rendering/rendering_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
+#include "platform/ui_events/ui_events_registration.h"
 #include "race/race_registration.h"
 #include "racers/racers_registration.h"
 #include "shell/shell_registration.h"
@@ -39,8 +41,10 @@ void RegisterGame() {
   Engine::RegisterPlatformMotorSceneTypes();
   Engine::RegisterPlatformTerrainSceneTypes();
   Engine::RegisterPlatformRenderTypes();
+  Engine::RegisterPlatformUiEventsTypes();
   Tellwick::Kit::Core::RegisterKitCoreTypes();
   Tellwick::Kit::Core::RegisterKitTextTypes();
+  Tellwick::Kit::Ui::RegisterKitUiTypes();
   Mossbank::Galeway::RegisterShellTypes();
   Mossbank::Galeway::RegisterRacersTypes();
   Mossbank::Galeway::RegisterAiTypes();

@@ -21,7 +21,11 @@
 #include "kit/ui/text/variable_text_extension.h"
 #include "kit/ui/toggles/simple_toggle_button.h"
 #include "kit/ui/toggles/switch_toggle_button.h"
+#include "kit/ui/ui_effect.h"
 #include "kit/ui/ui_element.h"
+#include "kit/ui/ui_element_effect_extension.h"
+#include "kit/ui/ui_element_feature.h"
+#include "kit/ui/ui_element_feature_asset.h"
 #include "kit/ui/ui_manager.h"
 #include "kit/ui/views/loading_view.h"
 #include "kit/ui/views/review_prompt.h"
@@ -63,6 +67,17 @@ void RegisterKitUiTypes() {
   Engine::TypeRegistry::Register<ValueTextExtension>();
   Engine::TypeRegistry::Register<RandomTextFromListTextExtension>();
   Engine::TypeRegistry::Register<ProgressBarTextExtension>();
+  Engine::TypeRegistry::Register<UiElementFeatureAsset>();
+  Engine::TypeRegistry::Register<AlphaSettingAsset>();
+  Engine::TypeRegistry::Register<MoveSettingAsset>();
+  Engine::TypeRegistry::Register<ChangeSpriteEffect>();
+  Engine::TypeRegistry::Register<UiEffectAsset>();
+  Engine::TypeRegistry::Register<UiElementEffectExtension>();
+  Engine::TypeRegistry::Register<UiElementFeature>();
+  Engine::TypeRegistry::Register<ClickFeature>();
+  Engine::TypeRegistry::Register<PointerIsOverFeature>();
+  Engine::TypeRegistry::Register<ScaleFeature>();
+  Engine::TypeRegistry::Register<ChangeImageOnPressFeature>();
 }
 
 }  // namespace Tellwick::Kit::Ui

@@ -68,6 +68,8 @@ void PointerEventTrigger::OnAfterFrame() {
   if (lastDragFrame < Engine::Time::FrameCount()) _drag = Engine::Vector2::Zero;
 }
 
+// Normalizes a copy: the record handed in is the event system's own, which tracks the pointer by its
+// original id.
 void PointerEventTrigger::Record(Engine::PointerEventData& eventData) {
   eventData.pointerId = NormalizePointerId(eventData.pointerId);
   // Ids past the table (more pointers than a screen reports) still reach listeners, unrecorded.
@@ -75,7 +77,8 @@ void PointerEventTrigger::Record(Engine::PointerEventData& eventData) {
     _pointerEventDataList[static_cast<std::size_t>(eventData.pointerId)] = eventData;
 }
 
-void PointerEventTrigger::OnPointerEnter(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnPointerEnter(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   IsPress(initialPress);
   IsOver(true);
   Record(eventData);
@@ -83,7 +86,8 @@ void PointerEventTrigger::OnPointerEnter(Engine::PointerEventData& eventData) {
   Engine::Log::Info("Pointer Enter: {0}", GetSceneObject()->GetName());
 }
 
-void PointerEventTrigger::OnPointerExit(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnPointerExit(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   IsPress(false);
   IsOver(false);
   Record(eventData);
@@ -91,12 +95,14 @@ void PointerEventTrigger::OnPointerExit(Engine::PointerEventData& eventData) {
   Engine::Log::Info("Pointer Exit: {0}", GetSceneObject()->GetName());
 }
 
-void PointerEventTrigger::OnPointerDown(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnPointerDown(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   Engine::Log::Info("Pointer Down: {0}", GetSceneObject()->GetName());
   if (Engine::ScrollRect* list = parentScrollRect.Get();
       list != nullptr && list->Velocity().Magnitude() > kScrollingSpeed)
     list->SetVelocity(Engine::Vector2::Zero);
   parentDrag = false;
+  _holdReachedInGesture = false;
   Record(eventData);
   if (passThrough)
     if (PointerEventTrigger* parent = parentPointerEventTrigger.Get()) parent->OnPointerDown(eventData);
@@ -106,7 +112,8 @@ void PointerEventTrigger::OnPointerDown(Engine::PointerEventData& eventData) {
   onDown.Raise(this, eventData);
 }
 
-void PointerEventTrigger::OnPointerUp(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnPointerUp(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   initialPress = false;
   IsPress(false);
   upTime = Now();
@@ -117,14 +124,16 @@ void PointerEventTrigger::OnPointerUp(Engine::PointerEventData& eventData) {
   onUp.Raise(this, eventData);
 }
 
-void PointerEventTrigger::OnPointerClick(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnPointerClick(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   Record(eventData);
   IsDrag(eventData.dragging);
   if (!IsOver() || (parentScrollRect && parentDrag)) return;
   OnClicked(eventData);
 }
 
-void PointerEventTrigger::OnBeginDrag(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnBeginDrag(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   IsDrag(true);
   dragBeginPosition = eventData.position;
   if (Engine::ScrollRect* list = parentScrollRect.Get()) {
@@ -138,7 +147,8 @@ void PointerEventTrigger::OnBeginDrag(Engine::PointerEventData& eventData) {
   Engine::Log::Info("Begin Drag: {0}", GetSceneObject()->GetName());
 }
 
-void PointerEventTrigger::OnDrag(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnDrag(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   lastDragFrame = Engine::Time::FrameCount();
   _drag = eventData.delta;
   IsDrag(eventData.dragging);
@@ -161,7 +171,8 @@ void PointerEventTrigger::HandOverDrag(Engine::PointerEventData& eventData) {
   }
 }
 
-void PointerEventTrigger::OnEndDrag(Engine::PointerEventData& eventData) {
+void PointerEventTrigger::OnEndDrag(Engine::PointerEventData& received) {
+  Engine::PointerEventData eventData = received;
   dragEndPosition = eventData.position;
   IsDrag(false);
   _drag = eventData.delta;
@@ -179,7 +190,7 @@ void PointerEventTrigger::OnScroll(Engine::PointerEventData& eventData) {
 }
 
 void PointerEventTrigger::OnClicked(const Engine::PointerEventData& eventData) {
-  if (holdTimeReached) return;
+  if (holdTimeReached || _holdReachedInGesture) return;
   onClick.Raise(this, eventData);
   Engine::Log::Info("Clicked: {0}", GetSceneObject()->GetName());
 }
@@ -192,6 +203,7 @@ void PointerEventTrigger::OnHold(float time) {
 void PointerEventTrigger::OnHoldTimeReached() {
   Engine::Log::Info("{0} hold.", GetSceneObject()->GetName());
   holdTimeReached = true;
+  _holdReachedInGesture = true;
   onHoldTimeReached.Raise(this);
 }
 

@@ -124,6 +124,9 @@ class PointerEventTrigger : public Engine::EventTrigger {
   float _currentHoldTime = 0.0f;
   Engine::Vector2 _drag;
   Engine::RoutineHandle _holdRoutine;
+  // The release clears holdTimeReached before its click arrives; this remembers a long press until
+  // the next press, so the click that ends it is still dropped.
+  bool _holdReachedInGesture = false;
   std::array<Engine::PointerEventData, kPointerRecordCount> _pointerEventDataList{};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/core/utils/utils.h"
+#include "kit/ui/ui_element_effect_extension.h"
 #include "kit/ui/ui_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -13,6 +14,7 @@ namespace Tellwick::Kit::Ui {
 void UiElement::OnCreate() {
   Super::OnCreate();
   Initialize();
+  effectExtension = GetComponent<UiElementEffectExtension>();
 }
 
 void UiElement::OnEnabled() {
