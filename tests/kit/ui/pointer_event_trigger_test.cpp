@@ -185,6 +185,11 @@ TEST_F(ScrollHandOverTest, ADragIsOfferedToTheListByTravelOrAfterTheTimeThreshol
   }
 }
 
+TEST_F(ScrollHandOverTest, TheWheelOverAnItemScrollsItsList) {
+  Frame({{0, {150, 150}, false, {0, 4}}});
+  EXPECT_EQ(-4.0f, Y());
+}
+
 TEST_F(PointerEventTriggerTest, PassThroughAlsoPressesTheParentTrigger) {
   for (bool passThrough : {false, true}) {
     PointerEventTrigger* parent = Trigger("parent", {0, 0, 400, 400});

@@ -81,6 +81,19 @@ TEST_F(UiEffectTest, APressPlaysTheDownEffectAndTheReleaseUndoesIt) {
   EXPECT_FALSE(effects->downUiEffect.active);
 }
 
+TEST_F(UiEffectTest, StoppingEffectsLeavesTheElementsHoldCountRunning) {
+  Activate();
+  int reached = 0;
+  element->onHoldTimeReached.Add([&](Core::PointerEventTrigger*) { ++reached; });
+  Press();
+  // Each toggle change stops every effect routine of the extension.
+  for (int i = 0; i < 190; ++i) {
+    if (i % 30 == 0) effects->OnToggleChanged(i % 60 == 0);
+    Press();
+  }
+  EXPECT_EQ(1, reached);
+}
+
 TEST_F(UiEffectTest, ALockedPressWithoutLockedPlayLeavesTheRunningEffectAlone) {
   Activate();
   Press();
