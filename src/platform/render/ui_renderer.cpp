@@ -12,7 +12,7 @@
 namespace Engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kUiVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -27,7 +27,7 @@ void main() {
 )";
 
 // Coverage pages are swizzled to (1, 1, 1, coverage), so one shader draws sprites and glyphs.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kUiFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -159,7 +159,7 @@ struct UiRenderer::Gpu {
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
   auto gpu = std::make_unique<Gpu>();
-  gpu->program = LinkProgram(kVertexShader, kFragmentShader, error);
+  gpu->program = LinkProgram(kUiVertexShader, kUiFragmentShader, error);
   if (!gpu->program) return nullptr;
   gpu->screen = glGetUniformLocation(gpu->program, "uScreen");
   glUseProgram(gpu->program);
