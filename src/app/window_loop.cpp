@@ -5,6 +5,8 @@
 #include "platform/core/transform.h"
 #include "platform/input/input_state.h"
 #include "platform/render/render_view.h"
+#include "platform/ui_events/event_system.h"
+#include "platform/ui_events/window_pointers.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
 
@@ -42,8 +44,12 @@ WindowLoopResult RunWindowLoop(Engine::Runtime& runtime, Engine::Window& window,
   Engine::InputState& input = runtime.Service<Engine::InputState>();
   Engine::FramePacer pacer(clock);
   WindowView source;
+  Engine::WindowPointers pointers;
   while (!runtime.IsQuitRequested()) {
     window.PollEvents(input);
+    const std::span<const Engine::PointerInput> fed = pointers.Collect(input);
+    if (Engine::EventSystem* events = Engine::EventSystem::Current())
+      for (const Engine::PointerInput& pointer : fed) events->FeedPointer(pointer);
     const bool stop = (settings.stopRequested && settings.stopRequested->load(std::memory_order_relaxed)) ||
                       window.CloseRequested() || input.WasKeyPressed(Engine::Key::Escape);
     // --frames wins over an equal --max-frames: running exactly the allowed frames is not a failure.

@@ -41,6 +41,8 @@ void InputState::OnFocusLost() {
   _keysHeld.reset();
   _buttonsReleased |= _buttonsHeld;
   _buttonsHeld.reset();
+  // The fingers' lifts go to the window that has the focus now.
+  for (int i = 0; i < _touchCount; ++i) _touches[i].phase = TouchPhase::Ended;
 }
 
 void InputState::OnMouseMove(float x, float y) {

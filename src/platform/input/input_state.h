@@ -31,6 +31,8 @@ class InputState : public RuntimeService {
   void BeginFrame();
   // Finger positions arrive as fractions of the window; this turns them into pixels.
   void SetWindowSize(int width, int height);
+  int WindowWidth() const { return _windowWidth; }
+  int WindowHeight() const { return _windowHeight; }
 
   void OnKeyDown(Key key);
   void OnKeyUp(Key key);
