@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/framebuffer_picture.h"
-
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/ui_screen.h"
 #include "platform/ui/ui_system.h"
