@@ -1,6 +1,7 @@
 // A screen of kit UI elements allocates nothing in a steady frame: one finger holds a button
 // (its hold counting every frame, its pressed image shown), another drags across a row while the
-// mouse hovers an element with a hover animation, and the manager reloads every element.
+// mouse hovers an element with a hover animation, a preview fills a progress bar and starts it over,
+// and the manager reloads every element.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 
 #include "counting_allocator.h"
 #include "kit/ui/button.h"
+#include "kit/ui/progress/progress_bar.h"
 #include "kit/ui/ui_element.h"
 #include "kit/ui/ui_element_effect_extension.h"
 #include "kit/ui/ui_element_feature.h"
+#include "kit/ui/ui_elements_preview.h"
 #include "kit/ui/ui_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
@@ -66,6 +69,23 @@ TEST(SteadyUiKitFrame, HeldDraggedAndHoveredElementsAllocateNothing) {
     object->SetActive(true);
   }
 
+  auto* barObject = Engine::SceneObject::Create("bar", canvasRect->GetTransform());
+  barObject->SetActive(false);
+  barObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({400, 40});
+  auto* fill =
+      Engine::SceneObject::Create("fill", barObject->GetTransform())->AddComponent<Engine::RectTransform>();
+  barObject->AddComponent<UiElement>();
+  auto* bar = barObject->AddComponent<ProgressBar>();
+  bar->fill = fill;
+  barObject->SetActive(true);
+  Engine::SceneObject::Create("preview")->AddComponent<UiElementsPreview>()->progressBar = bar;
+  float heard = 0.0f;
+  int restarts = 0;
+  bar->onChanged.Add([&heard, &restarts](ProgressBarBase* source) {
+    if (source->Progress() < heard) ++restarts;
+    heard = source->Progress();
+  });
+
   // The dragging finger swings inside its element, so the drag never leaves it.
   float x = 240;
   auto frame = [&] {
@@ -82,12 +102,15 @@ TEST(SteadyUiKitFrame, HeldDraggedAndHoveredElementsAllocateNothing) {
   ASSERT_TRUE(elements[2]->IsDrag());
 
   const std::uint64_t lines = sink.lines;
+  bar->Progress(0.5f);  // so it reaches the end a second into the measured frames
+  const int restartsBefore = restarts;
   const std::uint64_t before = HeapAllocationCount();
   for (int i = 0; i < 120; ++i) frame();
   const std::uint64_t made = HeapAllocationCount() - before;
   EXPECT_EQ(lines, sink.lines) << "steady frames log nothing";
   EXPECT_EQ(0u, made);
   EXPECT_GT(elements[1]->CurrentHoldTime(), 5.0f) << "the hold was counted through the measured frames";
+  EXPECT_EQ(restartsBefore + 1, restarts) << "the bar started over once during the measured frames";
   Engine::Log::RemoveSink(&sink);
 }
 

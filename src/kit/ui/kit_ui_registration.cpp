@@ -26,6 +26,7 @@
 #include "kit/ui/ui_element_effect_extension.h"
 #include "kit/ui/ui_element_feature.h"
 #include "kit/ui/ui_element_feature_asset.h"
+#include "kit/ui/ui_elements_preview.h"
 #include "kit/ui/ui_manager.h"
 #include "kit/ui/views/loading_view.h"
 #include "kit/ui/views/review_prompt.h"
@@ -78,6 +79,7 @@ void RegisterKitUiTypes() {
   Engine::TypeRegistry::Register<PointerIsOverFeature>();
   Engine::TypeRegistry::Register<ScaleFeature>();
   Engine::TypeRegistry::Register<ChangeImageOnPressFeature>();
+  Engine::TypeRegistry::Register<UiElementsPreview>();
 }
 
 }  // namespace Tellwick::Kit::Ui

@@ -32,6 +32,7 @@ void UiElement::OnDisabled() {
 void UiElement::Initialize() {
   UiManager::LazyInstance();
   canvas = GetSceneObject()->GetComponentInParent<Engine::Canvas>();
+  canvasHelper = canvas ? CanvasHelper::Of(*canvas->GetSceneObject()) : nullptr;
   canvasGroup = Tellwick::Kit::Core::Utils::RequireComponent<Engine::CanvasGroup>(GetSceneObject());
   rt = GetComponent<Engine::RectTransform>();
   Engine::Transform* parent = GetTransform()->GetParent();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kit/core/init/i_initialized.h"
+#include "kit/ui/canvas_helper.h"
 #include "kit/ui/i_reload.h"
 #include "kit/ui/pointer_event_trigger.h"
 #include "kit/ui/ui_element_extension.h"
@@ -48,7 +49,9 @@ class UiElement : public Tellwick::Kit::Core::PointerEventTrigger,
   Engine::Event<> onReload;
   bool locked = false;
   bool isHighlighted = false;
+  // Both null for an element on no canvas; its extensions then read no canvas scale.
   Engine::Ref<Engine::Canvas> canvas;
+  Engine::Ref<CanvasHelper> canvasHelper;
   Engine::Ref<Engine::CanvasGroup> canvasGroup;
   Engine::Ref<Engine::RectTransform> rt;
   Engine::Ref<Engine::RectTransform> parentRt;
@@ -69,8 +72,9 @@ class UiElement : public Tellwick::Kit::Core::PointerEventTrigger,
   void Reload() override;
   bool Initialized() const override { return _initialized; }
   void Initialized(bool value) override { _initialized = value; }
-  // Finds the canvas, group and rectangles again and re-raises the lock and highlight states, so
-  // listeners that attached early see them; it repeats in full on every call.
+  // Finds the canvas, its helper (added to the canvas when missing), group and rectangles again and re-raises
+  // the lock and highlight states, so listeners that attached early see them; it repeats in full on every
+  // call.
   void Initialize() override;
 
   bool Locked() const { return locked; }

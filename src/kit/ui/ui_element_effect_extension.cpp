@@ -1,5 +1,6 @@
 #include "kit/ui/ui_element_effect_extension.h"
 
+#include "kit/ui/toggles/toggle_button.h"
 #include "kit/ui/ui_element.h"
 
 namespace Tellwick::Kit::Ui {
@@ -21,8 +22,44 @@ void UiElementEffectExtension::Initialization() {
   element->onUp.Add(this, &UiElementEffectExtension::OnElementUp);
   element->onClick.Remove(this, &UiElementEffectExtension::OnElementClick);
   element->onClick.Add(this, &UiElementEffectExtension::OnElementClick);
+  if (IsActiveAndEnabled()) FollowToggle();
   downUiEffect.Initialize();
 }
+
+void UiElementEffectExtension::OnEnabled() {
+  Super::OnEnabled();
+  if (isInitialized()) FollowToggle();
+}
+
+void UiElementEffectExtension::OnDisabled() {
+  Super::OnDisabled();
+  UnfollowToggle();
+}
+
+void UiElementEffectExtension::OnDestroyed() {
+  Super::OnDestroyed();
+  UnfollowToggle();
+}
+
+void UiElementEffectExtension::FollowToggle() {
+  Tellwick::Kit::Ui::UiElement* element = uiElement.Get();
+  if (element == nullptr) return;
+  ToggleButton* toggle = element->GetExtension<ToggleButton>();
+  if (toggle == nullptr) toggle = element->GetComponent<ToggleButton>();
+  if (toggle != _followedToggle.Get()) UnfollowToggle();
+  if (toggle == nullptr) return;
+  toggle->onChanged.Remove(this, &UiElementEffectExtension::OnToggleButtonChanged);
+  toggle->onChanged.Add(this, &UiElementEffectExtension::OnToggleButtonChanged);
+  _followedToggle = toggle;
+}
+
+void UiElementEffectExtension::UnfollowToggle() {
+  if (ToggleButton* toggle = _followedToggle.Get())
+    toggle->onChanged.Remove(this, &UiElementEffectExtension::OnToggleButtonChanged);
+  _followedToggle = nullptr;
+}
+
+void UiElementEffectExtension::OnToggleButtonChanged(ToggleButton* toggle) { OnToggleChanged(toggle->On()); }
 
 Engine::RoutineHandle UiElementEffectExtension::Start(UiEffect& effect) {
   if (GetSceneObject() == nullptr || !GetSceneObject()->IsActiveInHierarchy()) return {};

@@ -1,7 +1,8 @@
 #pragma once
 // Plays an element's effects on its events: the enable effect when it is enabled, the down effect
 // on a press and its undo on the release, the click effect on a click, and the on or off effect
-// when a toggle changes (OnToggleChanged). Every start first stops whatever the extension was
+// when the element's toggle changes (OnToggleChanged). The toggle is followed only while this
+// extension is enabled. Every start first stops whatever the extension was
 // running (KillAll), so effects never overlap on one element; only a release during another
 // effect's forward play is ignored, so it is not cut short.
 
@@ -19,6 +20,8 @@ class PointerEventTrigger;
 }
 
 namespace Tellwick::Kit::Ui {
+
+class ToggleButton;
 
 // The hook for effects kept as assets; the kit ships no concrete one.
 class UiEffectAsset : public Engine::Asset {
@@ -82,6 +85,10 @@ class UiElementEffectExtension : public UiElementExtension {
   // Plays onUiEffect when the toggle went on, offUiEffect when it went off.
   void OnToggleChanged(bool isOn);
 
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
  protected:
   void Initialization() override;
 
@@ -93,7 +100,14 @@ class UiElementEffectExtension : public UiElementExtension {
                    const Engine::PointerEventData& eventData);
   void OnElementClick(Tellwick::Kit::Core::PointerEventTrigger* source,
                       const Engine::PointerEventData& eventData);
+  void OnToggleButtonChanged(ToggleButton* toggle);
+  // Listens to the element's toggle, once however often it is called; the toggle may be added
+  // to the object after this extension.
+  void FollowToggle();
+  void UnfollowToggle();
   Engine::RoutineHandle Start(UiEffect& effect);
+
+  Engine::Ref<ToggleButton> _followedToggle;
 };
 
 }  // namespace Tellwick::Kit::Ui

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "kit/ui/toggles/toggle_button.h"
 #include "kit/ui/ui_element.h"
 #include "platform/core/transform.h"
 #include "ui_fixture.h"
@@ -198,6 +200,71 @@ TEST_F(UiEffectTest, MovesAndFadesFollowTheirCurvesFromTheSettingOrItsAsset) {
   EXPECT_FLOAT_EQ(100.0f, slide->AnchoredPosition().x);
   EXPECT_FLOAT_EQ(1.0f, group->alpha);
   EXPECT_EQ(1, log.Count("Finished effect: show"));
+}
+
+// An element with a toggle and an effect extension whose on and off effects only log.
+class ToggleEffectTest : public UiFixture {
+ protected:
+  void Make(bool toggleFirst) {
+    object = Area("toggle", {100, 100, 100, 100});
+    object->AddComponent<UiElement>();
+    if (toggleFirst) toggle = object->AddComponent<ToggleButton>();
+    effects = object->AddComponent<UiElementEffectExtension>();
+    if (!toggleFirst) toggle = object->AddComponent<ToggleButton>();
+    effects->onUiEffect.name = "on";
+    effects->offUiEffect.name = "off";
+    object->SetActive(true);
+    log.lines.clear();
+  }
+  // How often the on and off effects started since the last call.
+  std::pair<int, int> Played() {
+    std::pair<int, int> played{log.Count("Playing effect: on"), log.Count("Playing effect: off")};
+    log.lines.clear();
+    return played;
+  }
+
+  Engine::SceneObject* object = nullptr;
+  ToggleButton* toggle = nullptr;
+  UiElementEffectExtension* effects = nullptr;
+};
+
+TEST_F(ToggleEffectTest, EachToggleChangePlaysTheMatchingEffectOnceWhicheverComponentCameFirst) {
+  for (bool toggleFirst : {true, false}) {
+    SCOPED_TRACE(toggleFirst ? "toggle added first" : "effects added first");
+    Make(toggleFirst);
+    toggle->Set(true);
+    EXPECT_EQ(std::make_pair(1, 0), Played());
+    EXPECT_EQ(&effects->onUiEffect, effects->currentUiEffect);
+    toggle->Set(false);
+    EXPECT_EQ(std::make_pair(0, 1), Played());
+    // Clicks flip the toggle too.
+    Frame({Touch(0, {150, 150})});
+    Frame({Touch(0, {150, 150}, false)});
+    EXPECT_EQ(std::make_pair(1, 0), Played());
+    effects->Initialize(true);
+    toggle->Set(false);
+    EXPECT_EQ(std::make_pair(0, 1), Played()) << "initializing again does not listen twice";
+    object->SetActive(false);
+  }
+}
+
+TEST_F(ToggleEffectTest, ADisabledOrDestroyedExtensionHearsNoToggle) {
+  Make(true);
+  const int listeners = toggle->onChanged.Count();
+  effects->SetEnabled(false);
+  EXPECT_EQ(listeners - 1, toggle->onChanged.Count());
+  toggle->Set(true);
+  EXPECT_EQ(std::make_pair(0, 0), Played());
+  effects->SetEnabled(true);
+  effects->SetEnabled(false);
+  effects->SetEnabled(true);
+  toggle->Set(false);
+  EXPECT_EQ(std::make_pair(0, 1), Played()) << "re-enabling listens again, once";
+
+  runtime.DestroyImmediate(effects);
+  EXPECT_EQ(listeners - 1, toggle->onChanged.Count()) << "nothing of the extension is left on the toggle";
+  toggle->Set(true);
+  EXPECT_EQ(std::make_pair(0, 0), Played());
 }
 
 }  // namespace

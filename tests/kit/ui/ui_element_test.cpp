@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/ui/button.h"
+#include "kit/ui/canvas_helper.h"
 #include "kit/ui/ui_element_feature.h"
 #include "kit/ui/ui_manager.h"
 #include "platform/core/time.h"
@@ -70,6 +71,48 @@ TEST_F(UiElementTest, InitializeFindsTheCanvasGroupAndRectangles) {
   EXPECT_EQ(element->GetComponent<Engine::RectTransform>(), element->rt.Get());
   EXPECT_EQ(canvasRect, element->parentRt.Get());
   EXPECT_NE(nullptr, UiManager::Instance());
+}
+
+TEST_F(UiElementTest, TheHelperIsTheOneOfTheNearestCanvasAddedOnceAndKept) {
+  Engine::SceneObject* root = canvasRect->GetSceneObject();
+  Engine::SceneObject* panel = Area("panel", {0, 0, 500, 500});
+  Engine::SceneObject* inner = Area("inner canvas", {500, 0, 500, 500});
+  inner->AddComponent<Engine::Canvas>();
+  auto* authored = inner->AddComponent<CanvasHelper>();
+  panel->SetActive(true);
+  inner->SetActive(true);
+  struct Case {
+    const char* where;
+    Engine::SceneObject* parent;
+    Engine::SceneObject* canvasObject;
+  };
+  const Case cases[] = {{"on the root canvas", nullptr, root},
+                        {"below a plain panel", panel, root},
+                        {"on a nested canvas", inner, inner},
+                        {"again on the root canvas", nullptr, root}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Engine::SceneObject* object = Area("element", {100, 100, 50, 50}, c.parent);
+    auto* element = object->AddComponent<UiElement>();
+    object->SetActive(true);
+    ASSERT_NE(nullptr, element->canvasHelper.Get());
+    EXPECT_EQ(c.canvasObject, element->canvasHelper->GetSceneObject());
+    EXPECT_EQ(c.canvasObject->GetComponent<CanvasHelper>(), element->canvasHelper.Get());
+  }
+  std::vector<CanvasHelper*> helpers;
+  root->GetComponents(helpers);
+  EXPECT_EQ(1u, helpers.size()) << "every element of a canvas shares its one helper";
+  EXPECT_EQ(authored, inner->GetComponent<CanvasHelper>()) << "an authored helper is used, not replaced";
+}
+
+TEST_F(UiElementTest, AnElementOnNoCanvasInitializesWithoutCanvasOrHelper) {
+  auto* object = Engine::SceneObject::Create("loose");
+  object->AddComponent<Engine::RectTransform>();
+  auto* element = object->AddComponent<UiElement>();
+  EXPECT_TRUE(element->Initialized());
+  EXPECT_EQ(nullptr, element->canvas.Get());
+  EXPECT_EQ(nullptr, element->canvasHelper.Get());
+  EXPECT_NE(nullptr, element->canvasGroup.Get());
 }
 
 TEST_F(UiElementTest, AnExtensionCreatedFirstInitializesItsElementAndRegistersOnce) {

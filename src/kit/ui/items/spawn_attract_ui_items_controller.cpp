@@ -36,7 +36,8 @@ Engine::Routine SpawnAttractUiItemsController::SpawnItem(SpawnParams params, flo
   Engine::RectTransform* rect = item->rt.Get();
   Engine::Random& random = Engine::Random::Global();
 
-  CanvasHelper* helper = CanvasHelper::Of(*GetSceneObject());
+  const Ui::UiElement* element = UiElement();
+  const CanvasHelper* helper = element != nullptr ? element->canvasHelper.Get() : nullptr;
   const Engine::Vector3 view =
       helper != nullptr ? helper->GetViewPosition(params.worldSpawnPos + Engine::Vector3::Up * 3.0f)
                         : Engine::Vector3{};

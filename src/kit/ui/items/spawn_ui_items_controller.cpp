@@ -23,7 +23,8 @@ Engine::Routine SpawnUiItemsController::SpawnItem(const SpawnParams* params) {
   const Engine::KeyframedCurve scaleCurve = params->scaleCurve;
   const Engine::KeyframedCurve moveCurve = params->moveCurve;
   const Engine::Vector2 moveVector = params->moveVector;
-  CanvasHelper* helper = CanvasHelper::Of(*GetSceneObject());
+  const Ui::UiElement* element = UiElement();
+  const CanvasHelper* helper = element != nullptr ? element->canvasHelper.Get() : nullptr;
   const Engine::Vector3 view =
       helper != nullptr ? helper->GetViewPosition(params->worldSpawnPos) : Engine::Vector3{};
   const Engine::Vector2 start{view.x, view.y};

@@ -71,7 +71,8 @@ void UiJoystickController::OnTriggerDrag(Core::PointerEventTrigger*,
                                          const Engine::PointerEventData& eventData) {
   ShowCursor(true);
   currentPos = eventData.position;
-  const CanvasHelper* helper = CanvasHelper::Of(*GetSceneObject());
+  const Ui::UiElement* element = UiElement();
+  const CanvasHelper* helper = element != nullptr ? element->canvasHelper.Get() : nullptr;
   const float toCanvas = helper != nullptr ? helper->scaleFactorInv : 0.0f;
   Vector2 d = (eventData.position - downPos) * toCanvas;
   d = radius > 0.0f ? d / radius : Vector2{};
