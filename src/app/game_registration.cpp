@@ -12,6 +12,7 @@
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
 #include "platform/motor_scene/motor_scene_registration.h"
+#include "platform/particles/particles_registration.h"
 #include "platform/physics_scene/physics_scene_registration.h"
 #include "platform/placeholders/placeholders_registration.h"
 #include "platform/render/render_registration.h"
@@ -36,6 +37,7 @@ void RegisterGame() {
   Engine::RegisterPlatformCoreTypes();
   Engine::RegisterPlatformAssetsTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
+  Engine::RegisterPlatformParticlesTypes();
   Engine::RegisterPlatformCameraTypes();
   Engine::RegisterPlatformRenderingTypes();
   Engine::RegisterPlatformPhysicsSceneTypes();

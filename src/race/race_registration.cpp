@@ -2,6 +2,7 @@
 
 #include "ai/ai_registration.h"
 #include "platform/core/type_info.h"
+#include "platform/particles/particles_registration.h"
 #include "race/level_data.h"
 #include "race/level_failed_state.h"
 #include "race/level_manger.h"
@@ -17,6 +18,7 @@ namespace Mossbank::Galeway {
 void RegisterRaceTypes() {
   RegisterAiTypes();
   RegisterTrackTypes();
+  Engine::RegisterPlatformParticlesTypes();
   Engine::TypeRegistry::Register<LevelManger>();
   Engine::TypeRegistry::Register<LevelMenuState>();
   Engine::TypeRegistry::Register<LevelFailedState>();

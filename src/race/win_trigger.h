@@ -5,7 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
-#include "platform/placeholders/particle_system.h"
+#include "platform/particles/particle_system.h"
 
 namespace Mossbank::Galeway {
 

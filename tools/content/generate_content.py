@@ -226,6 +226,12 @@ def material(name):
     return asset("materials/%s.json" % name)
 
 
+# One upward burst over the finish when the leader crosses it.
+CONFETTI = {"duration": 1.5, "looping": False, "startLifetime": 3.0, "startSpeed": 12.0, "startSize": 0.5,
+            "startColor": "#F2C230", "gravityModifier": 0.6, "simulationSpace": "World", "maxParticles": 400,
+            "rateOverTime": 240.0, "shape": "Cone", "shapeAngle": 40.0, "shapeRadius": 2.0}
+
+
 def write_materials():
     for name, color in MATERIALS.items():
         write("materials/%s.json" % name, data_asset("Engine.Material", name, {"color": color}))
@@ -908,7 +914,8 @@ def level_scene(index, theme, chain):
             comp("Engine.BoxCollider", {"isTrigger": True, "size": [TERRAIN_WIDTH, 60, 2],
                                         "center": [0, 20, 0]}),
             comp("Mossbank.Galeway.WinTrigger", {"ps": ref("Finish/Goal/Confetti", "Engine.ParticleSystem")})],
-            children=[obj("Confetti", [comp("Engine.ParticleSystem")], position=(0, 6, 0)),
+            children=[obj("Confetti", [comp("Engine.ParticleSystem", CONFETTI)], position=(0, 6, 0),
+                                  rotation=(-90, 0, 0)),
                       obj("Banner", [mesh_renderer(
                           write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)),
                           "finish_banner", "finish_check", "barrier_red")], position=(0, 9, 0))], layer="Triggers")]),

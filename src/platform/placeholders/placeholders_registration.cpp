@@ -2,7 +2,6 @@
 
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
-#include "platform/placeholders/particle_system.h"
 #include "platform/placeholders/physics_material.h"
 #include "platform/placeholders/timeline_player.h"
 
@@ -11,7 +10,6 @@ namespace Engine {
 void RegisterPlatformPlaceholdersTypes() {
   RegisterPlatformAssetsTypes();
   TypeRegistry::Register<TimelinePlayer>();
-  TypeRegistry::Register<ParticleSystem>();
   TypeRegistry::Register<PhysicsMaterial>();
 }
 

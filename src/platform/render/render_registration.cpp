@@ -2,6 +2,7 @@
 
 #include "platform/camera/camera_registration.h"
 #include "platform/core/type_info.h"
+#include "platform/particles/particles_registration.h"
 #include "platform/physics_scene/physics_scene_registration.h"
 #include "platform/render/render_environment.h"
 #include "platform/rendering/rendering_registration.h"
@@ -16,6 +17,7 @@ void RegisterPlatformRenderTypes() {
   RegisterPlatformPhysicsSceneTypes();
   RegisterPlatformTerrainSceneTypes();
   RegisterPlatformUiTypes();
+  RegisterPlatformParticlesTypes();
   TypeRegistry::Register<RenderEnvironment>();
 }
 

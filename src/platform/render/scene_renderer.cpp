@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_texture_cache.h"
+#include "platform/render/particle_renderer.h"
 #include "platform/render/shadow_view.h"
 #include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/texture.h"
@@ -333,7 +334,11 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   GLuint s = gpu->skyProgram;
   gpu->sky = {glGetUniformLocation(s, "uInverseViewProjection"), glGetUniformLocation(s, "uCamera"),
               glGetUniformLocation(s, "uTop"), glGetUniformLocation(s, "uHorizon")};
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(gpu)));
+  auto particles = ParticleRenderer::Create(error);
+  if (!particles) return nullptr;
+  auto renderer = std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(gpu)));
+  renderer->_particles = std::move(particles);
+  return renderer;
 }
 
 SceneRenderer::SceneRenderer(std::unique_ptr<Gpu> gpu) : _gpu(std::move(gpu)) {}
@@ -471,6 +476,7 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
     draw(item, batch.first, batch.count, stats.drawCalls, stats.triangles);
   }
   if (!blending) drawSky();
+  stats.particles = _particles->Render(view, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

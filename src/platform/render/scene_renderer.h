@@ -13,6 +13,7 @@
 namespace Engine {
 
 struct FogSettings;
+class ParticleRenderer;
 
 // Of the picture's own pass; the sun's shadow pass is counted apart.
 struct FrameStats {
@@ -21,6 +22,7 @@ struct FrameStats {
   int culled = 0;
   int shadowDrawCalls = 0;
   int shadowTriangles = 0;
+  int particles = 0;
 };
 
 // Where a frame goes: a framebuffer object (0 is the window's) and its size in pixels.
@@ -49,6 +51,7 @@ class SceneRenderer {
   explicit SceneRenderer(std::unique_ptr<Gpu> gpu);
 
   std::unique_ptr<Gpu> _gpu;
+  std::unique_ptr<ParticleRenderer> _particles;
   SceneDrawList _draws;
   SceneDrawList _casters;
 };
