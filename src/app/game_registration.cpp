@@ -5,10 +5,12 @@
 #include "app/session/game_session.h"
 #include "game_content/game_content_registration.h"
 #include "game_content/world_settings.h"
+#include "kit/audio/kit_audio_registration.h"
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
 #include "kit/ui/kit_ui_registration.h"
 #include "platform/assets/assets_registration.h"
+#include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
 #include "platform/motor_scene/motor_scene_registration.h"
@@ -36,6 +38,7 @@ void RegisterGame() {
   // none is left out when the chain between them changes.
   Engine::RegisterPlatformCoreTypes();
   Engine::RegisterPlatformAssetsTypes();
+  Engine::RegisterPlatformAudioTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
   Engine::RegisterPlatformParticlesTypes();
   Engine::RegisterPlatformCameraTypes();
@@ -48,6 +51,7 @@ void RegisterGame() {
   Tellwick::Kit::Core::RegisterKitCoreTypes();
   Tellwick::Kit::Core::RegisterKitTextTypes();
   Tellwick::Kit::Ui::RegisterKitUiTypes();
+  Tellwick::Kit::Core::Audio::RegisterKitAudioTypes();
   Mossbank::Galeway::RegisterShellTypes();
   Mossbank::Galeway::RegisterRacersTypes();
   Mossbank::Galeway::RegisterAiTypes();

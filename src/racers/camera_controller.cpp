@@ -43,10 +43,8 @@ void CameraController::OnDisabled() {
 void CameraController::OnBeforeFirstFrame() {
   Behaviour::OnBeforeFirstFrame();
   SetEntity(entity.Get());
-  if (SoundInstancePlaceholder* wind = windSound.Get()) {
-    wind->volume = 0.0f;
-    wind->Play();
-  }
+  if (Engine::AudioSource* source = WindSource()) source->volume = 0.0f;
+  if (Tellwick::Kit::Core::Audio::SoundInstance* wind = windSound.Get()) wind->Play();
   std::vector<Engine::VirtualCamera*> found;
   GetSceneObject()->GetComponentsInChildren(found, true);
   cams.assign(found.begin(), found.end());
@@ -78,12 +76,19 @@ void CameraController::OnFrame() {
 }
 
 void CameraController::UpdateWind(float speedPercentage) {
-  SoundInstancePlaceholder* wind = windSound.Get();
+  Engine::AudioSource* wind = WindSource();
   if (wind == nullptr) return;
   const RaceStandings* standings = RaceStandings::Current();
   const bool playing = standings != nullptr && standings->isPlaying;
   const float target = playing ? maxWindSound * Engine::Math::Clamp01(speedPercentage) : 0.0f;
   wind->volume = Engine::Math::Lerp(wind->volume, target, Engine::Math::Clamp01(Engine::Time::DeltaTime()));
+}
+
+Engine::AudioSource* CameraController::WindSource() const {
+  Tellwick::Kit::Core::Audio::SoundInstance* wind = windSound.Get();
+  if (wind == nullptr) return nullptr;
+  if (!wind->isInitialized()) wind->Initialize(false);
+  return wind->audioSource.Get();
 }
 
 }  // namespace Mossbank::Galeway

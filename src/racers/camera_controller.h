@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "kit/audio/sound_instance.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "racers/entity.h"
-#include "racers/sound_instance_placeholder.h"
 
 namespace Mossbank::Galeway {
 
@@ -35,7 +35,7 @@ class CameraController final : public Engine::Behaviour {
   Engine::Ref<Engine::VirtualCamera> idleCam;
   Engine::Ref<Engine::VirtualCamera> runningCam;
   Engine::Ref<Engine::VirtualCamera> airCam;
-  Engine::Ref<SoundInstancePlaceholder> windSound;
+  Engine::Ref<Tellwick::Kit::Core::Audio::SoundInstance> windSound;
   float maxWindSound = 1.0f;
   Engine::Ref<Entity> entity;
   std::vector<Engine::Ref<Engine::VirtualCamera>> cams;
@@ -52,6 +52,7 @@ class CameraController final : public Engine::Behaviour {
 
  private:
   void UpdateWind(float speedPercentage);
+  Engine::AudioSource* WindSource() const;
 };
 
 }  // namespace Mossbank::Galeway

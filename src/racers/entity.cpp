@@ -1,5 +1,6 @@
 #include "racers/entity.h"
 
+#include "kit/audio/sound_instance.h"
 #include "kit/core/pool/mossbank/pool_manager.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/core/fields.h"
@@ -10,7 +11,6 @@
 #include "platform/physics_scene/rigid_body.h"
 #include "racers/character_motor_controller.h"
 #include "racers/race_standings.h"
-#include "racers/sound_instance_placeholder.h"
 
 namespace Mossbank::Galeway {
 
@@ -39,7 +39,8 @@ void Entity::OnCrashed() {
   if (RaceStandings* standings = RaceStandings::Current()) standings->OnEntityFailed(this);
 
   if (Engine::SceneObject* original = smashSoundTemplate.Get()) {
-    auto* sound = Kit::Core::PoolManager::Instance()->Get<SoundInstancePlaceholder>(original, false);
+    auto* sound =
+        Kit::Core::PoolManager::Instance()->Get<Tellwick::Kit::Core::Audio::SoundInstance>(original, false);
     if (sound) {
       sound->GetTransform()->SetPosition(GetTransform()->GetPosition());
       sound->Play();

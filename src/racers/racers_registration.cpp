@@ -1,7 +1,9 @@
 #include "racers/racers_registration.h"
 
+#include "kit/audio/kit_audio_registration.h"
 #include "platform/core/type_info.h"
 #include "racers/camera_controller.h"
+#include "racers/camera_sounds.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
@@ -13,11 +15,13 @@ namespace Mossbank::Galeway {
 
 void RegisterRacersTypes() {
   RegisterShellTypes();
+  Tellwick::Kit::Core::Audio::RegisterKitAudioTypes();
   Engine::TypeRegistry::Register<CharacterMotorController>();
   Engine::TypeRegistry::Register<Entity>();
   Engine::TypeRegistry::Register<PlayerEntity>();
   Engine::TypeRegistry::Register<FollowTarget>();
   Engine::TypeRegistry::Register<CameraController>();
+  Engine::TypeRegistry::Register<CameraSounds>();
   Engine::TypeRegistry::Register<SoundInstancePlaceholder>();
 }
 

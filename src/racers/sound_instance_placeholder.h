@@ -1,27 +1,15 @@
 #pragma once
-// Stands in for the audio kit's sound instance on pooled sound templates: it plays nothing, but
-// keeps count of its plays and its volume so callers can be checked.
+// The type name the level scenes and the smash template still give their sound objects. It is a
+// sound instance like any other, so those objects play through their audio source (silence when
+// they have none) until the content names the kit's type itself.
 
-#include "platform/core/component.h"
+#include "kit/audio/sound_instance.h"
 
 namespace Mossbank::Galeway {
 
-class SoundInstancePlaceholder final : public Engine::Behaviour {
-  ENGINE_OBJECT(SoundInstancePlaceholder, "Mossbank.Galeway.SoundInstancePlaceholder", Engine::Behaviour)
- public:
-  float volume = 1.0f;
-
-  void Play() {
-    ++_playCount;
-    _playing = true;
-  }
-  void Stop() { _playing = false; }
-  int PlayCount() const { return _playCount; }
-  bool IsPlaying() const { return _playing; }
-
- private:
-  int _playCount = 0;
-  bool _playing = false;
+class SoundInstancePlaceholder final : public Tellwick::Kit::Core::Audio::SoundInstance {
+  ENGINE_OBJECT(SoundInstancePlaceholder, "Mossbank.Galeway.SoundInstancePlaceholder",
+                Tellwick::Kit::Core::Audio::SoundInstance)
 };
 
 }  // namespace Mossbank::Galeway

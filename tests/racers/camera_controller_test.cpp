@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "kit/audio/sound_instance.h"
+#include "platform/audio/audio_source.h"
 #include "platform/camera/virtual_camera.h"
 #include "ragdoll_racer_fixture.h"
 
@@ -42,8 +44,11 @@ class CameraControllerTest : public RagdollRacerFixture {
     rig->maxWindSound = 0.8f;
     if (withRacer) rig->entity = racer.entity;
     if (withWind) {
-      wind =
-          Engine::SceneObject::Create("Wind", root->GetTransform())->AddComponent<SoundInstancePlaceholder>();
+      auto* windObject = Engine::SceneObject::Create("Wind", root->GetTransform());
+      windSource = windObject->AddComponent<Engine::AudioSource>();
+      windSource->clip = LoopClip();
+      windSource->loop = true;
+      wind = windObject->AddComponent<Tellwick::Kit::Core::Audio::SoundInstance>();
       rig->windSound = wind;
     }
     root->SetActive(true);
@@ -74,7 +79,8 @@ class CameraControllerTest : public RagdollRacerFixture {
   VirtualCamera* idle = nullptr;
   VirtualCamera* running = nullptr;
   VirtualCamera* air = nullptr;
-  SoundInstancePlaceholder* wind = nullptr;
+  Tellwick::Kit::Core::Audio::SoundInstance* wind = nullptr;
+  Engine::AudioSource* windSource = nullptr;
 };
 
 TEST_F(CameraControllerTest, BeforeTheFirstFrameTheCamerasFollowTheRacerAndTheWindStartsSilent) {
@@ -88,7 +94,7 @@ TEST_F(CameraControllerTest, BeforeTheFirstFrameTheCamerasFollowTheRacerAndTheWi
   }
   ASSERT_EQ(3u, rig->cams.size());  // inactive ones too
   EXPECT_TRUE(wind->IsPlaying());
-  EXPECT_FLOAT_EQ(0.0f, wind->volume);
+  EXPECT_FLOAT_EQ(0.0f, windSource->volume);
 }
 
 TEST_F(CameraControllerTest, TheChoiceFollowsSpeedOnTheGround) {
@@ -118,17 +124,17 @@ TEST_F(CameraControllerTest, ACrashedRacerGetsTheIdleCameraAndTheWindHoldsItsVol
   MakeRig();
   Level().isPlaying = true;
   Frame(0.5f);  // target 0.8 * 0.5: a quarter of the way there
-  EXPECT_NEAR(0.1f, wind->volume, 1e-6f);
+  EXPECT_NEAR(0.1f, windSource->volume, 1e-6f);
   EXPECT_EQ("-R-", Active());
   racer.ragdoll->IsRagdoll(true);
   for (int i = 0; i < 3; ++i) {
     Frame(1.0f);
     EXPECT_EQ("I--", Active());
-    EXPECT_NEAR(0.1f, wind->volume, 1e-6f);
+    EXPECT_NEAR(0.1f, windSource->volume, 1e-6f);
   }
   racer.ragdoll->IsRagdoll(false);
   Frame(1.0f);
-  EXPECT_NEAR(0.1f + (0.8f - 0.1f) * 0.25f, wind->volume, 1e-6f);
+  EXPECT_NEAR(0.1f + (0.8f - 0.1f) * 0.25f, windSource->volume, 1e-6f);
 }
 
 TEST_F(CameraControllerTest, WindFollowsSpeedWhileTheRaceRunsAndEasesToSilenceOtherwise) {
@@ -141,13 +147,13 @@ TEST_F(CameraControllerTest, WindFollowsSpeedWhileTheRaceRunsAndEasesToSilenceOt
     Frame(speed);
     const float target = speed > 1.0f ? 0.8f : 0.0f;
     expected += (target - expected) * 0.25f;
-    EXPECT_NEAR(expected, wind->volume, 1e-6f) << speed;
+    EXPECT_NEAR(expected, windSource->volume, 1e-6f) << speed;
   }
   Level().isPlaying = false;
   for (int i = 0; i < 3; ++i) {
     Frame(1.0f);
     expected *= 0.75f;
-    EXPECT_NEAR(expected, wind->volume, 1e-6f);
+    EXPECT_NEAR(expected, windSource->volume, 1e-6f);
   }
 }
 

@@ -60,8 +60,9 @@ TEST_F(EntityTest, HeadOnCrashTurnsTheRacerIntoARagdollAndReportsIt) {
 
   const auto clones = Clones(smash);
   ASSERT_EQ(1u, clones.size());
-  EXPECT_EQ(1, clones[0]->GetComponent<SoundInstancePlaceholder>()->PlayCount());
-  EXPECT_FALSE(clones[0]->IsActiveSelf());  // taken from the pool without activating it
+  auto* smashSound = clones[0]->GetComponent<Tellwick::Kit::Core::Audio::SoundInstance>();
+  EXPECT_TRUE(smashSound->IsPlaying());
+  EXPECT_TRUE(clones[0]->IsActiveSelf());  // playing activates what the pool handed out inactive
   EXPECT_TRUE(Vector3::Distance(crashedAt, clones[0]->GetTransform()->GetPosition()) < 1e-5f);
 
   // The motor stands still from now on, so the racer neither moves nor crashes again.
@@ -84,7 +85,7 @@ TEST_F(EntityTest, ASecondCrashWhileTheRagdollIsOnIsIgnored) {
   EXPECT_EQ(1u, log.Count("racer ragdoll enabled: True"));
   const auto clones = Clones(smash);
   ASSERT_EQ(1u, clones.size());
-  EXPECT_EQ(1, clones[0]->GetComponent<SoundInstancePlaceholder>()->PlayCount());
+  EXPECT_TRUE(clones[0]->GetComponent<Tellwick::Kit::Core::Audio::SoundInstance>()->IsPlaying());
 }
 
 TEST_F(EntityTest, CrashWithoutSoundTemplateOrLevelDataSkipsOnlyThat) {

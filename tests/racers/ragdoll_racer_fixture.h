@@ -4,14 +4,16 @@
 
 #include <vector>
 
+#include "kit/audio/sound_instance.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics_scene/joints.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/physics_scene/rigid_body.h"
 #include "racer_fixture.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
-#include "racers/sound_instance_placeholder.h"
 
 namespace Mossbank::Galeway::Testing {
 
@@ -36,12 +38,25 @@ class RagdollRacerFixture : public RacerFixture {
 
   RagdollRacerFixture() { Engine::Physics::IgnoreLayerCollision(kRacerLayer, kRagdollLayer); }
 
-  // An inactive template holding the sound placeholder, as pooled sound templates do.
+  // An inactive template holding a sound instance with a one-second clip, as pooled sound templates do.
   Engine::SceneObject* SmashTemplate() {
     auto* smash = Engine::SceneObject::Create("smash");
-    smash->AddComponent<SoundInstancePlaceholder>();
     smash->SetActive(false);
+    smash->AddComponent<Engine::AudioSource>()->clip = LoopClip();
+    smash->AddComponent<Tellwick::Kit::Core::Audio::SoundInstance>();
     return smash;
+  }
+
+  // One second of silence; kept for the whole run, as a loaded clip outlives every scene.
+  static Engine::AudioClip* LoopClip() {
+    static Engine::AudioClip* clip = [] {
+      auto* made = new Engine::AudioClip();
+      made->channels = 1;
+      made->frequency = 1000;
+      made->samples.assign(1000, 0);
+      return made;
+    }();
+    return clip;
   }
 
   static Engine::RigidBody* Bone(const char* name, Engine::Transform* parent, Engine::Vector3 localPosition) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Tellwick::Kit::Core::Audio {
+
+void RegisterKitAudioTypes();
+
+}  // namespace Tellwick::Kit::Core::Audio
