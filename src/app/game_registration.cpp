@@ -8,6 +8,7 @@
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
 #include "kit/ui/kit_ui_registration.h"
+#include "platform/animation/animation_registration.h"
 #include "platform/assets/assets_registration.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
@@ -37,6 +38,7 @@ void RegisterGame() {
   Engine::RegisterPlatformAssetsTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
   Engine::RegisterPlatformCameraTypes();
+  Engine::RegisterPlatformAnimationTypes();
   Engine::RegisterPlatformRenderingTypes();
   Engine::RegisterPlatformPhysicsSceneTypes();
   Engine::RegisterPlatformMotorSceneTypes();
