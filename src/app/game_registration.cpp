@@ -9,6 +9,7 @@
 #include "kit/core/kit_core_registration.h"
 #include "kit/text/kit_text_registration.h"
 #include "kit/ui/kit_ui_registration.h"
+#include "platform/animation/animation_registration.h"
 #include "platform/assets/assets_registration.h"
 #include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
@@ -42,6 +43,7 @@ void RegisterGame() {
   Engine::RegisterPlatformPlaceholdersTypes();
   Engine::RegisterPlatformParticlesTypes();
   Engine::RegisterPlatformCameraTypes();
+  Engine::RegisterPlatformAnimationTypes();
   Engine::RegisterPlatformRenderingTypes();
   Engine::RegisterPlatformPhysicsSceneTypes();
   Engine::RegisterPlatformMotorSceneTypes();
