@@ -105,8 +105,8 @@ class AccessorReader {
     }
   }
 
-  std::uint32_t Whole(std::size_t element) const {
-    const unsigned char* p = _base + element * _stride;
+  std::uint32_t Whole(std::size_t element, int component = 0) const {
+    const unsigned char* p = _base + element * _stride + static_cast<std::size_t>(component) * _componentSize;
     switch (_componentType) {
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
         return Load<std::uint8_t>(p);
@@ -217,9 +217,8 @@ class GlbReader {
         if (!held[i]) roots.push_back(static_cast<int>(i));
     }
     _visited.assign(_model.nodes.size(), false);
-    const Matrix4x4 mirror = Matrix4x4::Scale({-1.0f, 1.0f, 1.0f});
     for (int root : roots)
-      if (!VisitNode(root, mirror, 0)) return false;
+      if (!VisitNode(root, Mirror(), 0)) return false;
     // Nodes may share a mesh and primitives an accessor, so a small file could ask for copies without
     // end: the total is checked before anything is copied.
     std::uint64_t vertices = 0;
@@ -233,7 +232,7 @@ class GlbReader {
       return Fail("it makes more than " + std::to_string(kMaxVertices) + " vertices in all");
     for (const Placed& placed : _placed)
       if (!ReadPrimitive(
-              *placed.primitive, placed.world,
+              *placed.primitive, placed.world, placed.skinned,
               "primitive " + std::to_string(placed.index) + " of mesh " + std::to_string(placed.mesh)))
         return false;
     if (_mesh.submeshes.empty()) return Fail("it holds no triangles to draw");
@@ -246,6 +245,8 @@ class GlbReader {
   // Deeper than any figure; a deeper file would only exhaust the stack.
   static constexpr int kMaxDepth = 64;
   static constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+  // As many joint matrices as the renderer's skinning takes.
+  static constexpr std::size_t kMaxJoints = 64;
 
   bool VisitNode(int index, const Matrix4x4& parent, int depth) {
     if (index < 0 || index >= static_cast<int>(_model.nodes.size()))
@@ -262,15 +263,107 @@ class GlbReader {
         return Fail("node " + std::to_string(index) + " names mesh " + std::to_string(node.mesh) +
                     ", which does not exist");
       const tinygltf::Mesh& mesh = _model.meshes[node.mesh];
+      if (node.skin >= 0 && !ReadSkin(node.skin)) return false;
+      // A skinned mesh lies in its skin's bind space: its node's place in the hierarchy does not move it.
+      const Matrix4x4& placedAt = node.skin >= 0 ? Mirror() : world;
       for (std::size_t p = 0; p < mesh.primitives.size(); ++p)
-        _placed.push_back({&mesh.primitives[p], world, node.mesh, p});
+        _placed.push_back({&mesh.primitives[p], placedAt, node.mesh, p, node.skin >= 0});
     }
     for (int child : node.children)
       if (!VisitNode(child, world, depth + 1)) return false;
     return true;
   }
 
-  bool ReadPrimitive(const tinygltf::Primitive& primitive, const Matrix4x4& world, const std::string& name) {
+  static const Matrix4x4& Mirror() {
+    static const Matrix4x4 mirror = Matrix4x4::Scale({-1.0f, 1.0f, 1.0f});
+    return mirror;
+  }
+
+  // One skin per file: the figure's skeleton.
+  bool ReadSkin(int index) {
+    if (index >= static_cast<int>(_model.skins.size()))
+      return Fail("skin " + std::to_string(index) + " does not exist");
+    if (_skin >= 0) return index == _skin || Fail("it holds more than one skin");
+    _skin = index;
+    const tinygltf::Skin& skin = _model.skins[index];
+    if (skin.joints.empty()) return Fail("skin " + std::to_string(index) + " has no joints");
+    if (skin.joints.size() > kMaxJoints)
+      return Fail("skin " + std::to_string(index) + " has " + std::to_string(skin.joints.size()) +
+                  " joints, more than " + std::to_string(kMaxJoints));
+    for (int joint : skin.joints) {
+      if (joint < 0 || joint >= static_cast<int>(_model.nodes.size()))
+        return Fail("skin " + std::to_string(index) + " names node " + std::to_string(joint) +
+                    " as a joint, which does not exist");
+      _mesh.jointNames.push_back(_model.nodes[joint].name);
+    }
+    _mesh.inverseBindMatrices.assign(skin.joints.size(), Matrix4x4::Identity);
+    if (skin.inverseBindMatrices < 0) return true;
+    AccessorReader reader(_model, _error);
+    if (!reader.Open(skin.inverseBindMatrices, "the inverse bind matrices", {TINYGLTF_TYPE_MAT4}, false))
+      return false;
+    if (reader.Count() != skin.joints.size())
+      return Fail(reader.What() + " has " + std::to_string(reader.Count()) + " matrices for " +
+                  std::to_string(skin.joints.size()) + " joints");
+    for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+      Matrix4x4 m;
+      for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) m(row, column) = reader.Float(j, column * 4 + row);
+      // Both the mesh and the skeleton are mirrored, so the matrix is mirrored on both sides.
+      _mesh.inverseBindMatrices[j] = Mirror() * m * Mirror();
+    }
+    return true;
+  }
+
+  bool ReadSkinWeights(const tinygltf::Primitive& primitive, bool skinned, std::size_t vertexCount,
+                       Submesh& part) {
+    auto joints = primitive.attributes.find("JOINTS_0");
+    auto weights = primitive.attributes.find("WEIGHTS_0");
+    const bool hasJoints = joints != primitive.attributes.end();
+    const bool hasWeights = weights != primitive.attributes.end();
+    if (!hasJoints && !hasWeights) return true;
+    if (hasJoints != hasWeights)
+      return Fail(hasJoints ? "it has JOINTS_0 without WEIGHTS_0" : "it has WEIGHTS_0 without JOINTS_0");
+    if (!skinned) return Fail("it has JOINTS_0 and WEIGHTS_0 but its node has no skin");
+    AccessorReader reader(_model, _error);
+    auto countFits = [&]() {
+      if (reader.Count() == vertexCount) return true;
+      _error = reader.What() + " has " + std::to_string(reader.Count()) + " elements for " +
+               std::to_string(vertexCount) + " vertices";
+      return false;
+    };
+    if (!reader.Open(joints->second, "JOINTS_0", {TINYGLTF_TYPE_VEC4}, true) || !countFits()) return false;
+    const std::size_t jointCount = _mesh.jointNames.size();
+    part.joints.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i)
+      for (int c = 0; c < 4; ++c) {
+        const std::uint32_t joint = reader.Whole(i, c);
+        if (joint >= jointCount)
+          return Fail(reader.What() + ": vertex " + std::to_string(i) + " names joint " +
+                      std::to_string(joint) + ", past the skin's " + std::to_string(jointCount) + " joints");
+        part.joints[i][static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(joint);
+      }
+    if (!reader.Open(weights->second, "WEIGHTS_0", {TINYGLTF_TYPE_VEC4}, false) || !countFits()) return false;
+    part.weights.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+      float w[4];
+      float sum = 0.0f;
+      for (int c = 0; c < 4; ++c) {
+        w[c] = reader.Float(i, c);
+        if (!std::isfinite(w[c]) || w[c] < 0.0f)
+          return Fail(reader.What() + ": vertex " + std::to_string(i) +
+                      " has a weight that is negative or not a number");
+        sum += w[c];
+      }
+      if (!(sum > 0.0f))
+        return Fail(reader.What() + ": vertex " + std::to_string(i) + "'s weights add up to 0");
+      // Quantized weights rarely add up to exactly 1.
+      part.weights[i] = {w[0] / sum, w[1] / sum, w[2] / sum, w[3] / sum};
+    }
+    return true;
+  }
+
+  bool ReadPrimitive(const tinygltf::Primitive& primitive, const Matrix4x4& world, bool skinned,
+                     const std::string& name) {
     const int mode = primitive.mode < 0 ? TINYGLTF_MODE_TRIANGLES : primitive.mode;
     if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         mode != TINYGLTF_MODE_TRIANGLE_FAN)
@@ -309,6 +402,7 @@ class GlbReader {
         std::swap(part.indices[i + 1], part.indices[i + 2]);
 
     if (!ReadAttributes(primitive, world, vertexCount, part)) return Prefixed(name);
+    if (!ReadSkinWeights(primitive, skinned, vertexCount, part)) return Prefixed(name);
     Vector3 min = part.positions.empty() ? Vector3::Zero : part.positions.front(), max = min;
     for (Vector3 p : part.positions) {
       min = Vector3::Min(min, p);
@@ -399,7 +493,10 @@ class GlbReader {
     Matrix4x4 world;
     int mesh;
     std::size_t index;
+    bool skinned;
   };
+
+  int _skin = -1;
 
   std::vector<bool> _visited;
   std::vector<Placed> _placed;

@@ -2,15 +2,19 @@
 // A mesh a renderer draws: one of the shapes built in code at a size, authored as a data asset, or
 // geometry imported from a ".glb" file, whose submeshes are drawn instead of the shape.
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/assets/asset.h"
 #include "platform/core/fields.h"
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
 
 namespace Engine {
 
@@ -23,7 +27,10 @@ struct Submesh {
   std::vector<Color> colors;           // empty, or one per position
   std::vector<Vector2> uvs;            // empty, or one per position
   std::vector<std::uint32_t> indices;  // three per triangle, each below the position count
-  Bounds bounds;                       // of the positions
+  // Skinned: empty, or one per position; joint indices below the mesh's joint count, weights adding up to 1.
+  std::vector<std::array<std::uint16_t, 4>> joints;
+  std::vector<Vector4> weights;
+  Bounds bounds;  // of the positions
 };
 
 class Mesh : public Asset {
@@ -37,6 +44,10 @@ class Mesh : public Asset {
 
   std::vector<Submesh> submeshes;
   Bounds bounds;  // of every submesh
+  // The skin: its joints' names in joint index order and each one's inverse bind matrix (from the
+  // mesh's space into the joint's). Empty for a mesh that is not skinned.
+  std::vector<std::string> jointNames;
+  std::vector<Matrix4x4> inverseBindMatrices;
 
   static void DeclareFields(Fields<Mesh>& f) {
     f.Add("shape", &Mesh::shape);

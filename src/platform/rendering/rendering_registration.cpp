@@ -10,6 +10,7 @@
 #include "platform/rendering/png_texture_import.h"
 #include "platform/rendering/render_pipeline.h"
 #include "platform/rendering/renderer.h"
+#include "platform/rendering/skinned_mesh_renderer.h"
 #include "platform/rendering/texture.h"
 
 namespace Engine {
@@ -21,6 +22,7 @@ void RegisterPlatformRenderingTypes() {
   TypeRegistry::Register<Mesh>();
   TypeRegistry::Register<MaterialSlot>();
   TypeRegistry::Register<Renderer>();
+  TypeRegistry::Register<SkinnedMeshRenderer>();
   AssetStore::RegisterImporter(Mesh::StaticType(), ".glb", &ImportGlbMesh);
   AssetStore::RegisterImporter(Texture::StaticType(), ".png", &ImportPngTexture);
   TypeRegistry::Register<RendererFeature>();
