@@ -3,8 +3,10 @@
 #include "kit/core/behaviours/camera_impulse_caller.h"
 #include "kit/core/behaviours/collision_controller.h"
 #include "kit/core/behaviours/look_at_camera.h"
+#include "kit/core/behaviours/mossbank/skinned_mesh_utils.h"
 #include "kit/core/behaviours/on_enter_trigger.h"
 #include "kit/core/behaviours/on_visibility_changed_controller.h"
+#include "kit/core/behaviours/skinned_mesh_utils.h"
 #include "kit/core/behaviours/trigger_controller.h"
 #include "kit/core/effects/async_scale_effect.h"
 #include "kit/core/effects/effect.h"
@@ -67,6 +69,8 @@ void RegisterKitCoreTypes() {
   Engine::TypeRegistry::Register<Effect>();
   Engine::TypeRegistry::Register<AsyncEffect>();
   Engine::TypeRegistry::Register<AsyncScaleEffect>();
+  Engine::TypeRegistry::Register<SkinnedMeshUtils>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::SkinnedMeshUtils>();
 }
 
 }  // namespace Tellwick::Kit::Core
