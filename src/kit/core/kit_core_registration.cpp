@@ -1,5 +1,15 @@
 #include "kit/core/kit_core_registration.h"
 
+#include "kit/core/behaviours/camera_impulse_caller.h"
+#include "kit/core/behaviours/collision_controller.h"
+#include "kit/core/behaviours/look_at_camera.h"
+#include "kit/core/behaviours/mossbank/skinned_mesh_utils.h"
+#include "kit/core/behaviours/on_enter_trigger.h"
+#include "kit/core/behaviours/on_visibility_changed_controller.h"
+#include "kit/core/behaviours/skinned_mesh_utils.h"
+#include "kit/core/behaviours/trigger_controller.h"
+#include "kit/core/effects/async_scale_effect.h"
+#include "kit/core/effects/effect.h"
 #include "kit/core/pool/mossbank/pool.h"
 #include "kit/core/pool/mossbank/pool_element.h"
 #include "kit/core/pool/mossbank/pool_manager.h"
@@ -19,14 +29,18 @@
 #include "kit/core/time/time_wrapper_controller.h"
 #include "kit/core/time/time_wrapper_manager.h"
 #include "platform/assets/assets_registration.h"
+#include "platform/camera/camera_registration.h"
 #include "platform/core/type_info.h"
 #include "platform/physics_scene/physics_scene_registration.h"
+#include "platform/rendering/rendering_registration.h"
 
 namespace Tellwick::Kit::Core {
 
 void RegisterKitCoreTypes() {
   ::Engine::RegisterPlatformAssetsTypes();
   ::Engine::RegisterPlatformPhysicsSceneTypes();
+  ::Engine::RegisterPlatformCameraTypes();
+  ::Engine::RegisterPlatformRenderingTypes();
   Engine::TypeRegistry::Register<RaycastController>();
   Engine::TypeRegistry::Register<BoxCastController>();
   Engine::TypeRegistry::Register<SphereCastController>();
@@ -45,6 +59,18 @@ void RegisterKitCoreTypes() {
   Engine::TypeRegistry::Register<TimeWrapperManager>();
   Engine::TypeRegistry::Register<SubTimeWrapperController>();
   Engine::TypeRegistry::Register<TimeWrapperController>();
+  Engine::TypeRegistry::Register<TriggerController>();
+  Engine::TypeRegistry::Register<LayerTriggerController>();
+  Engine::TypeRegistry::Register<CollisionController>();
+  Engine::TypeRegistry::Register<OnEnterTrigger>();
+  Engine::TypeRegistry::Register<OnVisibilityChangedController>();
+  Engine::TypeRegistry::Register<LookAtCamera>();
+  Engine::TypeRegistry::Register<CameraImpulseCaller>();
+  Engine::TypeRegistry::Register<Effect>();
+  Engine::TypeRegistry::Register<AsyncEffect>();
+  Engine::TypeRegistry::Register<AsyncScaleEffect>();
+  Engine::TypeRegistry::Register<SkinnedMeshUtils>();
+  Engine::TypeRegistry::Register<Mossbank::Kit::Core::SkinnedMeshUtils>();
 }
 
 }  // namespace Tellwick::Kit::Core
