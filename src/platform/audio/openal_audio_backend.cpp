@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct OpenAlAudioBackend::Device {
   std::vector<Voice> free;
   // Clips are uploaded on their first play; keyed by instance id, which is never reused.
   std::unordered_map<std::int64_t, ALuint> buffers;
+  bool directChannels = false;
   Vector3 listenerPosition{};
   Vector3 listenerRight{1.0f, 0.0f, 0.0f};
   Vector3 listenerUp{0.0f, 1.0f, 0.0f};
@@ -48,6 +50,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
     alcCloseDevice(device->device);
     return nullptr;
   }
+  device->directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
   device->sources.reserve(128);
   device->free.reserve(128);
   return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device)));
@@ -71,6 +74,8 @@ AudioBackend::Voice OpenAlAudioBackend::CreateVoice() {
   if (alGetError() != AL_NO_ERROR) return kNoVoice;
   // Placement is worked out here against the listener, so the library sees listener-relative places.
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  // A two-channel clip is already mixed for the speakers: left to left, right to right, unpanned.
+  if (_device->directChannels) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
   Voice voice;
   if (!_device->free.empty()) {
     voice = _device->free.back();
