@@ -9,6 +9,7 @@
 #include "kit/text/kit_text_registration.h"
 #include "kit/ui/kit_ui_registration.h"
 #include "platform/assets/assets_registration.h"
+#include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
 #include "platform/motor_scene/motor_scene_registration.h"
@@ -35,6 +36,7 @@ void RegisterGame() {
   // none is left out when the chain between them changes.
   Engine::RegisterPlatformCoreTypes();
   Engine::RegisterPlatformAssetsTypes();
+  Engine::RegisterPlatformAudioTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
   Engine::RegisterPlatformCameraTypes();
   Engine::RegisterPlatformRenderingTypes();
