@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/log/log_sinks.h"
+#include "platform/math/quaternion.h"
 #include "support/temp_dir.h"
 
 namespace Engine {
@@ -82,7 +85,8 @@ std::size_t FirstAbove(const std::vector<float>& samples, std::size_t from, floa
   return samples.size();
 }
 
-void RecordAndCheckTheMix(const std::string& folder) {
+// Points the library at a wave file in folder instead of a sound card; returns the file's path.
+std::string RecordInto(const std::string& folder) {
   const std::string wav = folder + "/mix.wav";
   const std::string conf = folder + "/alsoft.conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = " << kRate
@@ -90,6 +94,17 @@ void RecordAndCheckTheMix(const std::string& folder) {
                       << "[wave]\nfile = " << wav << "\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
   unsetenv("ALSOFT_DRIVERS");
+  return wav;
+}
+
+double Rms(const std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float s : samples) sum += static_cast<double>(s) * s;
+  return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+void RecordAndCheckTheMix(const std::string& folder) {
+  const std::string wav = RecordInto(folder);
   {
     Runtime runtime;
     AudioSystem::SetOutput(AudioOutput::Device);
@@ -128,6 +143,64 @@ TEST(AudioDeviceTest, APlayedClipIsHeardInTheMixAtItsTimeAndLevel) {
   EXPECT_EXIT(
       {
         RecordAndCheckTheMix(folder.Root().string());
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A mono tone a few metres to one side of the listener, which faces +z or turns round to face -z.
+void RecordAndCheckPlacement(const std::string& folder) {
+  struct Case {
+    const char* name;
+    float listenerYaw;  // degrees about +y
+    float sourceX;
+    bool louderOnTheRight;
+  };
+  const Case cases[] = {
+      {"ahead, source right", 0.0f, 3.0f, true},
+      {"ahead, source left", 0.0f, -3.0f, false},
+      {"turned round, source right", 180.0f, 3.0f, false},
+  };
+  const std::string wav = RecordInto(folder);
+  auto clip = std::make_unique<AudioClip>();
+  clip->channels = 1;
+  clip->frequency = kRate;
+  for (int i = 0; i < kRate / 5; ++i)
+    clip->samples.push_back(
+        static_cast<std::int16_t>(std::lround(16000.0 * std::sin(kTwoPi * 330.0 * i / kRate))));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      Runtime runtime;
+      AudioSystem::SetOutput(AudioOutput::Device);
+      auto* ears = SceneObject::Create("camera");
+      ears->GetTransform()->SetRotation(Quaternion::Euler(0.0f, c.listenerYaw, 0.0f));
+      ears->AddComponent<AudioListener>();
+      auto* speaker = SceneObject::Create("speaker");
+      speaker->GetTransform()->SetPosition({c.sourceX, 0.0f, 0.0f});
+      auto* source = speaker->AddComponent<AudioSource>();
+      source->clip = clip.get();
+      source->spatialBlend = 1.0f;
+      runtime.RunFrame(1.0f / 60.0f);  // the listener's place reaches the device before the sound starts
+      source->Play();
+      runtime.RunFrame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    const Recording mix = Read(wav);
+    const double left = Rms(mix.left), right = Rms(mix.right);
+    ASSERT_GT(left + right, 0.001) << "nothing was heard";
+    if (c.louderOnTheRight)
+      EXPECT_GT(right, 1.5 * left);
+    else
+      EXPECT_GT(left, 1.5 * right);
+  }
+}
+
+TEST(AudioDeviceTest, APlacedSoundIsHeardOnItsSideOfTheListener) {
+  GalewayTesting::TempDir folder("audio_device");
+  EXPECT_EXIT(
+      {
+        RecordAndCheckPlacement(folder.Root().string());
         std::exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
