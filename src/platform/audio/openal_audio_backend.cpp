@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct OpenAlAudioBackend::Device {
 };
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
+  // The library's own report of a missing device would add lines to the game's one warning; a
+  // level set by the person running the game is kept.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   auto device = std::make_unique<Device>();
   device->device = alcOpenDevice(nullptr);
   if (device->device == nullptr) {
