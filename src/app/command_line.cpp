@@ -102,6 +102,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   int maxFrames = 0;
   std::string logLevel = "info";
   std::string window = "540x960";
+  std::string audio = "device";
 
   CLI::App app{"Galeway: a downhill racing game.", "galeway"};
   app.set_version_flag("--version", std::string(Engine::Application::Version()));
@@ -154,6 +155,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
           },
           "WxH"))
       ->capture_default_str();
+  app.add_option("--audio", audio, "Where sound goes: the sound device (silent headless), or null for none")
+      ->check(CLI::IsMember({"device", "null"}))
+      ->capture_default_str();
 
   std::ostringstream out;
   std::ostringstream err;
@@ -176,6 +180,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   if (maxFramesOption->count() > 0) o.maxFrames = maxFrames;
   ParseWindowSize(window, o.windowWidth, o.windowHeight);  // checked above
   Engine::TryParseLogLevel(logLevel, o.logLevel);          // the check above admits only the three names
+  o.silentAudio = audio == "null";
   return result;
 }
 

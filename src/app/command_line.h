@@ -36,6 +36,7 @@ struct CommandLineOptions {
   int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
   bool fullscreen = false;
+  bool silentAudio = false;  // --audio null: no sound device, even in the window
 };
 
 struct CommandLineResult {

@@ -17,6 +17,7 @@
 #include "platform/app/application.h"
 #include "platform/app/run_summary.h"
 #include "platform/assets/asset_store.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
@@ -121,6 +122,9 @@ int RunGame(const CommandLineOptions& options) {
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
+  // A headless run keeps time by the frame clock alone, so it must not depend on a device.
+  Engine::AudioSystem::SetOutput(options.headless || options.silentAudio ? Engine::AudioOutput::Silent
+                                                                         : Engine::AudioOutput::Device);
   if (!LoadBuildSettings(options)) return kExitUsageError;
   Engine::FileStorage::DirectoryLock lock;
   if (!LockDataDirectory(lock)) return kExitUsageError;

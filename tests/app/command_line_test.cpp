@@ -48,6 +48,7 @@ TEST_F(CommandLineTest, NoFlagsGivesTheDefaults) {
   EXPECT_FALSE(r.options.fullscreen);
   EXPECT_EQ(540, r.options.windowWidth);
   EXPECT_EQ(960, r.options.windowHeight);
+  EXPECT_FALSE(r.options.silentAudio);
   EXPECT_EQ((fs::path("default/assets") / "settings" / "build_settings.json").string(),
             SettingsFilePath(r.options));
 }
@@ -66,7 +67,8 @@ TEST_F(CommandLineTest, GoodFlagsAreRead) {
                                "--setting",    "saveLibraryName=x=y",
                                "--setting",    "a=b",
                                "--fullscreen", "--window",
-                               "1280x720"});
+                               "1280x720",     "--audio",
+                               "null"});
   ASSERT_FALSE(r.exitCode) << r.error;
   const CommandLineOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -84,6 +86,7 @@ TEST_F(CommandLineTest, GoodFlagsAreRead) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(1280, o.windowWidth);
   EXPECT_EQ(720, o.windowHeight);
+  EXPECT_TRUE(o.silentAudio);
 
   CommandLineResult equals = Parse({"--seed=7", "--log-level=error"});
   ASSERT_FALSE(equals.exitCode) << equals.error;
@@ -97,7 +100,7 @@ TEST_F(CommandLineTest, HelpAndVersionStopWithSuccessAndText) {
   EXPECT_EQ("", help.error);
   for (const char* flag : {"--headless", "--autoplay", "--levels", "--report", "--assets", "--data-dir",
                            "--seed", "--log-level", "--frames", "--max-frames", "--settings", "--setting",
-                           "--screenshot", "--window", "--fullscreen", "--version"})
+                           "--screenshot", "--window", "--fullscreen", "--audio", "--version"})
     EXPECT_NE(std::string::npos, help.output.find(flag)) << flag << " missing from:\n" << help.output;
 
   CommandLineResult version = Parse({"--version"});
@@ -148,6 +151,8 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
       {{"--screenshot", "/no/such/folder/a.png"}, "/no/such/folder"},
       {{"--screenshot", "/tmp"}, "is a folder"},
       {{"--screenshot", "-"}, "--screenshot"},
+      {{"--audio", "openal"}, "openal"},
+      {{"--audio"}, "--audio"},
   };
   for (const Case& c : cases) {
     std::string joined;

@@ -28,6 +28,7 @@ import uuid
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
+import sounds  # noqa: E402
 import ui_content  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
@@ -942,6 +943,7 @@ def level_scene(index, theme, chain):
             comp("Engine.Camera", {"isMain": True, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                                    "clearColor": SKIES[theme]["horizon"]}),
             comp("Engine.CameraBrain", {"defaultBlend": 0.8, "blendOverrides": CAMERA_BLENDS}),
+            comp("Engine.AudioListener"),
             comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6)),
         camera_rig(),
         obj("UI", children=[
@@ -1052,6 +1054,7 @@ def generate():
     write_bootstrap(levels)
     write_settings()
     ui_content.write_ui(ROOT)
+    sounds.write_sounds(ROOT)
 
 
 # Files under assets/ that are kept by hand: the build settings (save key, IV, library identity) are

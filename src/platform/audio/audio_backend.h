@@ -2,6 +2,7 @@
 // What plays sound: a device, or a silent clock that only keeps time. Voices are small integer
 // handles the backend reuses, so playing and stopping allocate nothing once the pool has grown.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/math/vector3.h"
@@ -37,6 +38,10 @@ class AudioBackend {
   // Seconds into the clip (at pitch 1), wrapped when looping; 0 once stopped.
   virtual double PlaybackTime(Voice voice) const = 0;
   virtual void SetPlaybackTime(Voice voice, double seconds) = 0;
+
+  // The clip with this instance id is going away: voices playing it stop, and what the backend made
+  // of it is freed.
+  virtual void ForgetClip(std::int64_t clipId) = 0;
 
   virtual void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) = 0;
   // Once a frame, with the engine's frame time.

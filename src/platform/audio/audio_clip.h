@@ -16,6 +16,8 @@ class AudioClip : public Asset {
   int frequency = 0;                  // sample frames per second
   std::vector<std::int16_t> samples;  // FrameCount() * channels
 
+  ~AudioClip() override;
+
   std::int64_t FrameCount() const {
     return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
   }

@@ -11,6 +11,13 @@ namespace Engine {
 
 namespace {
 
+// libsndfile's own words, without the full stop the store's message adds.
+std::string Reason(SNDFILE* sound) {
+  std::string text = sf_strerror(sound);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 // libsndfile reads through these from the bytes the store already holds.
 struct MemoryFile {
   const std::string& bytes;
@@ -50,12 +57,12 @@ std::unique_ptr<Asset> ImportAudioClip(const std::string& path, const std::strin
   SF_INFO info{};
   SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
   if (sound == nullptr) {
-    error = "'" + path + "' is not a sound file that can be read: " + sf_strerror(nullptr);
+    error = "it is not a sound file that can be read (" + Reason(nullptr) + ")";
     return nullptr;
   }
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-    error = "'" + path + "' has " + std::to_string(info.channels) + " channels at " +
-            std::to_string(info.samplerate) + " Hz; a clip takes one or two channels";
+    error = "it has " + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
+            " Hz; a clip takes one or two channels";
     sf_close(sound);
     return nullptr;
   }
@@ -65,10 +72,10 @@ std::unique_ptr<Asset> ImportAudioClip(const std::string& path, const std::strin
   clip->samples.resize(static_cast<std::size_t>(info.frames * info.channels));
   const sf_count_t read = sf_readf_short(sound, clip->samples.data(), info.frames);
   const bool damaged = sf_error(sound) != SF_ERR_NO_ERROR;
-  const std::string why = damaged ? sf_strerror(sound) : std::string();
+  const std::string why = damaged ? Reason(sound) : std::string();
   sf_close(sound);
   if (damaged || read < info.frames) {
-    error = "'" + path + "' is damaged: " + (damaged ? why : "it ends before its last sample");
+    error = "it is damaged (" + (damaged ? why : std::string("it ends before its last sample")) + ")";
     return nullptr;
   }
   return clip;

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-// Null, with an error naming path, for bytes that are not a sound of one or two channels.
+// Null, with the reason in error (the store names the file), for bytes that are not a sound of one
+// or two channels.
 std::unique_ptr<Asset> ImportAudioClip(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace Engine

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -20,10 +22,13 @@ constexpr float kMinimumPitch = 1.0e-4f;
 struct OpenAlAudioBackend::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  std::vector<ALuint> sources;  // by voice; 0 for a free voice
+  std::vector<ALuint> sources;        // by voice; 0 for a free voice
+  std::vector<std::int64_t> playing;  // by voice: the instance id of its clip, 0 for none
   std::vector<Voice> free;
-  // Clips are uploaded on their first play; keyed by instance id, which is never reused.
+  // Clips are uploaded on their first play and freed when they go; keyed by instance id, which is
+  // never reused.
   std::unordered_map<std::int64_t, ALuint> buffers;
+  bool directChannels = false;
   Vector3 listenerPosition{};
   Vector3 listenerRight{1.0f, 0.0f, 0.0f};
   Vector3 listenerUp{0.0f, 1.0f, 0.0f};
@@ -35,6 +40,9 @@ struct OpenAlAudioBackend::Device {
 };
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
+  // The library's own report of a missing device would add lines to the game's one warning; a
+  // level set by the person running the game is kept.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   auto device = std::make_unique<Device>();
   device->device = alcOpenDevice(nullptr);
   if (device->device == nullptr) {
@@ -48,8 +56,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
     alcCloseDevice(device->device);
     return nullptr;
   }
+  device->directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
   device->sources.reserve(128);
   device->free.reserve(128);
+  device->playing.reserve(128);
   return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device)));
 }
 
@@ -71,14 +81,18 @@ AudioBackend::Voice OpenAlAudioBackend::CreateVoice() {
   if (alGetError() != AL_NO_ERROR) return kNoVoice;
   // Placement is worked out here against the listener, so the library sees listener-relative places.
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  // A two-channel clip is already mixed for the speakers: left to left, right to right, unpanned.
+  if (_device->directChannels) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
   Voice voice;
   if (!_device->free.empty()) {
     voice = _device->free.back();
     _device->free.pop_back();
     _device->sources[voice] = source;
+    _device->playing[voice] = 0;
   } else {
     voice = static_cast<Voice>(_device->sources.size());
     _device->sources.push_back(source);
+    _device->playing.push_back(0);
   }
   return voice;
 }
@@ -89,6 +103,7 @@ void OpenAlAudioBackend::DestroyVoice(Voice voice) {
   alSourceStop(source);
   alDeleteSources(1, &source);
   _device->sources[voice] = 0;
+  _device->playing[voice] = 0;
   _device->free.push_back(voice);
 }
 
@@ -97,6 +112,7 @@ void OpenAlAudioBackend::Play(Voice voice, const AudioClip* clip, const VoiceSet
   if (source == 0) return;
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
+  _device->playing[voice] = 0;
   if (clip == nullptr || clip->FrameCount() == 0 || (clip->channels != 1 && clip->channels != 2)) return;
   auto [at, added] = _device->buffers.try_emplace(clip->GetInstanceId(), 0);
   if (added) {
@@ -106,6 +122,7 @@ void OpenAlAudioBackend::Play(Voice voice, const AudioClip* clip, const VoiceSet
                  clip->frequency);
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(at->second));
+  _device->playing[voice] = clip->GetInstanceId();
   Apply(voice, settings);
   alSourcePlay(source);
 }
@@ -145,6 +162,20 @@ double OpenAlAudioBackend::PlaybackTime(Voice voice) const {
 
 void OpenAlAudioBackend::SetPlaybackTime(Voice voice, double seconds) {
   if (IsPlaying(voice)) alSourcef(_device->Source(voice), AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
+}
+
+void OpenAlAudioBackend::ForgetClip(std::int64_t clipId) {
+  const auto buffer = _device->buffers.find(clipId);
+  if (buffer == _device->buffers.end()) return;
+  // The library refuses to delete a buffer a source still holds.
+  for (std::size_t voice = 0; voice < _device->playing.size(); ++voice) {
+    if (_device->playing[voice] != clipId) continue;
+    alSourceStop(_device->sources[voice]);
+    alSourcei(_device->sources[voice], AL_BUFFER, 0);
+    _device->playing[voice] = 0;
+  }
+  alDeleteBuffers(1, &buffer->second);
+  _device->buffers.erase(buffer);
 }
 
 void OpenAlAudioBackend::SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) {

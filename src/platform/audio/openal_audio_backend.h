@@ -23,6 +23,7 @@ class OpenAlAudioBackend final : public AudioBackend {
   bool IsPlaying(Voice voice) const override;
   double PlaybackTime(Voice voice) const override;
   void SetPlaybackTime(Voice voice, double seconds) override;
+  void ForgetClip(std::int64_t clipId) override;
   void SetListener(const Vector3& position, const Vector3& forward, const Vector3& up) override;
   void Advance(double) override {}
 

@@ -44,6 +44,7 @@ void SilentAudioBackend::DestroyVoice(Voice voice) {
 void SilentAudioBackend::Play(Voice voice, const AudioClip* clip, const VoiceSettings& settings) {
   State* state = Find(voice);
   if (state == nullptr) return;
+  state->clip = clip != nullptr ? clip->GetInstanceId() : 0;
   state->length = clip != nullptr ? clip->Length() : 0.0;
   state->time = 0.0;
   state->pitch = settings.pitch;
@@ -79,6 +80,15 @@ void SilentAudioBackend::SetPlaybackTime(Voice voice, double seconds) {
   State* state = Find(voice);
   if (state == nullptr || !state->playing) return;
   state->time = std::fmod(std::fmax(seconds, 0.0), state->length);
+}
+
+void SilentAudioBackend::ForgetClip(std::int64_t clipId) {
+  for (State& state : _voices) {
+    if (state.clip != clipId) continue;
+    state.clip = 0;
+    state.playing = false;
+    state.time = 0.0;
+  }
 }
 
 void SilentAudioBackend::Advance(double deltaTime) {

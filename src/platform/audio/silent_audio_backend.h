@@ -22,11 +22,13 @@ class SilentAudioBackend final : public AudioBackend {
   bool IsPlaying(Voice voice) const override;
   double PlaybackTime(Voice voice) const override;
   void SetPlaybackTime(Voice voice, double seconds) override;
+  void ForgetClip(std::int64_t clipId) override;
   void SetListener(const Vector3&, const Vector3&, const Vector3&) override {}
   void Advance(double deltaTime) override;
 
  private:
   struct State {
+    std::int64_t clip = 0;
     double length = 0.0;
     double time = 0.0;
     float pitch = 1.0f;

@@ -126,6 +126,18 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
   EXPECT_EQ(0.0f, lost->PlaybackTime());
 }
 
+TEST_F(AudioSourceTest, AClipThatUnloadsWhilePlayingFallsSilent) {
+  AudioSource* source = Source(1.0f, true);
+  Frames(1);
+  source->Play();
+  Frames(1);
+  clip.reset();
+  EXPECT_FALSE(source->IsPlaying());
+  Frames(1);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(0.0f, source->PlaybackTime());
+}
+
 TEST_F(AudioSourceTest, VoicesOfDestroyedSourcesAreReusedWithoutTheirState) {
   AudioSource* first = Source(1.0f, true);
   Frames(1);
