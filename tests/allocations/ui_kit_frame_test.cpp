@@ -6,25 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "counting_allocator.h"
-#include "kit/ui/button.h"
 #include "kit/ui/progress/progress_bar.h"
 #include "kit/ui/ui_element.h"
-#include "kit/ui/ui_element_effect_extension.h"
-#include "kit/ui/ui_element_feature.h"
 #include "kit/ui/ui_elements_preview.h"
 #include "kit/ui/ui_manager.h"
+#include "kit_element_row_screen.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/log/log.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_screen.h"
-#include "platform/ui_events/event_system.h"
 
 namespace {
 
@@ -40,34 +33,9 @@ TEST(SteadyUiKitFrame, HeldDraggedAndHoveredElementsAllocateNothing) {
   Engine::Runtime runtime;
   LineCount sink;
   Engine::Log::AddSink(&sink);
-  Engine::UiScreen::Get().SetSize({1000, 500});
-  auto* canvasObject = Engine::SceneObject::Create("Canvas");
-  auto* canvasRect = canvasObject->AddComponent<Engine::RectTransform>();
-  canvasObject->AddComponent<Engine::Canvas>();
-  auto* events = Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-
-  UiElementFeatureAsset hover;
-  hover.scaleCurveX = Engine::KeyframedCurve::Linear(0, 1, 0.2f, 1.2f);
-  hover.scaleCurveY = Engine::KeyframedCurve::Linear(0, 1, 0.2f, 1.2f);
-  std::vector<UiElement*> elements;
-  for (int i = 0; i < 8; ++i) {
-    auto* object = Engine::SceneObject::Create("row" + std::to_string(i), canvasRect->GetTransform());
-    object->SetActive(false);
-    auto* rect = object->AddComponent<Engine::RectTransform>();
-    rect->SetAnchors({0, 0}, {0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({100.0f * static_cast<float>(i), 100});
-    rect->SetSizeDelta({90, 90});
-    object->AddComponent<Engine::Image>();
-    elements.push_back(object->AddComponent<UiElement>());
-    object->AddComponent<Button>();
-    object->AddComponent<UiElementEffectExtension>();
-    object->AddComponent<ChangeImageOnPressFeature>()->targetSprite = {"ui", "pressed", {10, 10}, {}, {}};
-    // The hover animation moves and scales a child, as features set the local position too.
-    auto* art = Engine::SceneObject::Create("art", object->GetTransform());
-    art->AddComponent<PointerIsOverFeature>()->featureAsset = &hover;
-    object->SetActive(true);
-  }
+  KitElements::ElementRowScreen screen;
+  std::vector<UiElement*>& elements = screen.elements;
+  Engine::RectTransform* canvasRect = screen.canvas;
 
   auto* barObject = Engine::SceneObject::Create("bar", canvasRect->GetTransform());
   barObject->SetActive(false);
@@ -86,15 +54,7 @@ TEST(SteadyUiKitFrame, HeldDraggedAndHoveredElementsAllocateNothing) {
     heard = source->Progress();
   });
 
-  // The dragging finger swings inside its element, so the drag never leaves it.
-  float x = 240;
-  auto frame = [&] {
-    events->FeedPointer({1, {150, 150}, true, {}});
-    events->FeedPointer({2, {x, 150}, true, {}});
-    events->FeedPointer({-1, {750, 150}, false, {}});
-    runtime.RunFrame(1.0f / 60.0f);
-    x = x == 240 ? 270 : 240;
-  };
+  auto frame = [&] { screen.Step(runtime); };
   // Past the hold time, the hover animation's end and every effect, with the drag under way.
   for (int i = 0; i < 240; ++i) frame();
   ASSERT_TRUE(elements[1]->holdTimeReached);

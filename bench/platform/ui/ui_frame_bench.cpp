@@ -30,6 +30,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui_events/event_system.h"
 #include "platform/ui_events/pointer_handlers.h"
+#include "ui_rect_builders.h"
 
 namespace {
 
@@ -45,20 +46,8 @@ class SteeringPad : public Behaviour, public DragHandler, public PointerDownHand
   void OnPointerDown(PointerEventData& eventData) override {}
 };
 
-RectTransform* Child(const char* name, RectTransform* parent) {
-  auto* object = SceneObject::Create(name, parent->GetTransform());
-  return object->AddComponent<RectTransform>();
-}
-
-RectTransform* Pinned(const char* name, RectTransform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                      Vector2 pivot, Vector2 position, Vector2 size) {
-  RectTransform* rect = Child(name, parent);
-  rect->SetAnchors(anchorMin, anchorMax);
-  rect->SetPivot(pivot);
-  rect->SetAnchoredPosition(position);
-  rect->SetSizeDelta(size);
-  return rect;
-}
+using GalewaySupport::Child;
+using GalewaySupport::Pinned;
 
 struct RaceScreen {
   EventSystem* events = nullptr;

@@ -37,6 +37,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_screen.h"
 #include "platform/ui/ui_system.h"
+#include "ui_rect_builders.h"
 
 namespace {
 
@@ -44,20 +45,8 @@ using namespace Engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-RectTransform* Child(const char* name, RectTransform* parent) {
-  auto* object = SceneObject::Create(name, parent->GetTransform());
-  return object->AddComponent<RectTransform>();
-}
-
-RectTransform* Pinned(const char* name, RectTransform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                      Vector2 pivot, Vector2 position, Vector2 size) {
-  RectTransform* rect = Child(name, parent);
-  rect->SetAnchors(anchorMin, anchorMax);
-  rect->SetPivot(pivot);
-  rect->SetAnchoredPosition(position);
-  rect->SetSizeDelta(size);
-  return rect;
-}
+using GalewaySupport::Child;
+using GalewaySupport::Pinned;
 
 RichTextLabel* Label(const char* name, RectTransform* parent, const char* text, float size) {
   auto* label = Child(name, parent)->GetSceneObject()->AddComponent<RichTextLabel>();

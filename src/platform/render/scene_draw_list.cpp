@@ -67,17 +67,21 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && SameLook(a, b); }
 
-SceneDrawList::SceneDrawList()
-    : _unitBox(BuildBox(Vector3::One)),
-      _unitSphere(BuildSphere(0.5f)),
-      _unitCylinder(BuildCylinder(0.5f, 1.0f)),
-      _unitPlane(BuildPlane(1.0f, 1.0f)) {}
+SceneMeshCache::SceneMeshCache()
+    : unitBox(BuildBox(Vector3::One)),
+      unitSphere(BuildSphere(0.5f)),
+      unitCylinder(BuildCylinder(0.5f, 1.0f)),
+      unitPlane(BuildPlane(1.0f, 1.0f)) {}
+
+SceneDrawList::SceneDrawList() : _meshes(std::make_shared<SceneMeshCache>()) {}
+
+SceneDrawList::SceneDrawList(std::shared_ptr<SceneMeshCache> meshes) : _meshes(std::move(meshes)) {}
 
 const MeshData& SceneDrawList::CapsuleMesh(float radius, float height) {
   // Scaled by the radius, so one mesh per ratio of height to radius, a tenth apart.
   float ratio = radius > 0.0f ? std::fmax(height / radius, 2.0f) : 2.0f;
   auto key = static_cast<std::int64_t>(std::lround(ratio * 10.0f));
-  auto [it, added] = _capsules.try_emplace(key);
+  auto [it, added] = _meshes->capsules.try_emplace(key);
   if (added) it->second = BuildCapsule(1.0f, static_cast<float>(key) / 10.0f);
   return it->second;
 }
@@ -123,11 +127,11 @@ bool SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
   const Transform* transform = collider.GetTransform();
   Matrix4x4 world = transform->LocalToWorldMatrix() * Matrix4x4::Translate(collider.center);
   if (collider.GetType().IsA<BoxCollider>())
-    return Add(_unitBox, world * Matrix4x4::Scale(static_cast<const BoxCollider&>(collider).size), material,
-               white, frustum);
+    return Add(_meshes->unitBox, world * Matrix4x4::Scale(static_cast<const BoxCollider&>(collider).size),
+               material, white, frustum);
   if (collider.GetType().IsA<SphereCollider>()) {
     float d = 2.0f * static_cast<const SphereCollider&>(collider).radius;
-    return Add(_unitSphere, world * Matrix4x4::Scale({d, d, d}), material, white, frustum);
+    return Add(_meshes->unitSphere, world * Matrix4x4::Scale({d, d, d}), material, white, frustum);
   }
   if (collider.GetType().IsA<CapsuleCollider>()) {
     const auto& capsule = static_cast<const CapsuleCollider&>(collider);
@@ -136,10 +140,10 @@ bool SceneDrawList::AddColliderShape(const Collider& collider, const Renderer& l
   }
   if (collider.GetType().IsA<MeshCollider>()) {
     const auto& soup = static_cast<const MeshCollider&>(collider);
-    auto [it, added] = _meshColliders.try_emplace(collider.GetInstanceId());
+    auto [it, added] = _meshes->meshColliders.try_emplace(collider.GetInstanceId());
     if (added) {
       it->second = BuildTriangleSoup(soup.vertices, soup.triangles);
-      ++_generation;
+      ++_meshes->generation;
     }
     // A soup of triangles need not enclose anything.
     return Add(it->second, transform->LocalToWorldMatrix(), material, white, frustum, false);
@@ -164,25 +168,27 @@ bool SceneDrawList::AddMesh(const Mesh& mesh, const Matrix4x4& world, const Rend
   const Vector3 size = mesh.size;
   switch (mesh.shape) {
     case MeshShape::Box:
-      return Add(_unitBox, world * Matrix4x4::Scale(size), material, white, frustum);
+      return Add(_meshes->unitBox, world * Matrix4x4::Scale(size), material, white, frustum);
     case MeshShape::Sphere:
-      return Add(_unitSphere, world * Matrix4x4::Scale({size.x, size.x, size.x}), material, white, frustum);
+      return Add(_meshes->unitSphere, world * Matrix4x4::Scale({size.x, size.x, size.x}), material, white,
+                 frustum);
     case MeshShape::Capsule: {
       float r = size.x * 0.5f;
       return Add(CapsuleMesh(r, size.y), world * Matrix4x4::Scale({r, r, r}), material, white, frustum);
     }
     case MeshShape::Cylinder:
-      return Add(_unitCylinder, world * Matrix4x4::Scale({size.x, size.y, size.x}), material, white, frustum);
+      return Add(_meshes->unitCylinder, world * Matrix4x4::Scale({size.x, size.y, size.x}), material, white,
+                 frustum);
     case MeshShape::Plane:
       // Seen from above and below alike.
-      return Add(_unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white, frustum,
-                 false);
+      return Add(_meshes->unitPlane, world * Matrix4x4::Scale({size.x, 1.0f, size.z}), material, white,
+                 frustum, false);
   }
   return false;
 }
 
 const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
-  auto [it, added] = _imported.try_emplace(mesh.GetInstanceId());
+  auto [it, added] = _meshes->imported.try_emplace(mesh.GetInstanceId());
   if (added) {
     for (const Submesh& part : mesh.submeshes) {
       MeshData& data = it->second.emplace_back();
@@ -194,7 +200,7 @@ const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
       data.bounds = part.bounds;
       data.closed = data.IsClosed();
     }
-    ++_generation;
+    ++_meshes->generation;
   }
   return it->second;
 }
@@ -209,13 +215,13 @@ bool SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
     ++_culled;
     return false;
   }
-  TerrainMeshes& meshes = _terrains[terrain.GetInstanceId()];
+  SceneMeshCache::TerrainMeshes& meshes = _meshes->terrains[terrain.GetInstanceId()];
   if (meshes.chunks.empty() || meshes.changeCount != data.ChangeCount() ||
       !(meshes.position == data.Position())) {
     meshes.chunks = BuildTerrainChunks(data);
     meshes.changeCount = data.ChangeCount();
     meshes.position = data.Position();
-    ++_generation;
+    ++_meshes->generation;
   }
   const Renderer* look = terrain.GetComponent<Renderer>();
   const Material* material = look ? look->GetMaterial(0) : nullptr;
@@ -274,12 +280,14 @@ bool SceneDrawList::Sees(const Renderer& look, const Frustum& frustum) {
 }
 
 void SceneDrawList::CollectKnownMeshes(std::vector<const MeshData*>& out) const {
-  for (const MeshData* unit : {&_unitBox, &_unitSphere, &_unitCylinder, &_unitPlane}) out.push_back(unit);
-  for (const auto& [key, mesh] : _capsules) out.push_back(&mesh);
-  for (const auto& [id, terrain] : _terrains)
+  for (const MeshData* unit :
+       {&_meshes->unitBox, &_meshes->unitSphere, &_meshes->unitCylinder, &_meshes->unitPlane})
+    out.push_back(unit);
+  for (const auto& [key, mesh] : _meshes->capsules) out.push_back(&mesh);
+  for (const auto& [id, terrain] : _meshes->terrains)
     for (const MeshData& chunk : terrain.chunks) out.push_back(&chunk);
-  for (const auto& [id, mesh] : _meshColliders) out.push_back(&mesh);
-  for (const auto& [id, parts] : _imported)
+  for (const auto& [id, mesh] : _meshes->meshColliders) out.push_back(&mesh);
+  for (const auto& [id, parts] : _meshes->imported)
     for (const MeshData& part : parts) out.push_back(&part);
 }
 

@@ -4,6 +4,7 @@
 // Reads the scene only; the simulation never sees it.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -55,9 +56,36 @@ enum class GatherDetail { Picture, VisibilityOnly, ShadowCasters };
 bool DrawsBefore(const DrawItem& a, const DrawItem& b);
 bool SameBatch(const DrawItem& a, const DrawItem& b);
 
+// The meshes draw lists build from the scene (primitives, capsules, terrain chunks, collider
+// meshes, imported meshes), kept between gathers. Lists that gather the same scenes share one, so
+// each mesh is built and uploaded once.
+struct SceneMeshCache {
+  struct TerrainMeshes {
+    std::uint64_t changeCount = 0;
+    Vector3 position;
+    std::vector<MeshData> chunks;
+  };
+
+  SceneMeshCache();
+
+  MeshData unitBox;
+  MeshData unitSphere;
+  MeshData unitCylinder;
+  MeshData unitPlane;
+  std::unordered_map<std::int64_t, MeshData> capsules;               // by quantized height / radius
+  std::unordered_map<std::int64_t, TerrainMeshes> terrains;          // by instance id
+  std::unordered_map<std::int64_t, MeshData> meshColliders;          // by instance id
+  std::unordered_map<std::int64_t, std::vector<MeshData>> imported;  // by mesh asset instance id
+  // Changes whenever a cached mesh was rebuilt or dropped.
+  std::uint64_t generation = 0;
+};
+
 class SceneDrawList {
  public:
   SceneDrawList();
+  // A list that builds its meshes into the given cache, shared with other lists.
+  explicit SceneDrawList(std::shared_ptr<SceneMeshCache> meshes);
+  const std::shared_ptr<SceneMeshCache>& Meshes() const { return _meshes; }
 
   // Replaces the items with what the current runtime's scenes show inside the frustum.
   void Gather(const Frustum& frustum, GatherDetail detail = GatherDetail::Picture);
@@ -71,8 +99,8 @@ class SceneDrawList {
   // Candidates left out by the frustum in the last gather.
   int CulledCount() const { return _culled; }
   // Changes whenever a cached mesh was rebuilt or dropped, so uploaded copies can be refreshed.
-  std::uint64_t MeshGeneration() const { return _generation; }
-  // Every mesh the lists have built so far, seen or not, so they can be uploaded before they are
+  std::uint64_t MeshGeneration() const { return _meshes->generation; }
+  // Every mesh in the cache, seen or not, so they can be uploaded before they are
   // first needed rather than in the frame they come into view.
   void CollectKnownMeshes(std::vector<const MeshData*>& out) const;
 
@@ -90,20 +118,7 @@ class SceneDrawList {
   const MeshData& CapsuleMesh(float radius, float height);
   const std::vector<MeshData>& ImportedMesh(const Mesh& mesh);
 
-  struct TerrainMeshes {
-    std::uint64_t changeCount = 0;
-    Vector3 position;
-    std::vector<MeshData> chunks;
-  };
-
-  MeshData _unitBox;
-  MeshData _unitSphere;
-  MeshData _unitCylinder;
-  MeshData _unitPlane;
-  std::unordered_map<std::int64_t, MeshData> _capsules;               // by quantized height / radius
-  std::unordered_map<std::int64_t, TerrainMeshes> _terrains;          // by instance id
-  std::unordered_map<std::int64_t, MeshData> _meshColliders;          // by instance id
-  std::unordered_map<std::int64_t, std::vector<MeshData>> _imported;  // by mesh asset instance id
+  std::shared_ptr<SceneMeshCache> _meshes;
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
   std::vector<DrawBatch> _batches;
@@ -111,7 +126,6 @@ class SceneDrawList {
   GatherDetail _detail = GatherDetail::Picture;
   std::vector<const MaterialSlot*> _dressedMeshes;
   int _culled = 0;
-  std::uint64_t _generation = 0;
 };
 
 }  // namespace Engine

@@ -358,13 +358,12 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   // Casters are culled by the sun's own volume: a tree just out of view still shades the ground in it.
   _casters.Gather(Frustum::FromViewProjection(shadow.viewProjection), GatherDetail::ShadowCasters);
   _casters.Sort(view.position);
-  const std::uint64_t generation = _draws.MeshGeneration() + _casters.MeshGeneration();
+  const std::uint64_t generation = _draws.MeshGeneration();
   if (generation != gpu.meshGeneration) {
     gpu.DropMeshes();
     gpu.meshGeneration = generation;
     std::vector<const MeshData*> known;
     _draws.CollectKnownMeshes(known);
-    _casters.CollectKnownMeshes(known);
     for (const MeshData* mesh : known) gpu.Upload(*mesh);
   }
   const std::vector<DrawItem>& items = _draws.Items();

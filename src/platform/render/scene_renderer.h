@@ -53,7 +53,8 @@ class SceneRenderer {
   std::unique_ptr<Gpu> _gpu;
   std::unique_ptr<ParticleRenderer> _particles;
   SceneDrawList _draws;
-  SceneDrawList _casters;
+  // The sun's view of the same scenes: it builds and uploads no mesh of its own.
+  SceneDrawList _casters{_draws.Meshes()};
 };
 
 // The fog the current render pipeline asks for: its first renderer data's feature at index 0 when
