@@ -2,6 +2,7 @@
 // Triangle geometry on the CPU, ready to upload: one position, normal, colour and texture coordinate
 // per vertex.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
 
 namespace Engine {
 
@@ -17,6 +19,9 @@ struct MeshData {
   std::vector<Vector3> normals;
   std::vector<Color> colors;  // empty, or one per vertex
   std::vector<Vector2> uvs;   // empty, or one per vertex
+  // Skinned: empty, or one per vertex: four joints of the mesh's skin and their weights.
+  std::vector<std::array<std::uint16_t, 4>> joints;
+  std::vector<Vector4> weights;
   std::vector<std::uint32_t> indices;
   Bounds bounds;  // of the positions, in the mesh's own space
 

@@ -13,6 +13,7 @@
 #include "platform/render/terrain_mesh.h"
 #include "platform/rendering/material_slot.h"
 #include "platform/rendering/renderer.h"
+#include "platform/rendering/skinned_mesh_renderer.h"
 #include "platform/terrain_scene/terrain.h"
 
 namespace Engine {
@@ -87,9 +88,9 @@ const MeshData& SceneDrawList::CapsuleMesh(float radius, float height) {
 }
 
 bool SceneDrawList::Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
-                        const Frustum& frustum, bool closed) {
+                        const Frustum& frustum, bool closed, const Bounds* bounds) {
   if (mesh.indices.empty()) return false;
-  if (!frustum.Intersects(TransformBounds(mesh.bounds, model))) {
+  if (!frustum.Intersects(TransformBounds(bounds ? *bounds : mesh.bounds, model))) {
     ++_culled;
     return false;
   }
@@ -197,12 +198,36 @@ const std::vector<MeshData>& SceneDrawList::ImportedMesh(const Mesh& mesh) {
       data.colors = part.colors;
       data.uvs = part.uvs;
       data.indices = part.indices;
+      data.joints = part.joints;
+      data.weights = part.weights;
       data.bounds = part.bounds;
       data.closed = data.IsClosed();
     }
     ++_meshes->generation;
   }
   return it->second;
+}
+
+bool SceneDrawList::AddSkinned(const SkinnedMeshRenderer& look, const Mesh& mesh, const Frustum& frustum) {
+  const std::size_t kept = _skins.Size();
+  const int first = _skins.Add(look, _detail == GatherDetail::Picture);
+  const Bounds posed =
+      first < 0 ? mesh.bounds
+                : _skins.PosedBounds(mesh.bounds, first, static_cast<int>(mesh.inverseBindMatrices.size()));
+  const Matrix4x4 space = look.SkinSpace()->LocalToWorldMatrix();
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  const std::vector<MeshData>& parts = ImportedMesh(mesh);
+  bool any = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool skinned = first >= 0 && !parts[i].joints.empty();
+    if (!Add(parts[i], space, look.GetMaterial(static_cast<int>(i)), white, frustum, parts[i].closed,
+             skinned ? &posed : &mesh.bounds))
+      continue;
+    _items.back().skin = skinned ? first : -1;
+    any = true;
+  }
+  if (!any) _skins.Truncate(kept);
+  return any;
 }
 
 bool SceneDrawList::AddTerrain(const Terrain& terrain, const Frustum& frustum) {
@@ -238,8 +263,12 @@ bool SceneDrawList::AddLook(const Renderer& look, const Frustum& frustum) {
   const SceneObject& object = *look.GetSceneObject();
   if (const auto* terrain = object.GetComponent<Terrain>())
     return terrain->IsAlive() && AddTerrain(*terrain, frustum);
-  if (const Mesh* mesh = look.mesh.Get())
+  if (const Mesh* mesh = look.mesh.Get()) {
+    if (!mesh->inverseBindMatrices.empty() && !mesh->submeshes.empty() &&
+        look.GetType().IsA<SkinnedMeshRenderer>())
+      return AddSkinned(static_cast<const SkinnedMeshRenderer&>(look), *mesh, frustum);
     return AddMesh(*mesh, look.GetTransform()->LocalToWorldMatrix(), look, nullptr, frustum);
+  }
   _colliders.clear();
   _dressedMeshes.clear();
   object.GetComponents(_colliders);
@@ -269,11 +298,13 @@ void SceneDrawList::Visit(const SceneObject& object, const Frustum& frustum) {
 
 bool SceneDrawList::Sees(const Renderer& look, const Frustum& frustum) {
   const std::size_t kept = _items.size();
+  const std::size_t keptJoints = _skins.Size();
   const int culled = _culled;
   const GatherDetail detail = _detail;
   _detail = GatherDetail::VisibilityOnly;
   const bool visible = AddLook(look, frustum);
   _items.resize(kept);
+  _skins.Truncate(keptJoints);
   _culled = culled;
   _detail = detail;
   return visible;
@@ -294,6 +325,7 @@ void SceneDrawList::CollectKnownMeshes(std::vector<const MeshData*>& out) const 
 void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   _items.clear();
   _batches.clear();
+  _skins.Clear();
   _culled = 0;
   _detail = detail;
   Runtime* runtime = Runtime::TryCurrent();
@@ -307,6 +339,7 @@ void SceneDrawList::Gather(const Frustum& frustum, GatherDetail detail) {
   const std::size_t candidates = _items.size() + static_cast<std::size_t>(_culled);
   if (_items.capacity() < candidates) _items.reserve(candidates);
   if (_batches.capacity() < candidates) _batches.reserve(candidates);
+  _skins.KeepRoom();
 }
 
 void SceneDrawList::Sort(Vector3 viewPosition) {

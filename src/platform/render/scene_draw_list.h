@@ -12,6 +12,7 @@
 #include "platform/math/matrix4x4.h"
 #include "platform/render/frustum.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/skin_palette.h"
 
 namespace Engine {
 
@@ -22,6 +23,7 @@ class MaterialSlot;
 class Mesh;
 class Renderer;
 class SceneObject;
+class SkinnedMeshRenderer;
 class Terrain;
 class Texture;
 
@@ -37,6 +39,8 @@ struct DrawItem {
   bool closed = true;
   // Ground takes shadows but casts none: its own slopes would only add acne.
   bool castsShadow = true;
+  // The first of the mesh's joint matrices in the list's palette; -1 draws it as it was built.
+  int skin = -1;
   float viewDistance = 0.0f;  // set by Sort
   int order = 0;              // in the walk, which breaks every tie so the order is the same each frame
 };
@@ -93,6 +97,8 @@ class SceneDrawList {
   void Sort(Vector3 viewPosition);
   const std::vector<DrawItem>& Items() const { return _items; }
   const std::vector<DrawBatch>& Batches() const { return _batches; }
+  // The joint matrices the skinned items name, from each mesh's bind space into its skin space.
+  const std::vector<Matrix4x4>& JointMatrices() const { return _skins.Matrices(); }
   // Whether a shape the renderer draws lies inside the frustum, as a gather would find; the items
   // stay as they are.
   bool Sees(const Renderer& look, const Frustum& frustum);
@@ -111,10 +117,11 @@ class SceneDrawList {
   // part: the figure's part the mesh belongs to, which maps its submeshes to the look's slots.
   bool AddMesh(const Mesh& mesh, const Matrix4x4& world, const Renderer& look, const MaterialSlot* part,
                const Frustum& frustum);
+  bool AddSkinned(const SkinnedMeshRenderer& look, const Mesh& mesh, const Frustum& frustum);
   bool AddTerrain(const Terrain& terrain, const Frustum& frustum);
-  // True when the shape is inside the frustum.
+  // True when the shape is inside the frustum; culled by bounds when given, else by the mesh's.
   bool Add(const MeshData& mesh, const Matrix4x4& model, const Material* material, Color color,
-           const Frustum& frustum, bool closed = true);
+           const Frustum& frustum, bool closed = true, const Bounds* bounds = nullptr);
   const MeshData& CapsuleMesh(float radius, float height);
   const std::vector<MeshData>& ImportedMesh(const Mesh& mesh);
 
@@ -122,6 +129,7 @@ class SceneDrawList {
   Color _terrainColor{0.482f, 0.788f, 0.314f, 1.0f};
   std::vector<DrawItem> _items;
   std::vector<DrawBatch> _batches;
+  SkinPalette _skins;
   std::vector<Collider*> _colliders;
   GatherDetail _detail = GatherDetail::Picture;
   std::vector<const MaterialSlot*> _dressedMeshes;

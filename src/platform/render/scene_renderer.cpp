@@ -1,12 +1,16 @@
 #include "platform/render/scene_renderer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/log/log.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_texture_cache.h"
+#include "platform/render/joint_buffer.h"
 #include "platform/render/particle_renderer.h"
 #include "platform/render/shadow_view.h"
 #include "platform/rendering/render_pipeline.h"
@@ -15,8 +19,9 @@
 namespace Engine {
 namespace {
 
-// Every draw is instanced: each instance brings its model matrix and normal matrix.
-constexpr const char* kVertexShader = R"(#version 330 core
+// Every draw is instanced: each instance brings its model matrix, its normal matrix and where its
+// joint matrices start (after the skinning code, which declares that input).
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -31,9 +36,16 @@ out vec4 vColor;
 out vec4 vShadow;
 out vec2 vUv;
 void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec4 local = vec4(aPosition, 1.0);
+  vec3 normal = aNormal;
+  if (aSkin >= 0.0) {
+    mat4 skin = SkinMatrix();
+    local = skin * local;
+    normal = mat3(skin) * normal;
+  }
+  vec4 world = aModel * local;
   vWorld = world.xyz;
-  vNormal = aNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * normal;
   vColor = aColor;
   vShadow = uShadowMatrix * world;
   vUv = aUv;
@@ -99,12 +111,21 @@ void main() {
 }
 )";
 
-constexpr const char* kShadowVertexShader = R"(#version 330 core
+// Skinned as in the picture, so shadows follow the pose.
+constexpr const char* kShadowVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+void main() {
+  vec4 local = vec4(aPosition, 1.0);
+  if (aSkin >= 0.0) local = SkinMatrix() * local;
+  gl_Position = uViewProjection * aModel * local;
+}
 )";
+
+std::string WithSkinning(const char* body) {
+  return std::string("#version 330 core\n") + kSkinningGlsl + body;
+}
 
 constexpr const char* kShadowFragmentShader = R"(#version 330 core
 void main() {}
@@ -138,15 +159,18 @@ void main() {
 
 struct GpuMesh {
   GLuint vao = 0;
-  GLuint buffers[2] = {0, 0};
+  GLuint buffers[3] = {0, 0, 0};  // vertices, indices, joints and weights (skinned meshes only)
   GLsizei indexCount = 0;
 };
 
-// Per instance: the model matrix's 16 floats, column by column, then the normal matrix's 9.
-constexpr int kInstanceFloats = 25;
+// Per instance: the model matrix's 16 floats, column by column, the normal matrix's 9, then the
+// first joint matrix (-1 for none).
+constexpr int kInstanceFloats = 26;
 constexpr GLuint kModelLocation = 3;
 constexpr GLuint kNormalLocation = 7;
 constexpr GLuint kUvLocation = 10;
+// The material's texture is on unit 1, the shadow map on unit 0.
+constexpr GLenum kJointUnit = GL_TEXTURE2;
 
 constexpr int kShadowResolution = 1024;
 // The map covers the view this far out; past it shadows are too small to matter on a phone.
@@ -154,7 +178,7 @@ constexpr float kShadowDistance = 45.0f;
 // Casters up the slope and toward the sun beyond the covered sphere still shade it.
 constexpr float kShadowCasterReach = 60.0f;
 
-void WriteInstance(const Matrix4x4& model, float* out) {
+void WriteInstance(const Matrix4x4& model, int skin, float* out) {
   const float columns[16] = {model.m00, model.m10, model.m20, model.m30, model.m01, model.m11,
                              model.m21, model.m31, model.m02, model.m12, model.m22, model.m32,
                              model.m03, model.m13, model.m23, model.m33};
@@ -162,6 +186,7 @@ void WriteInstance(const Matrix4x4& model, float* out) {
   const float normal[9] = {n.m00, n.m10, n.m20, n.m01, n.m11, n.m21, n.m02, n.m12, n.m22};
   for (int i = 0; i < 16; ++i) out[i] = columns[i];
   for (int i = 0; i < 9; ++i) out[16 + i] = normal[i];
+  out[25] = static_cast<float>(skin);
 }
 
 }  // namespace
@@ -175,6 +200,8 @@ struct SceneRenderer::Gpu {
   GLsizeiptr instanceCapacity = 0;  // bytes
   GLuint shadowMap = 0;
   GpuTextureCache textures;
+  JointBuffer joints;
+  bool reportedJointOverflow = false;
   GLuint shadowFramebuffer = 0;
   std::vector<float> instances;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
@@ -192,7 +219,7 @@ struct SceneRenderer::Gpu {
 
   void DropMeshes() {
     for (auto& [mesh, gpu] : meshes) {
-      glDeleteBuffers(2, gpu.buffers);
+      glDeleteBuffers(3, gpu.buffers);
       glDeleteVertexArrays(1, &gpu.vao);
     }
     meshes.clear();
@@ -212,7 +239,7 @@ struct SceneRenderer::Gpu {
       vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
     glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(2, gpu.buffers);
+    glGenBuffers(mesh.joints.empty() ? 2 : 3, gpu.buffers);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
@@ -235,9 +262,36 @@ struct SceneRenderer::Gpu {
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);
     }
+    glEnableVertexAttribArray(kSkinLocation);
+    glVertexAttribDivisor(kSkinLocation, 1);
+    if (!mesh.joints.empty()) UploadSkin(mesh, gpu.buffers[2]);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     return gpu;
+  }
+
+  // Each vertex's four joints, then their weights; a vertex past the lists hangs on joint 0.
+  static void UploadSkin(const MeshData& mesh, GLuint buffer) {
+    struct Influence {
+      std::uint16_t joints[4];
+      float weights[4];
+    };
+    std::vector<Influence> influences(mesh.positions.size(), Influence{{0, 0, 0, 0}, {1, 0, 0, 0}});
+    for (std::size_t i = 0; i < influences.size() && i < mesh.joints.size() && i < mesh.weights.size(); ++i) {
+      const Vector4 w = mesh.weights[i];
+      influences[i] = {{mesh.joints[i][0], mesh.joints[i][1], mesh.joints[i][2], mesh.joints[i][3]},
+                       {w.x, w.y, w.z, w.w}};
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(influences.size() * sizeof(Influence)),
+                 influences.data(), GL_STATIC_DRAW);
+    constexpr GLsizei kStride = sizeof(Influence);
+    glEnableVertexAttribArray(kJointsLocation);
+    glVertexAttribIPointer(kJointsLocation, 4, GL_UNSIGNED_SHORT, kStride,
+                           reinterpret_cast<void*>(offsetof(Influence, joints)));
+    glEnableVertexAttribArray(kWeightsLocation);
+    glVertexAttribPointer(kWeightsLocation, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(offsetof(Influence, weights)));
   }
 
   // Points the instance attributes of the bound mesh at a batch's instances.
@@ -251,18 +305,26 @@ struct SceneRenderer::Gpu {
     for (GLuint column = 0; column < 3; ++column)
       glVertexAttribPointer(kNormalLocation + column, 3, GL_FLOAT, GL_FALSE, kStride,
                             reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+    glVertexAttribPointer(kSkinLocation, 1, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(base + 25 * sizeof(float)));
   }
 
-  // The picture's items, then the shadow casters', in one buffer.
-  void UploadInstances(const std::vector<DrawItem>& items, const std::vector<DrawItem>& casters) {
+  // The picture's items, then the shadow casters', in one buffer; the casters' joint matrices
+  // start at casterJoints, and with skinned false every mesh is drawn as built.
+  void UploadInstances(const std::vector<DrawItem>& items, const std::vector<DrawItem>& casters, bool skinned,
+                       int casterJoints) {
     // As much room as the lists have, so a view that sees more of their candidates does not grow it.
     const std::size_t room = (items.capacity() + casters.capacity()) * kInstanceFloats;
     if (instances.capacity() < room) instances.reserve(room);
     instances.resize((items.size() + casters.size()) * kInstanceFloats);
+    auto skin = [skinned](const DrawItem& item, int offset) {
+      return skinned && item.skin >= 0 ? item.skin + offset : -1;
+    };
     for (std::size_t i = 0; i < items.size(); ++i)
-      WriteInstance(items[i].model, &instances[i * kInstanceFloats]);
+      WriteInstance(items[i].model, skin(items[i], 0), &instances[i * kInstanceFloats]);
     for (std::size_t i = 0; i < casters.size(); ++i)
-      WriteInstance(casters[i].model, &instances[(items.size() + i) * kInstanceFloats]);
+      WriteInstance(casters[i].model, skin(casters[i], casterJoints),
+                    &instances[(items.size() + i) * kInstanceFloats]);
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     if (bytes > instanceCapacity) {
@@ -308,10 +370,17 @@ struct SceneRenderer::Gpu {
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
   auto gpu = std::make_unique<Gpu>();
-  gpu->program = LinkProgram(kVertexShader, kFragmentShader, error);
+  gpu->program = LinkProgram(WithSkinning(kVertexShader).c_str(), kFragmentShader, error);
   gpu->skyProgram = gpu->program ? LinkProgram(kSkyVertexShader, kSkyFragmentShader, error) : 0;
-  gpu->shadowProgram = gpu->skyProgram ? LinkProgram(kShadowVertexShader, kShadowFragmentShader, error) : 0;
+  gpu->shadowProgram =
+      gpu->skyProgram ? LinkProgram(WithSkinning(kShadowVertexShader).c_str(), kShadowFragmentShader, error)
+                      : 0;
   if (!gpu->shadowProgram) return nullptr;
+  for (GLuint program : {gpu->program, gpu->shadowProgram}) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uJoints"), static_cast<GLint>(kJointUnit - GL_TEXTURE0));
+  }
+  glUseProgram(0);
   if (!gpu->CreateShadowMap()) {
     error = "the shadow map's framebuffer is incomplete";
     return nullptr;
@@ -368,10 +437,21 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   }
   const std::vector<DrawItem>& items = _draws.Items();
   const std::vector<DrawItem>& casters = _casters.Items();
-  gpu.UploadInstances(items, casters);
+  const bool skinned = gpu.joints.Upload(_draws.JointMatrices(), _casters.JointMatrices());
+  if (!skinned && !gpu.reportedJointOverflow) {
+    gpu.reportedJointOverflow = true;
+    Log::Warning(
+        "The skinned meshes in view need {0} joint matrices, more than the {1} the GPU holds; they are "
+        "drawn in their bind pose",
+        _draws.JointMatrices().size() + _casters.JointMatrices().size(), gpu.joints.Capacity());
+  }
+  gpu.UploadInstances(items, casters, skinned, static_cast<int>(_draws.JointMatrices().size()));
+  gpu.joints.Bind(kJointUnit);
 
   FrameStats stats;
   stats.culled = _draws.CulledCount();
+  if (skinned)
+    for (const DrawItem& item : items) stats.skinned += item.skin >= 0;
   auto draw = [&](const DrawItem& first, int instance, int count, int& drawCalls, int& triangles) {
     const GpuMesh& mesh = gpu.Upload(*first.mesh);
     glBindVertexArray(mesh.vao);
@@ -480,6 +560,8 @@ FrameStats SceneRenderer::Render(RenderView view, const RenderTarget& target) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(kJointUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);

@@ -23,6 +23,7 @@ struct FrameStats {
   int shadowDrawCalls = 0;
   int shadowTriangles = 0;
   int particles = 0;
+  int skinned = 0;  // instances drawn in a pose of their bones
 };
 
 // Where a frame goes: a framebuffer object (0 is the window's) and its size in pixels.

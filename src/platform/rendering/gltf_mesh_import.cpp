@@ -11,6 +11,7 @@
 
 #include "platform/math/matrix4x4.h"
 #include "platform/rendering/mesh.h"
+#include "platform/rendering/skinned_mesh_renderer.h"
 
 namespace Engine {
 namespace {
@@ -245,8 +246,7 @@ class GlbReader {
   // Deeper than any figure; a deeper file would only exhaust the stack.
   static constexpr int kMaxDepth = 64;
   static constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
-  // As many joint matrices as the renderer's skinning takes.
-  static constexpr std::size_t kMaxJoints = 64;
+  static constexpr std::size_t kMaxJoints = SkinnedMeshRenderer::kMaxJoints;
 
   bool VisitNode(int index, const Matrix4x4& parent, int depth) {
     if (index < 0 || index >= static_cast<int>(_model.nodes.size()))

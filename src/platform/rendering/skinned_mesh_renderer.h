@@ -16,6 +16,9 @@ namespace Engine {
 class SkinnedMeshRenderer : public Renderer {
   ENGINE_OBJECT(SkinnedMeshRenderer, "Engine.SkinnedMeshRenderer", Renderer)
  public:
+  // The most joints a skinned mesh may have: what one draw of it takes.
+  static constexpr int kMaxJoints = 64;
+
   std::vector<Ref<Transform>> bones;
   Ref<Transform> rootBone;
 
