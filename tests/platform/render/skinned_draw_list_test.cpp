@@ -8,7 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/render_view.h"
 #include "platform/render/scene_draw_list.h"
-#include "skinned_figure.h"
+#include "support/skinned_figure.h"
 
 namespace Engine {
 namespace {

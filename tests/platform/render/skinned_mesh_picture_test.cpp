@@ -19,7 +19,7 @@
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/render_environment.h"
 #include "platform/rendering/renderer.h"
-#include "skinned_figure.h"
+#include "support/skinned_figure.h"
 
 namespace Engine {
 namespace {
