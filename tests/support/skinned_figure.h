@@ -7,10 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/math/color.h"
+#include "platform/math/vector4.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/render_view.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/skinned_mesh_renderer.h"
 
@@ -71,6 +76,21 @@ inline Skeleton AddSkeleton(Engine::Transform* parent, Engine::Vector3 local) {
   s.arm->SetParent(s.root, false);
   s.arm->SetLocalPosition(kArmBone);
   return s;
+}
+
+// The colour of the pixel a world point lands on in an RGBA8 picture (top row first) taken from
+// view; false when the point is off the picture.
+inline bool PixelAt(const std::vector<std::uint8_t>& rgba, int width, int height,
+                    const Engine::RenderView& view, Engine::Vector3 world, Engine::Color& color) {
+  const Engine::Vector4 clip = view.ViewProjectionMatrix() * Engine::Vector4{world.x, world.y, world.z, 1.0f};
+  const int column = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width));
+  const int row = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height));
+  if (clip.w <= 0.0f || column < 0 || column >= width || row < 0 || row >= height) return false;
+  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                         static_cast<std::size_t>(column)) *
+                                            4;
+  color = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+  return true;
 }
 
 }  // namespace GalewayTesting

@@ -77,13 +77,10 @@ class SkinnedMeshPictureTest : public ::testing::Test {
 
   // The pixel a world point lands on.
   Rgb At(Vector3 world) const {
-    const Vector4 clip = view.ViewProjectionMatrix() * Vector4{world.x, world.y, world.z, 1.0f};
-    const int column = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
-    const int row = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight);
-    EXPECT_TRUE(column >= 0 && column < kWidth && row >= 0 && row < kHeight) << "off the picture";
-    if (column < 0 || column >= kWidth || row < 0 || row >= kHeight) return {};
-    const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(row) * kWidth + column) * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    Color c;
+    const bool on = GalewayTesting::PixelAt(pixels, kWidth, kHeight, view, world, c);
+    EXPECT_TRUE(on) << "off the picture";
+    return on ? Rgb{c.r, c.g, c.b} : Rgb{};
   }
   // Whether the cube of that colour is drawn at the figure-space centre (the cube's near face).
   bool Shows(Vector3 figureAt, Vector3 centre, Color color) const {
