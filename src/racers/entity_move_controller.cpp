@@ -179,7 +179,7 @@ void EntityMoveController::Animation() {
   } else if (moveVelocity != Vector3::Zero) {
     PlayAnim(runAnim, kMoverAnimSpeed);
   } else {
-    PlayAnim(idleAnim, 1.0f);
+    PlayAnim(idleAnim, kMoverAnimSpeed);
   }
 }
 

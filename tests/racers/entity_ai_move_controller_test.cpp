@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, AiPathCheckTest,
                          ::testing::Values(AiPathCase{"ClearAhead", false, 0, 0, 0.0f},
                                            AiPathCase{"BlockedAheadAndLeft", true, -20.0f, 0.5f, 1.0f},
                                            AiPathCase{"BlockedAheadAndRight", true, -0.5f, 20.0f, -1.0f}),
-                         [](const ::testing::TestParamInfo<AiPathCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AiPathCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MoverFixture, AiMoverSpeedRisesTowardItsTopSpeedWithoutInputOrLevel) {
   FlatGround();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "kit/core/time/time_wrapper_controller.h"
 #include "mover_fixture.h"
 #include "platform/log/log.h"
 #include "platform/placeholders/feedback_player.h"
@@ -17,7 +18,9 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 
-float YawOf(const EntityMoveController& mover) { return mover.ThisTransform()->GetRotation().EulerAngles().y; }
+float YawOf(const EntityMoveController& mover) {
+  return mover.ThisTransform()->GetRotation().EulerAngles().y;
+}
 
 // --- the angle limit ------------------------------------------------------------------------------------
 
@@ -33,16 +36,19 @@ TEST_P(MoverAngleLimitTest, KeepsAnglesBetweenMinusFiftyAndFiftyOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, MoverAngleLimitTest,
-                         ::testing::Values(MoverAngleCase{0, 0}, MoverAngleCase{30, 30}, MoverAngleCase{51, 51}, MoverAngleCase{60, 51},
-                                           MoverAngleCase{179.9f, 51}, MoverAngleCase{180, 310}, MoverAngleCase{200, 310},
-                                           MoverAngleCase{309.9f, 310}, MoverAngleCase{310, 310}, MoverAngleCase{355, 355},
+                         ::testing::Values(MoverAngleCase{0, 0}, MoverAngleCase{30, 30},
+                                           MoverAngleCase{51, 51}, MoverAngleCase{60, 51},
+                                           MoverAngleCase{179.9f, 51}, MoverAngleCase{180, 310},
+                                           MoverAngleCase{200, 310}, MoverAngleCase{309.9f, 310},
+                                           MoverAngleCase{310, 310}, MoverAngleCase{355, 355},
                                            MoverAngleCase{359.9f, 359.9f}));
 
 class EntityMoveControllerTest : public MoverFixture {};
 
 TEST_F(EntityMoveControllerTest, AGroundStepLimitsTheYaw) {
   FlatGround();
-  for (const auto& [authored, limited] : std::vector<std::pair<float, float>>{{200.0f, 310.0f}, {355.0f, 355.0f}}) {
+  for (const auto& [authored, limited] :
+       std::vector<std::pair<float, float>>{{200.0f, 310.0f}, {355.0f, 355.0f}}) {
     EntityMoveController* mover = MakeMover({0.0f, 0.0f, 0.0f}, authored);
     Step();
     EXPECT_NEAR(YawOf(*mover), limited, 0.01f) << authored;
@@ -72,13 +78,48 @@ TEST_F(EntityMoveControllerTest, StandsStillOnTheGroundUntilTheLevelPlays) {
   EXPECT_TRUE(mover->IsGrounded());
 }
 
-// --- take-off ------------------------------------------------------------------------------------------------
+// --- determinism ----------------------------------------------------------------------------------------
+
+TEST_F(EntityMoveControllerTest, TheSameRunTakesTheSamePathBitForBit) {
+  DownSlope(12.0f);
+  Level().isPlaying = true;
+  auto run = [this] {
+    // A clock of its own, so both runs see the same times.
+    auto* clock =
+        Engine::SceneObject::Create("clock")->AddComponent<Tellwick::Kit::Core::TimeWrapperController>();
+    EntityMoveController* mover = MakeMover({0.5f, 0.0f, 0.0f}, 10.0f, [&](EntityMoveController& m) {
+      m.timeWrapper = clock;
+      m.accelerateInput = true;
+      m.input = {60.0f, 0.0f};
+    });
+    std::vector<Vector3> path;
+    for (int i = 0; i < 150; ++i) {
+      Step();
+      path.push_back(mover->ThisTransform()->GetPosition());
+    }
+    Engine::DestroyImmediate(mover->GetSceneObject());
+    Engine::DestroyImmediate(clock->GetSceneObject());
+    return path;
+  };
+  const std::vector<Vector3> first = run();
+  const std::vector<Vector3> second = run();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    ASSERT_TRUE(Vector3::ExactlyEquals(first[i], second[i])) << "step " << i;
+  }
+  // It ran down the slope and turned off the fall line.
+  EXPECT_GT(first.back().z, 50.0f);
+  EXPECT_GT(first.back().x, 1.0f);
+}
+
+// --- take-off
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(EntityMoveControllerTest, TheFirstAirStepHopsOneUnitUp) {
   // Nothing below: the first step leaves the ground it was put on; the fall factor is zero, so only
   // the hop moves it up.
-  EntityMoveController* mover =
-      MakeMover({0.0f, 50.0f, 0.0f}, 0.0f, [this](EntityMoveController& m) { m.gravityCurve = ConstantCurve(0.0f); });
+  EntityMoveController* mover = MakeMover(
+      {0.0f, 50.0f, 0.0f}, 0.0f, [this](EntityMoveController& m) { m.gravityCurve = ConstantCurve(0.0f); });
   Step();
   ASSERT_FALSE(mover->IsGrounded());
   const float tookOff = mover->ThisTransform()->GetPosition().y;
@@ -89,7 +130,8 @@ TEST_F(EntityMoveControllerTest, TheFirstAirStepHopsOneUnitUp) {
   EXPECT_NEAR(mover->AirTime(), 3 * kStep, 1e-5f);
 }
 
-// --- landing ----------------------------------------------------------------------------------------------------
+// --- landing
+// ----------------------------------------------------------------------------------------------------
 
 struct MoverLandingCase {
   const char* name;
@@ -100,7 +142,8 @@ struct MoverLandingCase {
   bool expectBoost;
 };
 
-class MoverLandingTest : public EntityMoveControllerTest, public ::testing::WithParamInterface<MoverLandingCase> {};
+class MoverLandingTest : public EntityMoveControllerTest,
+                         public ::testing::WithParamInterface<MoverLandingCase> {};
 
 TEST_P(MoverLandingTest, LogsAndBoostsOnlyAfterMoreThanASecondOntoGroundFallingAway) {
   const MoverLandingCase& c = GetParam();
