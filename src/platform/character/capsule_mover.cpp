@@ -196,6 +196,11 @@ struct CapsuleMover::Pass {
 
 CollisionFlags CapsuleMover::Move(const CapsuleMoverSettings& settings, Vector3& position,
                                   Vector3 displacement) {
+  // A broken displacement (an owner's division by a zero step, say) would carry the capsule off for good.
+  if (!std::isfinite(displacement.x + displacement.y + displacement.z)) {
+    _flags = CollisionFlags::None;
+    return _flags;
+  }
   Pass pass(*this, settings);
   pass.Depenetrate(position);
   const bool sideways =

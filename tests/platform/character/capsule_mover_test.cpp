@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/math/quaternion.h"
@@ -58,6 +59,7 @@ struct MoveCase {
 };
 
 constexpr float kInf = 1e9f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr CollisionFlags kNone = CollisionFlags::None;
 constexpr CollisionFlags kSides = CollisionFlags::Sides;
 constexpr CollisionFlags kAbove = CollisionFlags::Above;
@@ -124,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, CapsuleMoverTest, ::testing::Values(
     MoveCase{"SlidesAlongAWallItMeetsAtAnAngle", Wall,        {0, 0, 0},      {3, 0, 5},    1, false, {3, 0, kAtWall},         {3, 0, kAtWall},         kSides,         kAbove | kBelow},
     MoveCase{"StopsUnderACeiling",               Ceiling,     {0, 0, 0},      {0, 2, 0},    1, false, {0, 1 - kSkin, 0},       {0, 1 - kSkin, 0},       kAbove,         kSides | kBelow},
     MoveCase{"PassesThroughTriggers",            TriggerWall, {0, 0, 0},      {0, 0, 6},    1, false, {0, 0, 6},               {0, 0, 6},               kNone,          kAll},
+    MoveCase{"RefusesABrokenMove",               Floor,       {0, 1, 0},      {kNaN, 0, 1}, 1, false, {0, 1, 0},               {0, 1, 0},               kNone,          kAll},
     MoveCase{"StepsOntoALedgeBelowTheStep",      LowLedge,    {0, kSkin, 0},  {0, -0.5f, 1}, 4, true, {0, 0.25f + kSkin, 4},   {0, 0.25f + kSkin, 4},   kBelow,         kAbove},
     MoveCase{"StopsAtALedgeAboveTheStep",        HighLedge,   {0, kSkin, 0},  {0, -0.5f, 1}, 4, true, {0, kSkin, kAtLedge},    {0, kSkin, 1.0f},        kSides | kBelow, kAbove},
     MoveCase{"ClimbsAWalkableSlope",             GentleSlope, {0, kSkin, 0},  {0, -0.5f, 1}, 8, true, {0, 2.0f, 4.5f},         {0, kInf, 8},            kBelow,         kAbove},
