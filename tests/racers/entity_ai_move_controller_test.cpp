@@ -13,6 +13,7 @@ struct AiPathCase {
   const char* name;
   bool wall;
   float wallMinX, wallMaxX;  // the wall's extent across the way, 10 units ahead
+  float wallYaw;             // degrees; a turned wall lies farther away on one side
   float expectTurn;
 };
 
@@ -22,7 +23,8 @@ TEST_P(AiPathCheckTest, TurnsTowardTheFirstClearProbe) {
   const AiPathCase& c = GetParam();
   FlatGround();
   if (c.wall) {
-    Box("wall", {(c.wallMinX + c.wallMaxX) * 0.5f, 2.0f, 10.5f}, {c.wallMaxX - c.wallMinX, 4.0f, 1.0f});
+    Box("wall", {(c.wallMinX + c.wallMaxX) * 0.5f, 2.0f, 10.5f}, {c.wallMaxX - c.wallMinX, 4.0f, 1.0f}, 0,
+        Engine::Quaternion::Euler(0.0f, c.wallYaw, 0.0f));
   }
   EntityAiMoveController* mover = MakeAiMover({0.25f, 0.0f, 0.0f}, 0.0f, [](EntityAiMoveController& m) {
     m.checkRadius = 0.5f;
@@ -40,13 +42,15 @@ TEST_P(AiPathCheckTest, TurnsTowardTheFirstClearProbe) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, AiPathCheckTest,
-                         ::testing::Values(AiPathCase{"ClearAhead", false, 0, 0, 0.0f},
-                                           AiPathCase{"BlockedAheadAndLeft", true, -20.0f, 0.5f, 1.0f},
-                                           AiPathCase{"BlockedAheadAndRight", true, -0.5f, 20.0f, -1.0f}),
-                         [](const ::testing::TestParamInfo<AiPathCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AiPathCheckTest,
+    ::testing::Values(AiPathCase{"ClearAhead", false, 0, 0, 0, 0.0f},
+                      AiPathCase{"BlockedAheadAndLeft", true, -20.0f, 0.5f, 0, 1.0f},
+                      AiPathCase{"BlockedAheadAndRight", true, -0.5f, 20.0f, 0, -1.0f},
+                      // Every probe blocked: the one that meets the wall farthest away.
+                      AiPathCase{"BlockedAcrossFartherOnTheLeft", true, -20.0f, 20.0f, 10.0f, -1.0f},
+                      AiPathCase{"BlockedAcrossFartherOnTheRight", true, -20.0f, 20.0f, -10.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<AiPathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MoverFixture, AiMoverSpeedRisesTowardItsTopSpeedWithoutInputOrLevel) {
   FlatGround();
