@@ -13,6 +13,7 @@
 #include "platform/assets/assets_registration.h"
 #include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
+#include "platform/character_scene/character_scene_registration.h"
 #include "platform/core/core_registration.h"
 #include "platform/motor_scene/motor_scene_registration.h"
 #include "platform/particles/particles_registration.h"
@@ -47,6 +48,7 @@ void RegisterGame() {
   Engine::RegisterPlatformRenderingTypes();
   Engine::RegisterPlatformPhysicsSceneTypes();
   Engine::RegisterPlatformMotorSceneTypes();
+  Engine::RegisterPlatformCharacterSceneTypes();
   Engine::RegisterPlatformTerrainSceneTypes();
   Engine::RegisterPlatformRenderTypes();
   Engine::RegisterPlatformUiEventsTypes();

@@ -28,6 +28,7 @@ import uuid
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
+import movers  # noqa: E402
 import sounds  # noqa: E402
 import ui_content  # noqa: E402
 
@@ -1048,6 +1049,7 @@ def generate():
     write_materials()
     write_racers()
     write_small_templates()
+    movers.write_movers(sys.modules[__name__])
     write_obstacles()
     catalogue = write_sections()
     levels = write_levels(catalogue)

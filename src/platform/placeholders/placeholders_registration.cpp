@@ -2,6 +2,7 @@
 
 #include "platform/assets/assets_registration.h"
 #include "platform/core/type_info.h"
+#include "platform/placeholders/feedback_player.h"
 #include "platform/placeholders/physics_material.h"
 #include "platform/placeholders/timeline_player.h"
 
@@ -11,6 +12,7 @@ void RegisterPlatformPlaceholdersTypes() {
   RegisterPlatformAssetsTypes();
   TypeRegistry::Register<TimelinePlayer>();
   TypeRegistry::Register<PhysicsMaterial>();
+  TypeRegistry::Register<FeedbackPlayer>();
 }
 
 }  // namespace Engine
