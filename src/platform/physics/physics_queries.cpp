@@ -5,6 +5,8 @@
 // colliders the first pass did not find. Layer filtering happens in needsCollision, which Bullet calls
 // before any narrow-phase work, so a masked-out collider's shape is never tested.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -146,18 +148,38 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
   RayCollector(PhysicsWorld::Impl& i, const QueryFilter& f, bool t, const QueryContext& ctx, HitSink& sink,
                bool closestOnly)
-      : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {}
+      : impl(i), mask(f.layerMask), triggers(t), ignore(f.ignore), q(ctx), collector(i, sink, closestOnly) {
+    // The library's default convex ray (subsimplex) misses or shortens rays that start close to a
+    // sphere's or capsule's surface; its GJK cast does not.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!impl.Accepts(proxy, mask, triggers, ignore)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     ColliderSlot& slot = impl.colliders[PhysicsWorld::Impl::SlotIndex(object)];
+    if (slot.shape.type == ShapeType::Box) return !const_cast<RayCollector*>(this)->TestBox(object, slot);
     if (slot.shape.type != ShapeType::Heightfield) return true;
     // Bullet asks here before it tests the body, so a terrain's ray is ours instead, in either
     // representation (the chunk meshes hold the same triangles). Its other chunk bodies are skipped.
     slot.queryStamp = impl.queryStamp;
     const_cast<RayCollector*>(this)->TestHeightfield(object, slot);
     return false;
+  }
+
+  // True when the box was answered here; a ray starting inside it goes to the library.
+  bool TestBox(const btCollisionObject* object, const ColliderSlot& slot) {
+    float distance;
+    btVector3 normal;
+    bool startsInside;
+    if (!PhysicsWorld::Impl::RayBox(slot, q.from, q.dir, m_closestHitFraction * q.length, distance, normal,
+                                    startsInside))
+      return !startsInside;
+    const float fraction = q.length > 0.0f ? distance / q.length : 0.0f;
+    m_collisionObject = object;
+    const QueryHit hit = MakeHit(impl, object, q, fraction, q.from + q.dir * distance, normal);
+    collector.Offer(object, hit, fraction, m_closestHitFraction);
+    return true;
   }
 
   void TestHeightfield(const btCollisionObject* object, const ColliderSlot& slot) {

@@ -167,6 +167,11 @@ struct PhysicsWorld::Impl {
   // cheaper than a tree walk over a chunk mesh. Unit direction; false when nothing within length.
   static bool RayHeightfield(const ColliderSlot& slot, const btVector3& from, const btVector3& dir,
                              float length, float& distance, btVector3& normal);
+  // Exact slab test against a box collider: the physics library's iterative convex ray misses or
+  // shortens rays that start within a few centimetres of a large box's face. False with startsInside
+  // set when the ray begins in the box, which is left to the library as before.
+  static bool RayBox(const ColliderSlot& slot, const btVector3& from, const btVector3& dir, float length,
+                     float& distance, btVector3& normal, bool& startsInside);
 
   // Bullet, in construction order.
   btDefaultCollisionConfiguration configuration;

@@ -433,3 +433,90 @@ TEST(PhysicsQuery, StaleHandlesAreInvalidAndNeverReported) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Rays that start just above a collider's surface: the kind a racer's ground and ledge checks cast
+// every frame.
+TEST(PhysicsQuery, RaysStartingCloseToASurfaceHitItAtTheTrueDistance) {
+  PhysicsWorld world;
+  PhysicsTest::AddBox(world, {0, -0.5f, 0}, {100, 0.5f, 200});  // top face at y = 0
+  PhysicsTest::AddBox(world, {300, 1, 0}, {0.5f, 1, 0.5f});     // small box, top face at y = 2
+  PhysicsTest::AddSphere(world, {0, -50, 500}, 50.0f);          // top at y = 0
+  ColliderDesc capsule;
+  capsule.shape = CapsuleShape{20.0f, 100.0f};  // upright, side at x = 220 for |y| < 30
+  capsule.pose.position = {200, 0, -500};
+  world.CreateCollider(capsule);
+
+  struct Case {
+    Vector3 from;
+    Vector3 dir;
+    float expected;
+  };
+  const Case cases[] = {
+      {{0, 0.06f, 0.612f}, Vector3::Down, 0.06f},    {{0.01f, 0.06f, 0.612f}, Vector3::Down, 0.06f},
+      {{0, 0.001f, 0}, Vector3::Down, 0.001f},       {{12.3f, 0.2f, -77.7f}, Vector3::Down, 0.2f},
+      {{-99.9f, 0.5f, 199.9f}, Vector3::Down, 0.5f}, {{300, 2.03f, 0.2f}, Vector3::Down, 0.03f},
+      {{0, 0.05f, 500}, Vector3::Down, 0.05f},       {{220.04f, 3, -500}, Vector3::Left, 0.04f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.y << ", " << c.from.z);
+    QueryHit hit;
+    const bool hitIt = world.Raycast(c.from, c.dir, hit, 1.0f);
+    EXPECT_TRUE(hitIt);
+    if (!hitIt) continue;
+    EXPECT_NEAR(hit.distance, c.expected, 1e-3f);
+    EXPECT_NEAR(Vector3::Dot(hit.normal, -c.dir), 1.0f, 1e-3f);
+  }
+
+  // Random starts within 0.3 of each surface: every ray lands on it.
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  struct Surface {
+    const char* name;
+    float tolerance;
+    // Gives a start, a direction and the true distance from two random numbers and a height.
+    Case (*make)(float, float, float);
+  };
+  const Surface surfaces[] = {
+      {"wide box", 1e-4f,
+       [](float u, float v, float h) {
+         return Case{{(u - 0.5f) * 190, h, (v - 0.5f) * 390}, Vector3::Down, h};
+       }},
+      {"sphere", 2e-3f,
+       [](float u, float v, float h) {
+         const float x = (u - 0.5f) * 10, z = (v - 0.5f) * 10;
+         const float top = -50 + std::sqrt(2500 - x * x - z * z);
+         return Case{{x, top + h, 500 + z}, Vector3::Down, h};
+       }},
+      {"capsule", 2e-3f,
+       [](float u, float v, float h) {
+         const float z = (u - 0.5f) * 10, y = (v - 0.5f) * 60;
+         return Case{{200 + std::sqrt(400 - z * z) + h, y, -500 + z}, Vector3::Left, h};
+       }},
+  };
+  for (const Surface& surface : surfaces) {
+    SCOPED_TRACE(surface.name);
+    int misses = 0;
+    float worst = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+      const float u = next(), v = next(), h = 0.001f + next() * 0.3f;
+      const Case c = surface.make(u, v, h);
+      QueryHit hit;
+      if (!world.Raycast(c.from, c.dir, hit, 1.0f)) {
+        ++misses;
+        continue;
+      }
+      worst = std::max(worst, std::fabs(hit.distance - c.expected));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, surface.tolerance);
+  }
+}
+
+}  // namespace
+}  // namespace Engine
