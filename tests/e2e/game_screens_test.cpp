@@ -256,6 +256,9 @@ TEST_F(GameScreens, EveryTextFitsItsRectangleInBothLanguagesPortraitAndLandscape
         EXPECT_FALSE(layout.truncated) << where;
         EXPECT_LE(layout.contentWidth, rect.width + 1.0f) << where;
         EXPECT_LE(layout.contentHeight, rect.height + 1.0f) << where;
+        EXPECT_TRUE(rect.x >= -1.0f && rect.y >= -1.0f && rect.x + rect.width <= screen.width + 1.0f &&
+                    rect.y + rect.height <= screen.height + 1.0f)
+            << where << " lies off the screen";
       }
     }
   }
