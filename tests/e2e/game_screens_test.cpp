@@ -22,6 +22,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_view.h"
@@ -32,8 +33,11 @@
 #include "race/level_failed_state.h"
 #include "race/level_manger.h"
 #include "race/loading_progress.h"
+#include "race/play_view.h"
 #include "race/random_name_generator.h"
 #include "race/view_text.h"
+#include "racers/character_motor_controller.h"
+#include "racers/entity.h"
 #include "shell/game_manager.h"
 
 namespace Mossbank::Galeway {
@@ -127,15 +131,29 @@ TEST_F(GameScreens, TheViewsFollowTheRaceFromStartToWin) {
   EXPECT_EQ("Level 1", manager->levelNumberText->Text());
 
   ASSERT_TRUE(game->RaceFor(0.5f));
-  for (int i = 0; i < 60 * 8 && game->Racing(); ++i) {
+  auto* play = manager->playView->GetComponent<PlayView>();
+  const Engine::KinematicCharacterMotor* motor = game->Level()->playerEntity()->cc->Motor.Get();
+  int grounded = 0, airborne = 0, disagreeing = 0;
+  while (game->Racing() && game->frames < kEnoughFrames) {
+    // The view reads the ground during the frame; the frames where the racer takes off or lands
+    // may differ from what is seen after it.
+    const bool wasGrounded = motor->GroundingStatus().isStableOnGround;
     game->Frame();
+    if (!game->Racing()) break;
     SCOPED_TRACE("frame " + std::to_string(game->frames));
     ASSERT_TRUE(Shown(manager->playView));
     ASSERT_FALSE(Shown(manager->startView));
     EXPECT_EQ(LevelManger::GetRankingText(manager->PlayerRank()), manager->rankText->Text());
     EXPECT_FLOAT_EQ(std::clamp(game->Level()->playerEntityData->progress, 0.0f, 1.0f),
                     manager->progressBar->Progress());
+    const bool onGround = motor->GroundingStatus().isStableOnGround;
+    if (onGround != wasGrounded) continue;
+    (onGround ? grounded : airborne) += 1;
+    disagreeing += play->airTimeElement->GetSceneObject()->IsActiveSelf() == onGround;
   }
+  EXPECT_GT(grounded, 60) << "the racer was hardly ever on the ground";
+  EXPECT_GT(airborne, 60) << "the racer was hardly ever in the air";
+  EXPECT_LE(disagreeing, (grounded + airborne) / 50) << "the air time showed on the ground or hid in the air";
 
   while (!game->Ended() && game->frames < kEnoughFrames) game->Frame();
   ASSERT_TRUE(game->Level()->levelCompleted) << "the bot lost level 1; the win views were not reached";
