@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "kit/text/game_manager.h"
+#include "platform/app/application.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
 #include "platform/log/log_sinks.h"
 
 namespace Tellwick::Kit::Core {
@@ -75,6 +79,31 @@ TEST_F(LanguageChoiceTest, AnIncompleteOrUnknownLanguageFallsBackToEnglishWithOn
 TEST_F(LanguageChoiceTest, WithoutTablesNoLanguageIsComplete) {
   config.localizationTableAssets.clear();
   EXPECT_FALSE(HasCompleteTexts(config, Language::English));
+}
+
+TEST_F(LanguageChoiceTest, TheKitsManagerShowsThePlayersLanguageOnlyWhenItFollowsIt) {
+  struct Case {
+    bool follow;
+    const char* asked;
+    Language shown;
+  };
+  for (const Case& c : {Case{true, "de", Language::German}, Case{true, "pt_br", Language::English},
+                        Case{false, "de", Language::Japanese}}) {
+    SCOPED_TRACE(testing::Message() << c.asked << (c.follow ? ", followed" : ", not followed"));
+    Engine::Runtime runtime;
+    config.language = Language::Japanese;
+    Engine::Application::SetLanguage(c.asked);
+    Engine::SceneObject* object = Engine::SceneObject::Create("Bootstrap");
+    object->SetActive(false);
+    auto* manager = object->AddComponent<GameManager>();
+    manager->configAsset = &config;
+    manager->followPlayerLanguage = c.follow;
+    object->SetActive(true);
+    EXPECT_EQ(c.shown, config.language);
+    EXPECT_EQ(GameConfigAsset::instance(), &config);
+    GameConfigAsset::instance(nullptr);
+  }
+  Engine::Application::SetLanguage("");
 }
 
 }  // namespace
