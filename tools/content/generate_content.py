@@ -28,6 +28,7 @@ import uuid
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
+import services_content  # noqa: E402
 import sounds  # noqa: E402
 import ui_content  # noqa: E402
 
@@ -996,7 +997,7 @@ def write_bootstrap(level_addresses):
                 "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})],
             children=[obj("Logo"), obj("Studio Name")]),
         obj("Loading View", active=False, children=[obj("Spinner"), obj("Tip")]),
-    ]
+    ] + services_content.bootstrap_objects(obj, comp)
     write("scenes/bootstrap.json", {"objects": objects})
 
 
