@@ -14,6 +14,7 @@
 #include "services/pellam_analytics_controller.h"
 #include "services/review_controller.h"
 #include "services/rewarded_ads_controller.h"
+#include "services/service_screen.h"
 #include "services/social_sdk_controller.h"
 #include "shell/shell_registration.h"
 
@@ -35,7 +36,9 @@ void RegisterServicesTypes() {
   Engine::TypeRegistry::Register<AttributionController>();
   Engine::TypeRegistry::Register<SocialSdkController>();
   Engine::TypeRegistry::Register<ReviewController>();
+  Engine::TypeRegistry::Register<ServiceScreen>();
   AdPlacements::RegisterActions();
+  ServiceScreen::RegisterActions();
 }
 
 }  // namespace Mossbank::Galeway

@@ -997,7 +997,7 @@ def write_bootstrap(level_addresses):
                 "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})],
             children=[obj("Logo"), obj("Studio Name")]),
         obj("Loading View", active=False, children=[obj("Spinner"), obj("Tip")]),
-    ] + services_content.bootstrap_objects(obj, comp)
+    ] + services_content.bootstrap_objects(obj, comp) + services_content.screen_objects(obj, comp)
     write("scenes/bootstrap.json", {"objects": objects})
 
 

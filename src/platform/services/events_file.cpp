@@ -128,7 +128,7 @@ void EventsFile::WriterLoop() {
 }
 
 bool EventsFile::Write(const std::string& data, std::string& error) {
-  int fd = open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = ErrnoText();
     return false;
