@@ -10,21 +10,19 @@ void ServiceQueue::Post(float delay, std::function<void()> action) {
 
 void ServiceQueue::RunDue(double now) {
   _now = now;
-  if (_items.empty()) return;
+  // Most frames nothing is due: answer that without the partition, which may take a buffer.
+  if (std::none_of(_items.begin(), _items.end(), [now](const Item& i) { return i.due <= now; })) return;
   auto notDue =
       std::stable_partition(_items.begin(), _items.end(), [now](const Item& i) { return i.due <= now; });
-  if (notDue == _items.begin()) return;
   _running.clear();
   std::move(_items.begin(), notDue, std::back_inserter(_running));
   _items.erase(_items.begin(), notDue);
   std::sort(_running.begin(), _running.end(), [](const Item& a, const Item& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });
-  // Moved out first: an action may post again, which would move the list under us.
-  std::vector<Item> running = std::move(_running);
-  for (Item& item : running) item.action();
-  running.clear();
-  _running = std::move(running);
+  // What an action posts goes to _items, so it waits for a later call.
+  for (Item& item : _running) item.action();
+  _running.clear();
 }
 
 }  // namespace Engine
