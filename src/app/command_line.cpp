@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +68,12 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height) {
 std::string CheckSettingOverride(const std::string& text) {
   std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return "expected NAME=VALUE, got \"" + text + "\"";
+  return {};
+}
+
+std::string CheckLanguageCode(const std::string& text) {
+  if (LanguageCodeOfLocale(text).empty() || text.find_first_of(".@") != std::string::npos)
+    return "expected a language code such as en or de_AT, got \"" + text + "\"";
   return {};
 }
 
@@ -139,12 +146,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")
       ->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
 
-  app.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG picture to FILE at quit")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
-          },
-          "FILE"));
+  auto* screenshotOption =
+      app.add_option("--screenshot", o.screenshotPath,
+                     "Write the last frame as a PNG picture to FILE at quit")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+              },
+              "FILE"));
+  app.add_option("--screenshot-at", o.screenshotAt,
+                 "Quit the normal way, taking the picture, once this screen is shown: start, race (15 s "
+                 "in), won or lost")
+      ->check(CLI::IsMember({"start", "race", "won", "lost"}))
+      ->needs(screenshotOption);
   app.add_flag("--fullscreen", o.fullscreen, "Open the window over the whole screen")
       ->disable_flag_override();
   app.add_option("--window", window, "Size of the window and the picture in pixels, WIDTHxHEIGHT")
@@ -155,6 +169,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
           },
           "WxH"))
       ->capture_default_str();
+  app.add_option("--language", o.language,
+                 "Show the texts in this language (en, de); default: the system's LANG, else English")
+      ->check(CLI::Validator(CheckLanguageCode, "CODE"));
   app.add_option("--audio", audio, "Where sound goes: the sound device (silent headless), or null for none")
       ->check(CLI::IsMember({"device", "null"}))
       ->capture_default_str();
@@ -182,6 +199,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   Engine::TryParseLogLevel(logLevel, o.logLevel);          // the check above admits only the three names
   o.silentAudio = audio == "null";
   return result;
+}
+
+std::string LanguageCodeOfLocale(std::string_view locale) {
+  // "de_AT.UTF-8@euro" names the language de_AT; "C" and "POSIX" name none.
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+  if (name.empty() || name == "C" || name == "POSIX") return {};
+  std::string code;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool letter = std::isalpha(c) != 0;
+    if (i < 2 && !letter) return {};
+    if (!letter && !std::isdigit(c) && c != '_' && c != '-') return {};
+    code += static_cast<char>(c == '-' ? '_' : std::tolower(c));
+  }
+  return code.size() >= 2 ? code : std::string();
 }
 
 std::string SettingsFilePath(const CommandLineOptions& options) {

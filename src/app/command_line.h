@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -33,10 +34,12 @@ struct CommandLineOptions {
   std::string settingsPath;                   // empty: settings/build_settings.json in the assets folder
   std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
   std::string screenshotPath;                 // empty: no picture at quit
+  std::string screenshotAt;                   // empty: at the end of the run; else start, race, won, lost
   int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
   bool fullscreen = false;
   bool silentAudio = false;  // --audio null: no sound device, even in the window
+  std::string language;      // empty: the system's LANG
 };
 
 struct CommandLineResult {
@@ -50,6 +53,10 @@ struct CommandLineResult {
 
 // Parses argv (argv[0] is the program). Prints nothing: the caller writes output and error.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetsPath);
+
+// The language code a locale name such as "de_AT.UTF-8" asks for ("de_at"); empty for "C", "POSIX",
+// an empty name or one that is not a locale name.
+std::string LanguageCodeOfLocale(std::string_view locale);
 
 // The settings file in force: the --settings path, else the one in the assets folder.
 std::string SettingsFilePath(const CommandLineOptions& options);

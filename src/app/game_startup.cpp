@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/game_registration.h"
 #include "app/headless_loop.h"
 #include "app/screenshot.h"
+#include "app/screenshot_moment.h"
 #include "app/session/game_session.h"
 #include "app/window_loop.h"
 #include "platform/app/application.h"
@@ -25,6 +27,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/directory_lock.h"
+#include "platform/ui/ui_screen.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
 
@@ -122,6 +125,9 @@ int RunGame(const CommandLineOptions& options) {
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
+  const char* locale = std::getenv("LANG");
+  Engine::Application::SetLanguage(options.language.empty() ? LanguageCodeOfLocale(locale ? locale : "")
+                                                            : LanguageCodeOfLocale(options.language));
   // A headless run keeps time by the frame clock alone, so it must not depend on a device.
   Engine::AudioSystem::SetOutput(options.headless || options.silentAudio ? Engine::AudioOutput::Silent
                                                                          : Engine::AudioOutput::Device);
@@ -166,6 +172,10 @@ int RunGame(const CommandLineOptions& options) {
   }
 
   Engine::Runtime runtime;
+  // Without a window the screens are laid out for the picture's size.
+  if (!window)
+    Engine::UiScreen::Get().SetSize(
+        {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
   Engine::AssetStore assets(options.assetsPath);
   std::string buildList =
       (std::filesystem::path(options.assetsPath) / "settings" / "build_scenes.json").string();
@@ -175,6 +185,8 @@ int RunGame(const CommandLineOptions& options) {
     return kExitFailure;
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
+  if (const auto moment = ScreenshotMomentNamed(options.screenshotAt))
+    GalewayApp::GameSession::AddStartupHook([moment] { WatchForScreenshotMoment(*moment); });
   GalewayApp::GameSession::RunStartupHooks();
   Engine::VisibilitySystem::Get().SetAspect(static_cast<float>(options.windowWidth) /
                                             static_cast<float>(options.windowHeight));

@@ -23,7 +23,7 @@ extern char** environ;
 namespace GalewayApp::Testing {
 namespace {
 
-int Count(const std::string& text, const std::string& what) {
+int Occurrences(const std::string& text, const std::string& what) {
   int count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
     ++count;
@@ -108,14 +108,14 @@ TEST_F(ServicesRun, AnInterstitialFollowsTheThirdWonLevelOnly) {
     ++third;
   }
   ASSERT_EQ(3, won) << "the seed no longer wins three levels first";
-  EXPECT_EQ(1, Count(run->log, "Ad mediation: interstitial shown."));
+  EXPECT_EQ(1, Occurrences(run->log, "Ad mediation: interstitial shown."));
   // After the third level's end, before the next level's.
   std::size_t at = 0;
   for (std::size_t i = 0; i <= third; ++i) at = run->log.find("Autoplay: the level has ended", at + 1);
   const std::size_t shown = run->log.find("Ad mediation: interstitial shown.");
   EXPECT_GT(shown, at);
   EXPECT_LT(shown, run->log.find("Autoplay: the level has ended", at + 1));
-  EXPECT_GT(Count(run->log, "Ad mediation: interstitial closed."), 0);
+  EXPECT_GT(Occurrences(run->log, "Ad mediation: interstitial closed."), 0);
 }
 
 TEST_F(ServicesRun, NoKeyTokenOrAdUnitIdIsInAnyLogLine) {
@@ -125,7 +125,7 @@ TEST_F(ServicesRun, NoKeyTokenOrAdUnitIdIsInAnyLogLine) {
   const std::string secrets[] = {settings->AdSdkKey(), settings->InterstitialAdUnitId(),
                                  settings->RewardedAdUnitId(), settings->AttributionAndroidToken(),
                                  settings->AttributionIosToken()};
-  EXPECT_GT(Count(run->log, "\n"), 100);
+  EXPECT_GT(Occurrences(run->log, "\n"), 100);
   for (const std::string& secret : secrets) {
     ASSERT_GE(secret.size(), 8u);
     EXPECT_EQ(std::string::npos, run->log.find(secret));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/device_id.h"
+#include "platform/ui_events/event_trigger.h"
 #include "services/ad_sdk_controller.h"
 #include "services/interstitial_ads_controller.h"
 #include "services/rewarded_ads_controller.h"
@@ -165,6 +166,28 @@ TEST_F(AdsControllers, AReadyRewardedAdIsShownRewardedAndReplaced) {
   ASSERT_TRUE(RunUntil([&] { return seen.size() >= 4; }, 2.0f));
   EXPECT_EQ((std::vector<std::string>{"displayed", "revenue", "reward", "hidden"}), seen);
   EXPECT_EQ(2, LoadsOf(AdKind::Rewarded));
+}
+
+TEST_F(AdsControllers, AButtonsAuthoredActionShowsTheRewardedAdOfTheLoadedController) {
+  StartAds({{"adFillRate", "1"}});
+  rewarded->InitializeRewardedAds();
+  ASSERT_TRUE(RunUntil([&] { return Local().Ads().IsReady(AdKind::Rewarded, "unit-r"); }, 1.0f));
+  // A button in a level scene cannot point at the bootstrap scene's controller: it names itself.
+  Engine::SceneObject* button = Engine::SceneObject::Create("RewardedAdButton");
+  auto* trigger = button->AddComponent<Engine::EventTrigger>();
+  Engine::EventTriggerEntry entry;
+  entry.eventID = Engine::EventTriggerType::PointerClick;
+  entry.actions.push_back({Engine::Ref<Engine::Object>(button), "ShowRewardedAd", ""});
+  trigger->triggers.push_back(entry);
+  Engine::PointerEventData click;
+  trigger->OnPointerClick(click);
+  EXPECT_TRUE(Local().Ads().IsShowing());
+  EXPECT_FALSE(Local().Ads().IsReady(AdKind::Rewarded, "unit-r"));
+  // With nothing ready the same tap does nothing and loads nothing.
+  const std::size_t before = loads.size();
+  trigger->OnPointerClick(click);
+  Frames(1);
+  EXPECT_EQ(before, loads.size());
 }
 
 TEST_F(AdsControllers, TheSdkIsStartedWithTheBuildsKeyAndTheStoredDeviceId) {
