@@ -24,10 +24,12 @@
 #include "platform/render/render_registration.h"
 #include "platform/render/visibility_system.h"
 #include "platform/rendering/rendering_registration.h"
+#include "platform/services/services_registration.h"
 #include "platform/terrain_scene/terrain_scene_registration.h"
 #include "platform/ui_events/ui_events_registration.h"
 #include "race/race_registration.h"
 #include "racers/racers_registration.h"
+#include "services/services_registration.h"
 #include "shell/shell_registration.h"
 #include "track/track_registration.h"
 
@@ -54,6 +56,7 @@ void RegisterGame() {
   Engine::RegisterPlatformTerrainSceneTypes();
   Engine::RegisterPlatformRenderTypes();
   Engine::RegisterPlatformUiEventsTypes();
+  Engine::RegisterPlatformServicesTypes();
   Tellwick::Kit::Core::RegisterKitCoreTypes();
   Tellwick::Kit::Core::RegisterKitTextTypes();
   Tellwick::Kit::Ui::RegisterKitUiTypes();
@@ -64,6 +67,7 @@ void RegisterGame() {
   Mossbank::Galeway::RegisterTrackTypes();
   Mossbank::Galeway::RegisterRaceTypes();
   Mossbank::Galeway::RegisterGameContentTypes();
+  Mossbank::Galeway::RegisterServicesTypes();
   RegisterPlayTypes();
   Engine::TypeRegistry::Register<ScreenshotMomentWatch>();
 

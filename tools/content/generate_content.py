@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
 import movers  # noqa: E402
+import services_content  # noqa: E402
 import sounds  # noqa: E402
 import ui_content  # noqa: E402
 import ui_screens  # noqa: E402
@@ -986,7 +987,7 @@ def write_bootstrap(level_addresses):
             comp("Mossbank.Galeway.SplashSequence", {
                 "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})]),
         ui_screens.loading_view(),
-    ]
+    ] + services_content.bootstrap_objects(obj, comp) + services_content.screen_objects(obj, comp)
     write("scenes/bootstrap.json", {"objects": objects})
 
 

@@ -44,6 +44,7 @@ TEXTS = [
     ("finished_as", "You finished", "Dein Platz"),
     ("try_again", "So close. Try again!", "Knapp! Versuch es noch mal!"),
     ("continue", "Continue", "Weiter"),
+    ("watch_ad", "Watch an ad", "Werbung ansehen"),
     ("you", "You", "Du"),
 ]
 
@@ -169,7 +170,18 @@ def fail_view():
             node("Ranking Text", at((0.5, 1), (840, 190), (0, -150)), [label("", 150, GOLD)], active=False, children=[
                 text_node("Caption", rect((0, 1), (1, 1), size=(0, 100), pivot=(0.5, 0)), "finished_as", 60)]),
             text_node("Message", at((0.5, 0.5), (840, 160), (0, -10)), "try_again", 56, WHITE, wrap=True),
-            button("FailNextButton", at((0.5, 0), (640, 180), (0, 60)), "continue", GREEN)])])
+            button("FailNextButton", at((0.5, 0), (640, 180), (0, 60)), "continue", GREEN)]),
+        rewarded_ad_button(at((0.5, 0.5), (640, 150), (0, -530)))])
+
+
+def rewarded_ad_button(r):
+    """Shows a rewarded ad when one is ready (the loaded RewardedAdsController's, whatever the target);
+    the game grants nothing for watching it."""
+    b = button("RewardedAdButton", r, "watch_ad", ORANGE)
+    b["components"].append({"type": "Engine.EventTrigger", "fields": {"triggers": [{
+        "eventID": "PointerClick",
+        "actions": [{"target": ref("UI/Fail View/RewardedAdButton"), "action": "ShowRewardedAd", "argument": ""}]}]}})
+    return b
 
 
 def completed_view():

@@ -1,5 +1,7 @@
 #include "platform/settings/build_settings.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,49 @@ std::optional<BuildSettings>& CurrentSlot() {
 constexpr std::string_view kRequired[] = {BuildSettings::kSaveKey, BuildSettings::kSaveIv,
                                           BuildSettings::kSaveLibraryName};
 
+constexpr std::string_view kOptional[] = {BuildSettings::kAdSdkKey,
+                                          BuildSettings::kInterstitialAdUnitId,
+                                          BuildSettings::kRewardedAdUnitId,
+                                          BuildSettings::kAttributionAndroidToken,
+                                          BuildSettings::kAttributionIosToken,
+                                          BuildSettings::kServiceLatency,
+                                          BuildSettings::kAdLoadLatency,
+                                          BuildSettings::kAdFillRate,
+                                          BuildSettings::kAdDisplayFailRate,
+                                          BuildSettings::kAdShowSeconds,
+                                          BuildSettings::kServiceSeed,
+                                          BuildSettings::kSocialInit,
+                                          BuildSettings::kReviewOutcome,
+                                          BuildSettings::kAnalyticsFileLimit};
+
+bool IsKeyToken(std::string_view text) {
+  if (text.size() != BuildSettings::kAdSdkKeyLength) return false;
+  for (char c : text) {
+    bool ok =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ParseFloat(std::string_view text, float low, float high, bool lowOpen, float& out) {
+  float value = 0.0f;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  if (value < low || value > high || (lowOpen && value == low)) return false;
+  out = value;
+  return true;
+}
+
+template <class Int>
+bool ParseInt(std::string_view text, Int low, Int high, Int& out) {
+  Int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
 }  // namespace
 
 bool BuildSettings::Set(std::string_view name, std::string_view value, std::string_view source) {
@@ -55,6 +100,86 @@ bool BuildSettings::Set(std::string_view name, std::string_view value, std::stri
       return false;
     }
     _saveLibraryName = value;
+    return true;
+  }
+  if (name == kAdSdkKey) {
+    if (!value.empty() && !IsKeyToken(value)) {
+      Log::Error("Build setting '{0}' in {1} must be {2} letters, digits, '-' or '_'.", name, source,
+                 kAdSdkKeyLength);
+      return false;
+    }
+    _adSdkKey = value;
+    return true;
+  }
+  std::string* identifier = name == kInterstitialAdUnitId      ? &_interstitialAdUnitId
+                            : name == kRewardedAdUnitId        ? &_rewardedAdUnitId
+                            : name == kAttributionAndroidToken ? &_attributionAndroidToken
+                            : name == kAttributionIosToken     ? &_attributionIosToken
+                                                               : nullptr;
+  if (identifier) {
+    *identifier = value;
+    return true;
+  }
+  constexpr float kMaxSeconds = 3600.0f;
+  struct Seconds {
+    std::string_view name;
+    float* slot;
+    bool positive;
+  };
+  const Seconds seconds[] = {{kServiceLatency, &_services.serviceLatency, false},
+                             {kAdLoadLatency, &_services.adLoadLatency, false},
+                             {kAdShowSeconds, &_services.adShowSeconds, true}};
+  for (const Seconds& s : seconds) {
+    if (name != s.name) continue;
+    if (!ParseFloat(value, 0.0f, kMaxSeconds, s.positive, *s.slot)) {
+      Log::Error("Build setting '{0}' in {1} must be a number of seconds from 0 to {2}{3}.", name, source,
+                 kMaxSeconds, s.positive ? ", above 0" : "");
+      return false;
+    }
+    return true;
+  }
+  if (name == kAdFillRate || name == kAdDisplayFailRate) {
+    if (!ParseFloat(value, 0.0f, 1.0f, false,
+                    name == kAdFillRate ? _services.adFillRate : _services.adDisplayFailRate)) {
+      Log::Error("Build setting '{0}' in {1} must be a number from 0 to 1.", name, source);
+      return false;
+    }
+    return true;
+  }
+  if (name == kServiceSeed) {
+    if (!ParseInt<std::int32_t>(value, INT32_MIN, INT32_MAX, _services.serviceSeed)) {
+      Log::Error("Build setting '{0}' in {1} must be a whole number.", name, source);
+      return false;
+    }
+    return true;
+  }
+  if (name == kAnalyticsFileLimit) {
+    if (!ParseInt<std::uint64_t>(value, 1024, std::uint64_t{1} << 40, _services.analyticsFileLimit)) {
+      Log::Error("Build setting '{0}' in {1} must be a number of bytes of at least 1024.", name, source);
+      return false;
+    }
+    return true;
+  }
+  if (name == kSocialInit) {
+    if (value != "success" && value != "failure") {
+      Log::Error("Build setting '{0}' in {1} must be \"success\" or \"failure\".", name, source);
+      return false;
+    }
+    _services.socialInitSucceeds = value == "success";
+    return true;
+  }
+  if (name == kReviewOutcome) {
+    if (value == "success") {
+      _services.reviewOutcome = ReviewOutcome::Success;
+    } else if (value == "requestError") {
+      _services.reviewOutcome = ReviewOutcome::RequestError;
+    } else if (value == "launchError") {
+      _services.reviewOutcome = ReviewOutcome::LaunchError;
+    } else {
+      Log::Error("Build setting '{0}' in {1} must be \"success\", \"requestError\" or \"launchError\".", name,
+                 source);
+      return false;
+    }
     return true;
   }
   Log::Error("Unknown build setting '{0}' in {1}.", name, source);
@@ -80,6 +205,15 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view jsonText, std
       Log::Error("Build setting '{0}' is missing in {1}.", name, sourceName);
       return std::nullopt;
     }
+    if (!it->is_string()) {
+      Log::Error("Build setting '{0}' in {1} must be a string.", name, sourceName);
+      return std::nullopt;
+    }
+    if (!settings.Set(name, it->get_ref<const std::string&>(), sourceName)) return std::nullopt;
+  }
+  for (std::string_view name : kOptional) {
+    auto it = root.find(std::string(name));
+    if (it == root.end()) continue;
     if (!it->is_string()) {
       Log::Error("Build setting '{0}' in {1} must be a string.", name, sourceName);
       return std::nullopt;

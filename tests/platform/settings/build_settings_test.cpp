@@ -17,7 +17,7 @@ constexpr const char* kIv = "0f0e0d0c0b0a09080706050403020100";
 
 std::string Json(std::string_view key, std::string_view iv, std::string_view library) {
   return std::string("{\"saveKey\": ") + std::string(key) + ", \"saveIv\": " + std::string(iv) +
-         ", \"saveLibraryName\": " + std::string(library) + ", \"adSdkKey\": 5}";
+         ", \"saveLibraryName\": " + std::string(library) + ", \"otherTool\": 5}";
 }
 
 TEST(BuildSettings, DecodesHexInEitherCaseAndIgnoresOtherSettings) {
@@ -41,6 +41,11 @@ TEST(BuildSettings, ShippedFileLoads) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ("Galeway, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null", settings->SaveLibraryName());
   EXPECT_NE(settings->SaveKey(), settings->SaveIv());
+  EXPECT_EQ(BuildSettings::kAdSdkKeyLength, settings->AdSdkKey().size());
+  EXPECT_FALSE(settings->InterstitialAdUnitId().empty());
+  EXPECT_NE(settings->InterstitialAdUnitId(), settings->RewardedAdUnitId());
+  EXPECT_FALSE(settings->AttributionAndroidToken().empty());
+  EXPECT_FALSE(settings->AttributionIosToken().empty());
 }
 
 TEST(BuildSettings, BadInputNamesTheSourceAndTheSettingButNeverTheValue) {
@@ -109,6 +114,71 @@ TEST(BuildSettings, OverridesApplyAllOrNone) {
   EXPECT_EQ(aa, settings->SaveIv());
   EXPECT_EQ(before.SaveKey(), settings->SaveKey());
   EXPECT_EQ("M", settings->SaveLibraryName());
+}
+
+TEST(BuildSettings, ServiceSettingsAreReadFromTheFileAndOverriddenByName) {
+  const std::string key(86, 'k');
+  std::string json = Json("\"" + std::string(kKey) + "\"", "\"" + std::string(kIv) + "\"", "\"L\"");
+  json.pop_back();
+  json += ", \"adSdkKey\": \"" + key + "\", \"adFillRate\": \"0.25\", \"reviewOutcome\": \"launchError\"}";
+  auto settings = BuildSettings::Parse(json, "'f.json'");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(key, settings->AdSdkKey());
+  EXPECT_FLOAT_EQ(0.25f, settings->Services().adFillRate);
+  EXPECT_EQ(BuildSettings::ReviewOutcome::LaunchError, settings->Services().reviewOutcome);
+  // Untouched ones keep their defaults.
+  EXPECT_FLOAT_EQ(BuildSettings::LocalServices{}.adLoadLatency, settings->Services().adLoadLatency);
+
+  EXPECT_TRUE(settings->ApplyOverrides({{"adLoadLatency", "2.5"},
+                                        {"serviceSeed", "-7"},
+                                        {"socialInit", "failure"},
+                                        {"reviewOutcome", "requestError"},
+                                        {"analyticsFileLimit", "4096"},
+                                        {"rewardedAdUnitId", "unit-r"}}));
+  EXPECT_FLOAT_EQ(2.5f, settings->Services().adLoadLatency);
+  EXPECT_EQ(-7, settings->Services().serviceSeed);
+  EXPECT_FALSE(settings->Services().socialInitSucceeds);
+  EXPECT_EQ(BuildSettings::ReviewOutcome::RequestError, settings->Services().reviewOutcome);
+  EXPECT_EQ(4096u, settings->Services().analyticsFileLimit);
+  EXPECT_EQ("unit-r", settings->RewardedAdUnitId());
+}
+
+TEST(BuildSettings, BadServiceSettingsAreRefusedWithoutQuotingTheValue) {
+  auto settings = BuildSettings::Parse(
+      Json("\"" + std::string(kKey) + "\"", "\"" + std::string(kIv) + "\"", "\"L\""), "'f.json'");
+  ASSERT_TRUE(settings);
+  struct Case {
+    const char* name;
+    std::string value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"adSdkKey", std::string(85, 'k'), "must be 86 letters, digits, '-' or '_'."},
+      {"adSdkKey", std::string(85, 'k') + "!", "must be 86 letters, digits, '-' or '_'."},
+      {"adFillRate", "1.5", "must be a number from 0 to 1."},
+      {"adDisplayFailRate", "-0.1", "must be a number from 0 to 1."},
+      {"adFillRate", "half", "must be a number from 0 to 1."},
+      {"adLoadLatency", "-1", "must be a number of seconds from 0 to 3600."},
+      {"adShowSeconds", "0", "must be a number of seconds from 0 to 3600, above 0."},
+      {"serviceLatency", "nan", "must be a number of seconds from 0 to 3600."},
+      {"serviceSeed", "1.5", "must be a whole number."},
+      {"analyticsFileLimit", "1023", "must be a number of bytes of at least 1024."},
+      {"socialInit", "maybe", "must be \"success\" or \"failure\"."},
+      {"reviewOutcome", "never", "must be \"success\", \"requestError\" or \"launchError\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    CaptureLogSink log;
+    EXPECT_FALSE(settings->ApplyOverrides({{c.name, c.value}}));
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_EQ(std::string("Build setting '") + c.name + "' in the command line " + c.message,
+              log.Lines()[0].message);
+    // Short values ("0") could be part of the fixed text; the long ones stand for secrets.
+    if (c.value.size() > 4) {
+      EXPECT_EQ(std::string::npos, log.Lines()[0].message.find(c.value));
+    }
+  }
+  EXPECT_EQ(BuildSettings::LocalServices{}.adFillRate, settings->Services().adFillRate);
 }
 
 TEST(BuildSettings, CurrentIsWhatWasLastSet) {
