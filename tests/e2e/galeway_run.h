@@ -46,4 +46,12 @@ class GalewayRunner {
 // Index of the first occurrence of each text in log, in order; -1 for one missing or out of order.
 std::vector<long> FindInOrder(const std::string& log, const std::vector<std::string>& texts);
 
+// How many times `what` appears in `text`, without overlaps.
+inline int Occurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++count;
+  return count;
+}
+
 }  // namespace GalewayApp::Testing

@@ -13,12 +13,6 @@
 namespace GalewayApp::Testing {
 namespace {
 
-int Occurrences(const std::string& log, const std::string& text) {
-  int count = 0;
-  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-  return count;
-}
-
 // Sets LANG for the runs of one test and puts it back afterwards.
 class ScopedLang {
  public:

@@ -23,13 +23,6 @@ extern char** environ;
 namespace GalewayApp::Testing {
 namespace {
 
-int Occurrences(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-    ++count;
-  return count;
-}
-
 struct Expected {
   std::string name;
   std::int64_t level = 0;

@@ -165,13 +165,14 @@ def fail_view():
     return node("Fail View", fill_parent(), [{"type": "Mossbank.Galeway.FailView", "fields": {
         "delay": 2.0, "continueButton": ref("UI/Fail View/Panel/FailNextButton", "Tellwick.Kit.Ui.UiElement")}}],
         active=False, children=[
-        panel("Panel", at((0.5, 0.5), (900, 820)), children=[
+        # Tall enough for both buttons, short enough for a landscape window (1080 reference units high).
+        panel("Panel", at((0.5, 0.5), (900, 1000)), children=[
             text_node("Crashed Text", at((0.5, 1), (840, 200), (0, -60)), "you_crashed", 96, RED, active=False),
             node("Ranking Text", at((0.5, 1), (840, 190), (0, -150)), [label("", 150, GOLD)], active=False, children=[
                 text_node("Caption", rect((0, 1), (1, 1), size=(0, 100), pivot=(0.5, 0)), "finished_as", 60)]),
-            text_node("Message", at((0.5, 0.5), (840, 160), (0, -10)), "try_again", 56, WHITE, wrap=True),
-            button("FailNextButton", at((0.5, 0), (640, 180), (0, 60)), "continue", GREEN)]),
-        rewarded_ad_button(at((0.5, 0.5), (640, 150), (0, -530)))])
+            text_node("Message", at((0.5, 0.5), (840, 160), (0, 80)), "try_again", 56, WHITE, wrap=True),
+            button("FailNextButton", at((0.5, 0), (640, 180), (0, 210)), "continue", GREEN),
+            rewarded_ad_button(at((0.5, 0), (640, 130), (0, 50)))])])
 
 
 def rewarded_ad_button(r):
@@ -180,7 +181,7 @@ def rewarded_ad_button(r):
     b = button("RewardedAdButton", r, "watch_ad", ORANGE)
     b["components"].append({"type": "Engine.EventTrigger", "fields": {"triggers": [{
         "eventID": "PointerClick",
-        "actions": [{"target": ref("UI/Fail View/RewardedAdButton"), "action": "ShowRewardedAd", "argument": ""}]}]}})
+        "actions": [{"target": ref("UI/Fail View/Panel/RewardedAdButton"), "action": "ShowRewardedAd", "argument": ""}]}]}})
     return b
 
 
