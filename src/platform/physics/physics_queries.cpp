@@ -242,6 +242,53 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Room added around a shape's path before it is tested against a broadphase volume: the test only
+// spares the narrow phase objects the path cannot reach, so it must never cut off a real hit.
+constexpr float kPathSlack = 0.01f;
+
+// Whether a box [shapeMin, shapeMax] (relative to the path) moved along the query's path may meet
+// the volume.
+bool PathMayMeet(const btDbvtVolume& volume, const QueryContext& q, const btVector3& shapeMin,
+                 const btVector3& shapeMax) {
+  float enter = 0.0f;
+  float leave = q.length;
+  for (int a = 0; a < 3; ++a) {
+    const float lo = volume.Mins()[a] - shapeMax[a] - kPathSlack;
+    const float hi = volume.Maxs()[a] - shapeMin[a] + kPathSlack;
+    const float d = q.dir[a];
+    if (std::fabs(d) < 1e-12f) {
+      if (q.from[a] < lo || q.from[a] > hi) return false;
+      continue;
+    }
+    float t0 = (lo - q.from[a]) / d;
+    float t1 = (hi - q.from[a]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// Candidates for a query along q's path of a box [shapeMin, shapeMax] around the path.
+const std::vector<btBroadphaseProxy*>& PathCandidates(PhysicsWorld::Impl& impl, const QueryContext& q,
+                                                      const btVector3& shapeMin, const btVector3& shapeMax,
+                                                      std::uint32_t mask) {
+  const btVector3 to = q.from + q.dir * q.length;
+  const btVector3 slack(kPathSlack, kPathSlack, kPathSlack);
+  btVector3 lo = q.from;
+  btVector3 hi = q.from;
+  lo.setMin(to);
+  hi.setMax(to);
+  lo += shapeMin - slack;
+  hi += shapeMax + slack;
+  const float reach =
+      std::max({-shapeMin.x(), -shapeMin.y(), -shapeMin.z(), shapeMax.x(), shapeMax.y(), shapeMax.z()}) +
+      kPathSlack;
+  // Around the start, so the next queries from there in other directions fit (a racer's probes).
+  return impl.Candidates(lo, hi, mask, q.from, q.length + reach);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers,
@@ -294,7 +341,19 @@ void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& po
   queryObject.setWorldTransform(ToBt(pose));
   querySkipsHeightfields = filter.skipHeightfields;
   OverlapCollector collector(*this, filter, HitsTriggers(filter.triggers));
-  world.contactTest(&queryObject, collector);
+  if (useQueryRegion) {
+    btVector3 lo, hi;
+    queryObject.getCollisionShape()->getAabb(queryObject.getWorldTransform(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btBroadphaseProxy* proxy :
+         Candidates(lo, hi, filter.layerMask, lo + half, std::max({half.x(), half.y(), half.z()}))) {
+      if (!Intersect(VolumeOf(proxy), box) || !collector.needsCollision(proxy)) continue;
+      world.contactPairTest(&queryObject, static_cast<btCollisionObject*>(proxy->m_clientObject), collector);
+    }
+  } else {
+    world.contactTest(&queryObject, collector);
+  }
   std::sort(overlapScratch.begin(), overlapScratch.end(), [](const OverlapEntry& x, const OverlapEntry& y) {
     return x.index != y.index ? x.index < y.index : x.depth < y.depth;
   });
@@ -325,6 +384,13 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
   q.length = ClipToWorld(q.from, q.dir, maxDistance, pad);
 
   if (shape) {
+    if (useQueryRegion) {
+      // Gathered for the whole path first: the start overlap test below shares it.
+      SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
+      btVector3 shapeMin, shapeMax;
+      queryObject.getCollisionShape()->getAabb(btTransform(ToBt(pose).getBasis()), shapeMin, shapeMax);
+      PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask);
+    }
     if (filter.skipStartOverlaps) {
       overlapScratch.clear();
       SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
@@ -350,13 +416,39 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
     btTransform from = ToBt(pose);
     btTransform to = from;
     to.setOrigin(q.from + q.dir * q.length);
-    world.convexSweepTest(static_cast<const btConvexShape*>(queryObject.getCollisionShape()), from, to,
-                          sweep);
+    const auto* castShape = static_cast<const btConvexShape*>(queryObject.getCollisionShape());
+    if (useQueryRegion) {
+      btVector3 shapeMin, shapeMax;
+      castShape->getAabb(btTransform(from.getBasis()), shapeMin, shapeMax);
+      for (btBroadphaseProxy* proxy : PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask)) {
+        if (!PathMayMeet(VolumeOf(proxy), q, shapeMin, shapeMax) || !sweep.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::objectQuerySingle(castShape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), sweep, 0.0f);
+      }
+    } else {
+      world.convexSweepTest(castShape, from, to, sweep);
+    }
     sweep.collector.Flush();
   } else {
     if (q.length <= 0.0f) return {};
     RayCollector ray(*this, filter, hitTriggers, q, sink, closestOnly);
-    world.rayTest(q.from, q.from + q.dir * q.length, ray);
+    if (useQueryRegion) {
+      btTransform from = btTransform::getIdentity();
+      from.setOrigin(q.from);
+      btTransform to = btTransform::getIdentity();
+      to.setOrigin(q.from + q.dir * q.length);
+      const btVector3 point(0, 0, 0);
+      for (btBroadphaseProxy* proxy : PathCandidates(*this, q, point, point, filter.layerMask)) {
+        if (ray.m_closestHitFraction == 0.0f) break;
+        if (!PathMayMeet(VolumeOf(proxy), q, point, point) || !ray.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), ray);
+      }
+    } else {
+      world.rayTest(q.from, q.from + q.dir * q.length, ray);
+    }
     ray.collector.Flush();
   }
   return {sink.count, sink.overflow};
