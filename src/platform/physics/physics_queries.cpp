@@ -384,11 +384,12 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
   q.length = ClipToWorld(q.from, q.dir, maxDistance, pad);
 
   if (shape) {
+    const btTransform start = ToBt(pose);
     if (useQueryRegion) {
       // Gathered for the whole path first: the start overlap test below shares it.
       SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
       btVector3 shapeMin, shapeMax;
-      queryObject.getCollisionShape()->getAabb(btTransform(ToBt(pose).getBasis()), shapeMin, shapeMax);
+      queryObject.getCollisionShape()->getAabb(btTransform(start.getBasis()), shapeMin, shapeMax);
       PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask);
     }
     if (filter.skipStartOverlaps) {
@@ -413,7 +414,7 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
     if (closestOnly && sink.count > 0) return {sink.count, 0};
     if (q.length <= 0.0f) return {sink.count, sink.overflow};
     SweepCollector sweep(*this, filter, hitTriggers, q, sink, closestOnly);
-    btTransform from = ToBt(pose);
+    const btTransform& from = start;
     btTransform to = from;
     to.setOrigin(q.from + q.dir * q.length);
     const auto* castShape = static_cast<const btConvexShape*>(queryObject.getCollisionShape());
