@@ -285,8 +285,9 @@ const std::vector<btBroadphaseProxy*>& PathCandidates(PhysicsWorld::Impl& impl, 
   const float reach =
       std::max({-shapeMin.x(), -shapeMin.y(), -shapeMin.z(), shapeMax.x(), shapeMax.y(), shapeMax.z()}) +
       kPathSlack;
-  // Around the start, so the next queries from there in other directions fit (a racer's probes).
-  return impl.Candidates(lo, hi, mask, q.from, q.length + reach);
+  // A cube around the path's middle: the next queries from the same start that turn by less than
+  // about 45 degrees (a racer's other probes) fit in it too.
+  return impl.Candidates(lo, hi, mask, q.from + q.dir * (0.5f * q.length), 0.5f * q.length + reach);
 }
 
 }  // namespace
