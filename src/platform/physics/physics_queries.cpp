@@ -3,7 +3,9 @@
 // A shape cast runs in two passes: a discrete overlap test at the start pose (Bullet's sweeps miss or
 // misreport shapes they start inside), reported at distance 0, then the sweep proper over the
 // colliders the first pass did not find. Layer filtering happens in needsCollision, which Bullet calls
-// before any narrow-phase work, so a masked-out collider's shape is never tested.
+// before any narrow-phase work, so a masked-out collider's shape is never tested. Both passes, and
+// rays, take their candidates from the query region (physics_query_region.cpp) and hand each to the
+// library's own narrow phase, as its world queries would.
 
 #include <algorithm>
 #include <cmath>
