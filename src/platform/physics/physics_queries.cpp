@@ -7,6 +7,8 @@
 // rays, take their candidates from the query region (physics_query_region.cpp) and hand each to the
 // library's own narrow phase, as its world queries would.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -272,6 +274,83 @@ bool PathMayMeet(const btDbvtVolume& volume, const QueryContext& q, const btVect
   return true;
 }
 
+// A sweep against a triangle mesh as the library's world sweep does it, except that triangles the
+// shape's path cannot come near are left out before the convex cast of each: the mesh's own tree
+// culls by the whole path's box only, which for a long slanted sweep holds hundreds of triangles.
+struct CulledTriangleCast final : btTriangleConvexcastCallback {
+  btCollisionWorld::ConvexResultCallback& result;
+  const btCollisionObject* object;
+  btVector3 from;  // the path in the mesh's space
+  btVector3 delta;
+  btVector3 shapeMin;  // the shape's box about the path, grown by the mesh's margin and some slack
+  btVector3 shapeMax;
+
+  CulledTriangleCast(const btConvexShape* shape, const btTransform& fromWorld, const btTransform& toWorld,
+                     btCollisionWorld::ConvexResultCallback& r, const btCollisionObject* o,
+                     const btTriangleMeshShape& mesh, const btTransform& meshToWorld)
+      : btTriangleConvexcastCallback(shape, fromWorld, toWorld, meshToWorld, mesh.getMargin()),
+        result(r),
+        object(o) {}
+
+  void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+    btVector3 lo = triangle[0];
+    btVector3 hi = triangle[0];
+    for (int i = 1; i < 3; ++i) {
+      lo.setMin(triangle[i]);
+      hi.setMax(triangle[i]);
+    }
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+      const float low = lo[a] - shapeMax[a];
+      const float high = hi[a] - shapeMin[a];
+      const float d = delta[a];
+      if (std::fabs(d) < 1e-12f) {
+        if (from[a] < low || from[a] > high) return;
+        continue;
+      }
+      float t0 = (low - from[a]) / d;
+      float t1 = (high - from[a]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return;
+    }
+    btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+  }
+
+  btScalar reportHit(const btVector3& hitNormalLocal, const btVector3& hitPointLocal, btScalar hitFraction,
+                     int partId, int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    if (hitFraction > result.m_closestHitFraction) return hitFraction;
+    btCollisionWorld::LocalConvexResult hit(object, &info, hitNormalLocal, hitPointLocal, hitFraction);
+    return result.addSingleResult(hit, true);
+  }
+};
+
+void SweepMesh(const btConvexShape* shape, const btTransform& fromWorld, const btTransform& toWorld,
+               const btCollisionObject& object, const btBvhTriangleMeshShape& mesh,
+               btCollisionWorld::ConvexResultCallback& result) {
+  const btTransform& meshToWorld = object.getWorldTransform();
+  const btTransform toMesh = meshToWorld.inverse();
+  const btVector3 fromLocal = toMesh * fromWorld.getOrigin();
+  const btVector3 toLocal = toMesh * toWorld.getOrigin();
+  const btTransform rotation(toMesh.getBasis() * toWorld.getBasis());
+  CulledTriangleCast cast(shape, fromWorld, toWorld, result, &object, mesh, meshToWorld);
+  cast.m_hitFraction = result.m_closestHitFraction;
+  cast.m_allowedPenetration = 0.0f;
+  btVector3 boxMin, boxMax;
+  shape->getAabb(rotation, boxMin, boxMax);
+  const float grow = mesh.getMargin() + kPathSlack;
+  cast.from = fromLocal;
+  cast.delta = toLocal - fromLocal;
+  cast.shapeMin = boxMin - btVector3(grow, grow, grow);
+  cast.shapeMax = boxMax + btVector3(grow, grow, grow);
+  const_cast<btBvhTriangleMeshShape&>(mesh).performConvexcast(&cast, fromLocal, toLocal, boxMin, boxMax);
+}
+
 // Candidates for a query along q's path of a box [shapeMin, shapeMax] around the path.
 const std::vector<btBroadphaseProxy*>& PathCandidates(PhysicsWorld::Impl& impl, const QueryContext& q,
                                                       const btVector3& shapeMin, const btVector3& shapeMax,
@@ -427,8 +506,14 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
       for (btBroadphaseProxy* proxy : PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask)) {
         if (!PathMayMeet(VolumeOf(proxy), q, shapeMin, shapeMax) || !sweep.needsCollision(proxy)) continue;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        btCollisionWorld::objectQuerySingle(castShape, from, to, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), sweep, 0.0f);
+        const btCollisionShape* hitShape = object->getCollisionShape();
+        if (hitShape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+          SweepMesh(castShape, from, to, *object, *static_cast<const btBvhTriangleMeshShape*>(hitShape),
+                    sweep);
+        } else {
+          btCollisionWorld::objectQuerySingle(castShape, from, to, object, hitShape,
+                                              object->getWorldTransform(), sweep, 0.0f);
+        }
       }
     } else {
       world.convexSweepTest(castShape, from, to, sweep);
