@@ -35,7 +35,7 @@ using GalewaySupport::HeadlessGame;
 using GalewaySupport::kFrame;
 using GalewaySupport::kSafetyFrames;
 
-constexpr int kWideStartColumns = 16;
+constexpr int kWideStartColumns = 8;
 
 void BM_DefaultLevel(benchmark::State& state) {
   double simulated = 0.0;
