@@ -1,9 +1,11 @@
 // The game as it runs headless, played by the autoplay bot from the bootstrap scene on:
 //
 //   BM_DefaultLevel        the first level from launch to its end; reports simulated seconds per
-//                          wall-clock second (the aim is at least 100 on one core).
+//                          wall-clock second (the aim is at least 100 on one core) and the time
+//                          from launch to the first race frame.
 //   BM_RaceFrame/N         frames of a running race with N racers (the player and N - 1 AI racers,
-//                          numAi raised); reports the frame's cost per racer.
+//                          numAi raised; beyond 64 they start in rows across the course); reports
+//                          the frame's cost per racer and whether it fits a 60 fps frame.
 //   BM_SteadyRaceFrame     heap allocations per race frame, counted apart for frames in which
 //                          something was logged (a crash, a landing) and quiet ones, which must
 //                          allocate nothing.
@@ -33,11 +35,14 @@ using GalewaySupport::HeadlessGame;
 using GalewaySupport::kFrame;
 using GalewaySupport::kSafetyFrames;
 
+constexpr int kWideStartColumns = 8;
+
 void BM_DefaultLevel(benchmark::State& state) {
   double simulated = 0.0;
   double wall = 0.0;
   double raceSimulated = 0.0;
   double raceWall = 0.0;
+  double toFirstRaceFrame = 0.0;
   for (auto _ : state) {
     const auto launched = std::chrono::steady_clock::now();
     HeadlessGame game;
@@ -56,7 +61,9 @@ void BM_DefaultLevel(benchmark::State& state) {
     wall += std::chrono::duration<double>(ended - launched).count();
     raceSimulated += static_cast<double>(raceFrames) * kFrame;
     raceWall += std::chrono::duration<double>(ended - raceStart).count();
+    toFirstRaceFrame += std::chrono::duration<double>(raceStart - launched).count();
   }
+  state.counters["launch_to_race_ms"] = toFirstRaceFrame * 1e3 / static_cast<double>(state.iterations());
   state.counters["sim_s_per_wall_s"] = simulated / wall;
   state.counters["race_sim_s_per_wall_s"] = raceSimulated / raceWall;
   state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
@@ -68,6 +75,8 @@ BENCHMARK(BM_DefaultLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_RaceFrame(benchmark::State& state) {
   const int racers = static_cast<int>(state.range(0));
   HeadlessGame game(racers - 1);
+  // The game's own staggered line holds a few dozen racers; larger fields start in rows across the course.
+  if (racers > 64) game.startColumns = kWideStartColumns;
   if (!game.RaceFor(3.0f)) {
     state.SkipWithError("no race to measure");
     return;
@@ -83,9 +92,12 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["racers"] = static_cast<double>(field);
   state.counters["us_per_racer"] = seconds * 1e6 / static_cast<double>(measured) / static_cast<double>(field);
   state.counters["sim_s_per_wall_s"] = static_cast<double>(measured) * kFrame / seconds;
+  const double frameMs = seconds * 1e3 / static_cast<double>(measured);
+  state.counters["ms_per_frame"] = frameMs;
+  state.SetLabel(frameMs <= 1e3 * kFrame ? "fits a 60 fps frame" : "over a 60 fps frame");
 }
 // Bounded so the measured frames stay inside one race.
-BENCHMARK(BM_RaceFrame)->Arg(8)->Arg(64)->Arg(256)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrame)->Arg(8)->Arg(64)->Arg(256)->Arg(1024)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyRaceFrame(benchmark::State& state) {
   Engine::CountPhysicsLibraryAllocations();

@@ -81,6 +81,7 @@ class HeadlessGame {
     if (!_aiSet) {
       if (auto* ai = Mossbank::Galeway::AiManager::Instance()) {
         ai->numAi = _numAi;
+        ai->startColumns = startColumns;
         _aiSet = true;
       }
     }
@@ -98,6 +99,7 @@ class HeadlessGame {
   Engine::AssetStore store{Assets()};
   CountingSink sink;
   std::int64_t frames = 0;
+  int startColumns = 1;  // the AI manager's, set before the racers are spawned
 
  private:
   int _numAi;

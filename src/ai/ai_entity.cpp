@@ -115,6 +115,26 @@ AiEntity::HitCheckResult AiEntity::Check(Vector3 direction) {
   return result;
 }
 
+const EntityLevelData* AiEntity::OwnStandingsEntry(const RaceStandings& level) {
+  // The standings are re-sorted every frame, but a racer moves only a few places at a time: the
+  // search starts where its entry was last frame, so a large field costs no scan per racer.
+  const auto& list = level.entityLevelDatas;
+  const std::size_t count = list.size();
+  if (_standingsSlot >= count) _standingsSlot = 0;
+  const Entity* own = entity.Get();
+  for (std::size_t step = 0; step < count; ++step) {
+    for (const std::size_t at : {_standingsSlot + step, _standingsSlot - step}) {
+      if (at >= count) continue;
+      const auto& record = list[at];
+      if (record && record->entity.Get() == own) {
+        _standingsSlot = at;
+        return record.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
 void AiEntity::Steer() {
   RaceStandings* level = CurrentLevel();
   if (!level || !level->levelStarted) return;
@@ -152,13 +172,8 @@ void AiEntity::Steer() {
   lastXInput = Engine::Math::Lerp(lastXInput, target,
                                   Engine::Math::Clamp01(Engine::Time::DeltaTime() * reactionTurnSpeed));
 
-  float progress = 0.0f;
-  for (const auto& record : level->entityLevelDatas) {
-    if (record && record->entity.Get() == entity.Get()) {
-      progress = record->progress;
-      break;
-    }
-  }
+  const EntityLevelData* record = OwnStandingsEntry(*level);
+  const float progress = record ? record->progress : 0.0f;
 
   PlayerCharacterInputs inputs;
   inputs.MoveAxisForward = progress < 1.0f ? 1.0f : 0.0f;

@@ -21,6 +21,8 @@
 namespace Mossbank::Galeway {
 
 class Entity;
+class EntityLevelData;
+class RaceStandings;
 
 class AiEntity : public Engine::Behaviour {
   ENGINE_OBJECT(AiEntity, "Mossbank.Galeway.AiEntity", Engine::Behaviour)
@@ -83,6 +85,11 @@ class AiEntity : public Engine::Behaviour {
 
   void OnBeforeFirstFrame() override;
   void OnFrame() override;
+
+ private:
+  // This racer's entry in the standings, or null.
+  const EntityLevelData* OwnStandingsEntry(const RaceStandings& level);
+  std::size_t _standingsSlot = 0;  // where the entry was found last
 };
 
 }  // namespace Mossbank::Galeway

@@ -69,6 +69,17 @@ void AiManager::SetStartPositionsF1() {
   Entity* racer = player();
   if (!racer) return;
   const Vector3 base = racer->GetTransform()->GetPosition();
+  if (startColumns > 1) {
+    const float width = 2.0f * (courseHalfWidth > 0.0f ? courseHalfWidth : kSlotSideOffset);
+    const float spacing = width / static_cast<float>(startColumns);
+    for (int i = 1; i <= numAi; ++i) {
+      const int column = (i - 1) % startColumns;
+      const int row = (i - 1) / startColumns + 1;
+      const float x = (static_cast<float>(column) + 0.5f) * spacing - 0.5f * width;
+      AddStartPosition(Vector3{x, base.y, base.z + kSlotSpacing * static_cast<float>(row)}, i);
+    }
+    return;
+  }
   for (int i = 1; i <= numAi; ++i) {
     const float side = i % 2 == 1 ? -kSlotSideOffset : kSlotSideOffset;
     AddStartPosition(base + Vector3{side, 0.0f, kSlotSpacing * static_cast<float>(i)}, i);

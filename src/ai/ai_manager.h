@@ -45,6 +45,9 @@ class AiManager : public Kit::Core::SingletonMb<AiManager> {
   float reviveSpacing = 3.0f;
   // Revived racers stay within this distance of the course's centre line (world x = 0); 0: no limit.
   float courseHalfWidth = 0.0f;
+  // Racers side by side in each start row, centred on the course; 1 keeps the staggered line ahead
+  // of the player. Not authored: large fields (benchmarks) raise it so every racer finds ground.
+  int startColumns = 1;
 
   // Gives a spawned racer its standings entry and display name: the level manager sets this to
   // its AddEntity before it asks for racers. Unset, spawned racers stay out of the standings.

@@ -11,6 +11,9 @@
 // the 7 computer racers (20-unit sphere casts of radius 0.25 into 8 hits, terrain left out), 16
 // simulated boxes and a finish trigger, then the world's step. The character motor itself is
 // measured in bench/platform/motor.
+//
+// Settled ragdoll steps: the world's step (with the 8 racer capsules moved) once 8 jointed ragdolls
+// dropped beside the course have come to rest.
 
 #include <benchmark/benchmark.h>
 
@@ -317,6 +320,98 @@ void RaceStep(benchmark::State& state, const Representation& rep) {
   ReportTarget(state, perStep, 200.0);
 }
 
+// A ragdoll as a crashed racer leaves one: hips, chest and head in a column, two-part arms and legs,
+// joined by ball joints, dropped just above the ground at x, z.
+void AddRagdoll(Scene& scene, float x, float z, std::vector<ColliderHandle>& bodies) {
+  PhysicsWorld& world = scene.world;
+  const float ground = scene.GroundY(x, z);
+  auto part = [&](Vector3 at, Vector3 half) {
+    ColliderDesc d;
+    d.shape = BoxShape{half};
+    d.pose.position = {x + at.x, ground + 0.3f + at.y, z + at.z};
+    d.bodyType = BodyType::Simulated;
+    d.layer = kRacerLayer + 1;
+    d.mass = 2.0f;
+    bodies.push_back(world.CreateCollider(d));
+    return bodies.back();
+  };
+  auto join = [&](ColliderHandle a, ColliderHandle b, Vector3 atWorldOffset) {
+    const Pose pa = world.GetPose(a);
+    const Pose pb = world.GetPose(b);
+    const Vector3 anchor = pa.position + atWorldOffset;
+    ConeTwistJointDesc j;
+    j.bodyA = a;
+    j.bodyB = b;
+    j.frameA.position = anchor - pa.position;
+    j.frameB.position = anchor - pb.position;
+    world.CreateConeTwistJoint(j);
+  };
+  const ColliderHandle hips = part({0, 1.0f, 0}, {0.2f, 0.12f, 0.12f});
+  const ColliderHandle chest = part({0, 1.4f, 0}, {0.22f, 0.2f, 0.12f});
+  const ColliderHandle head = part({0, 1.8f, 0}, {0.1f, 0.12f, 0.1f});
+  join(hips, chest, {0, 0.18f, 0});
+  join(chest, head, {0, 0.24f, 0});
+  for (const float side : {-1.0f, 1.0f}) {
+    const ColliderHandle upperArm = part({side * 0.45f, 1.5f, 0}, {0.15f, 0.05f, 0.05f});
+    const ColliderHandle lowerArm = part({side * 0.78f, 1.5f, 0}, {0.14f, 0.045f, 0.045f});
+    join(chest, upperArm, {side * 0.27f, 0.1f, 0});
+    join(upperArm, lowerArm, {side * 0.16f, 0, 0});
+    const ColliderHandle upperLeg = part({side * 0.12f, 0.65f, 0}, {0.07f, 0.2f, 0.07f});
+    const ColliderHandle lowerLeg = part({side * 0.12f, 0.22f, 0}, {0.06f, 0.2f, 0.06f});
+    join(hips, upperLeg, {side * 0.12f, -0.12f, 0});
+    join(upperLeg, lowerLeg, {0, -0.22f, 0});
+  }
+}
+
+// The world's step alone in a race whose eight racers have all crashed and come to rest: their
+// ragdolls lie settled beside the course while the racers' capsules run on down the slope.
+void SettledRagdollStep(benchmark::State& state, const Representation& rep) {
+  Scene scene(rep);
+  PhysicsWorld& world = scene.world;
+  std::vector<ColliderHandle> parts;
+  for (int i = 0; i < 8; ++i) AddRagdoll(scene, 30.0f + 18.0f * static_cast<float>(i), 70.0f, parts);
+  int settleSteps = 0;
+  auto allAsleep = [&] {
+    for (ColliderHandle p : parts)
+      if (!world.IsSleeping(p)) return false;
+    return true;
+  };
+  while (!allAsleep() && settleSteps < 3000) {
+    world.Step(kDt);
+    ++settleSteps;
+  }
+  std::vector<Pose> poses;
+  for (ColliderHandle r : scene.racers) poses.push_back(world.GetPose(r));
+  auto advance = [&] {
+    for (std::size_t r = 0; r < scene.racers.size(); ++r) {
+      Pose& p = poses[r];
+      p.position.z += 0.4f;
+      if (p.position.z > 1950) p.position.z = 60;
+      world.MoveKinematic(scene.racers[r], p);
+    }
+    world.Step(kDt);
+  };
+  for (int i = 0; i < 100; ++i) advance();
+  const std::uint64_t before = AllAllocations();
+  const auto start = std::chrono::steady_clock::now();
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    advance();
+    ++n;
+  }
+  const double micros =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const double perStep = n > 0 ? micros / static_cast<double>(n) : 0.0;
+  int asleep = 0;
+  for (ColliderHandle p : parts) asleep += world.IsSleeping(p) ? 1 : 0;
+  state.counters["allocs/step"] =
+      n > 0 ? static_cast<double>(AllAllocations() - before) / static_cast<double>(n) : 0;
+  state.counters["us/step"] = perStep;
+  state.counters["settle_steps"] = settleSteps;
+  state.counters["parts_asleep"] = static_cast<double>(asleep) / static_cast<double>(parts.size());
+  ReportTarget(state, perStep, 3.0);
+}
+
 const bool kRegistered = [] {
   CountPhysicsLibraryAllocations();
   for (const Representation& rep : kRepresentations) {
@@ -324,6 +419,9 @@ const bool kRegistered = [] {
     if (rep.collision == TerrainCollision::Default || rep.collision == TerrainCollision::Heightfield) {
       benchmark::RegisterBenchmark((std::string("RaceStep/") + rep.name).c_str(),
                                    [rep](benchmark::State& state) { RaceStep(state, rep); })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((std::string("SettledRagdollStep/") + rep.name).c_str(),
+                                   [rep](benchmark::State& state) { SettledRagdollStep(state, rep); })
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -116,6 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   auto& runtime = Runtime::Current();
   if (!_parent) runtime.SetRoot(object, false);
   DetachFromParent();
+  _worldStale = true;
   if (parent) {
     _parent = parent;
     parent->_children.push_back(this);
@@ -150,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::MarkPoseChanged() {
   std::uint32_t version = ++g_poseCounter;
   _poseVersion = version;
+  _worldStale = true;
   if (_watched && !_poseChangedMark && g_watcher) {
     _poseChangedMark = true;
     g_watcher(this, g_watcherContext);
@@ -177,19 +179,29 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
   MarkPoseChanged();
 }
 
+void Transform::RefreshWorldPose() const {
+  _worldRotation = _parent->GetRotation() * _localRotation;
+  _worldScale = Vector3::Scale(_parent->GetWorldScale(), _localScale);
+  _worldPosition = _parent->TransformPoint(_localPosition);
+  _worldStale = false;
+}
+
 Vector3 Transform::GetPosition() const {
   if (!_parent) return _localPosition;
-  return _parent->TransformPoint(_localPosition);
+  if (_worldStale) RefreshWorldPose();
+  return _worldPosition;
 }
 
 Quaternion Transform::GetRotation() const {
   if (!_parent) return _localRotation;
-  return _parent->GetRotation() * _localRotation;
+  if (_worldStale) RefreshWorldPose();
+  return _worldRotation;
 }
 
 Vector3 Transform::GetWorldScale() const {
   if (!_parent) return _localScale;
-  return Vector3::Scale(_parent->GetWorldScale(), _localScale);
+  if (_worldStale) RefreshWorldPose();
+  return _worldScale;
 }
 
 void Transform::SetPosition(Vector3 position) {

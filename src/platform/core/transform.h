@@ -82,12 +82,19 @@ class Transform final : public Component {
   friend class Runtime;
   void DetachFromParent();
   void MarkPoseChanged();
+  void RefreshWorldPose() const;
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   Vector3 _localPosition{};
   Quaternion _localRotation = Quaternion::Identity;
   Vector3 _localScale{1.0f, 1.0f, 1.0f};
+  // The world pose as last derived from the parent chain; stale after any pose change here or above,
+  // so a deep chain is walked once per change, not on every read.
+  mutable Vector3 _worldPosition{};
+  mutable Quaternion _worldRotation = Quaternion::Identity;
+  mutable Vector3 _worldScale{1.0f, 1.0f, 1.0f};
+  mutable bool _worldStale = true;
   std::uint32_t _poseVersion = 0;
   bool _watched = false;
   bool _poseChangedMark = false;

@@ -134,7 +134,10 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 }
 
 Quaternion Quaternion::Normalize(Quaternion q) {
-  const float length = std::sqrt(Dot(q, q));
+  const float squared = Dot(q, q);
+  // Already unit to the last bit (the identity above all): dividing by sqrt(1) would change nothing.
+  if (squared == 1.0f) return q;
+  const float length = std::sqrt(squared);
   if (!(length > 1e-18f)) return Identity;
   return {q.x / length, q.y / length, q.z / length, q.w / length};
 }

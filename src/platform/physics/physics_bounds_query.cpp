@@ -9,7 +9,7 @@ HitCount PhysicsWorld::OverlapBounds(Vector3 boundsMin, Vector3 boundsMax,
                                      std::span<ColliderHandle> colliders, const QueryFilter& filter) const {
   BoundsFinder finder(*_impl, filter, _impl->HitsTriggers(filter.triggers), false, colliders.data(),
                       static_cast<int>(colliders.size()));
-  _impl->broadphase.aabbTest(ToBt(boundsMin), ToBt(boundsMax), finder);
+  _impl->ForEachInBounds(ToBt(boundsMin), ToBt(boundsMax), filter.layerMask, finder);
   return {finder.count, finder.overflow};
 }
 

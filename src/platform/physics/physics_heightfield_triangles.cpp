@@ -19,7 +19,7 @@ HitCount PhysicsWorld::OverlapHeightfields(Vector3 boundsMin, Vector3 boundsMax,
                                            const QueryFilter& filter) const {
   BoundsFinder finder(*_impl, filter, _impl->HitsTriggers(filter.triggers), true, colliders.data(),
                       static_cast<int>(colliders.size()));
-  _impl->broadphase.aabbTest(ToBt(boundsMin), ToBt(boundsMax), finder);
+  _impl->ForEachInBounds(ToBt(boundsMin), ToBt(boundsMax), filter.layerMask, finder);
   return {finder.count, finder.overflow};
 }
 

@@ -3,7 +3,11 @@
 // A shape cast runs in two passes: a discrete overlap test at the start pose (Bullet's sweeps miss or
 // misreport shapes they start inside), reported at distance 0, then the sweep proper over the
 // colliders the first pass did not find. Layer filtering happens in needsCollision, which Bullet calls
-// before any narrow-phase work, so a masked-out collider's shape is never tested.
+// before any narrow-phase work, so a masked-out collider's shape is never tested. Both passes, and
+// rays, take their candidates from the query region (physics_query_region.cpp) and hand each to the
+// library's own narrow phase, as its world queries would.
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -264,6 +268,131 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Room added around a shape's path before it is tested against a broadphase volume: the test only
+// spares the narrow phase objects the path cannot reach, so it must never cut off a real hit.
+constexpr float kPathSlack = 0.01f;
+
+// Whether a box [shapeMin, shapeMax] (relative to the path) moved along the query's path may meet
+// the volume.
+bool PathMayMeet(const btDbvtVolume& volume, const QueryContext& q, const btVector3& shapeMin,
+                 const btVector3& shapeMax) {
+  float enter = 0.0f;
+  float leave = q.length;
+  for (int a = 0; a < 3; ++a) {
+    const float lo = volume.Mins()[a] - shapeMax[a] - kPathSlack;
+    const float hi = volume.Maxs()[a] - shapeMin[a] + kPathSlack;
+    const float d = q.dir[a];
+    if (std::fabs(d) < 1e-12f) {
+      if (q.from[a] < lo || q.from[a] > hi) return false;
+      continue;
+    }
+    float t0 = (lo - q.from[a]) / d;
+    float t1 = (hi - q.from[a]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// A sweep against a triangle mesh as the library's world sweep does it, except that triangles the
+// shape's path cannot come near are left out before the convex cast of each: the mesh's own tree
+// culls by the whole path's box only, which for a long slanted sweep holds hundreds of triangles.
+struct CulledTriangleCast final : btTriangleConvexcastCallback {
+  btCollisionWorld::ConvexResultCallback& result;
+  const btCollisionObject* object;
+  btVector3 from;  // the path in the mesh's space
+  btVector3 delta;
+  btVector3 shapeMin;  // the shape's box about the path, grown by the mesh's margin and some slack
+  btVector3 shapeMax;
+
+  CulledTriangleCast(const btConvexShape* shape, const btTransform& fromWorld, const btTransform& toWorld,
+                     btCollisionWorld::ConvexResultCallback& r, const btCollisionObject* o,
+                     const btTriangleMeshShape& mesh, const btTransform& meshToWorld)
+      : btTriangleConvexcastCallback(shape, fromWorld, toWorld, meshToWorld, mesh.getMargin()),
+        result(r),
+        object(o) {}
+
+  void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+    btVector3 lo = triangle[0];
+    btVector3 hi = triangle[0];
+    for (int i = 1; i < 3; ++i) {
+      lo.setMin(triangle[i]);
+      hi.setMax(triangle[i]);
+    }
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+      const float low = lo[a] - shapeMax[a];
+      const float high = hi[a] - shapeMin[a];
+      const float d = delta[a];
+      if (std::fabs(d) < 1e-12f) {
+        if (from[a] < low || from[a] > high) return;
+        continue;
+      }
+      float t0 = (low - from[a]) / d;
+      float t1 = (high - from[a]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return;
+    }
+    btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+  }
+
+  btScalar reportHit(const btVector3& hitNormalLocal, const btVector3& hitPointLocal, btScalar hitFraction,
+                     int partId, int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    if (hitFraction > result.m_closestHitFraction) return hitFraction;
+    btCollisionWorld::LocalConvexResult hit(object, &info, hitNormalLocal, hitPointLocal, hitFraction);
+    return result.addSingleResult(hit, true);
+  }
+};
+
+void SweepMesh(const btConvexShape* shape, const btTransform& fromWorld, const btTransform& toWorld,
+               const btCollisionObject& object, const btBvhTriangleMeshShape& mesh,
+               btCollisionWorld::ConvexResultCallback& result) {
+  const btTransform& meshToWorld = object.getWorldTransform();
+  const btTransform toMesh = meshToWorld.inverse();
+  const btVector3 fromLocal = toMesh * fromWorld.getOrigin();
+  const btVector3 toLocal = toMesh * toWorld.getOrigin();
+  const btTransform rotation(toMesh.getBasis() * toWorld.getBasis());
+  CulledTriangleCast cast(shape, fromWorld, toWorld, result, &object, mesh, meshToWorld);
+  cast.m_hitFraction = result.m_closestHitFraction;
+  cast.m_allowedPenetration = 0.0f;
+  btVector3 boxMin, boxMax;
+  shape->getAabb(rotation, boxMin, boxMax);
+  const float grow = mesh.getMargin() + kPathSlack;
+  cast.from = fromLocal;
+  cast.delta = toLocal - fromLocal;
+  cast.shapeMin = boxMin - btVector3(grow, grow, grow);
+  cast.shapeMax = boxMax + btVector3(grow, grow, grow);
+  const_cast<btBvhTriangleMeshShape&>(mesh).performConvexcast(&cast, fromLocal, toLocal, boxMin, boxMax);
+}
+
+// Candidates for a query along q's path of a box [shapeMin, shapeMax] around the path.
+const std::vector<btBroadphaseProxy*>& PathCandidates(PhysicsWorld::Impl& impl, const QueryContext& q,
+                                                      const btVector3& shapeMin, const btVector3& shapeMax,
+                                                      std::uint32_t mask) {
+  const btVector3 to = q.from + q.dir * q.length;
+  const btVector3 slack(kPathSlack, kPathSlack, kPathSlack);
+  btVector3 lo = q.from;
+  btVector3 hi = q.from;
+  lo.setMin(to);
+  hi.setMax(to);
+  lo += shapeMin - slack;
+  hi += shapeMax + slack;
+  const float reach =
+      std::max({-shapeMin.x(), -shapeMin.y(), -shapeMin.z(), shapeMax.x(), shapeMax.y(), shapeMax.z()}) +
+      kPathSlack;
+  // A cube around the path's middle: the next queries from the same start that turn by less than
+  // about 45 degrees (a racer's other probes) fit in it too.
+  return impl.Candidates(lo, hi, mask, q.from + q.dir * (0.5f * q.length), 0.5f * q.length + reach);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTriggers,
@@ -316,7 +445,19 @@ void PhysicsWorld::Impl::CollectOverlaps(const QueryShape& shape, const Pose& po
   queryObject.setWorldTransform(ToBt(pose));
   querySkipsHeightfields = filter.skipHeightfields;
   OverlapCollector collector(*this, filter, HitsTriggers(filter.triggers));
-  world.contactTest(&queryObject, collector);
+  if (useQueryRegion) {
+    btVector3 lo, hi;
+    queryObject.getCollisionShape()->getAabb(queryObject.getWorldTransform(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btBroadphaseProxy* proxy :
+         Candidates(lo, hi, filter.layerMask, lo + half, std::max({half.x(), half.y(), half.z()}))) {
+      if (!Intersect(VolumeOf(proxy), box) || !collector.needsCollision(proxy)) continue;
+      world.contactPairTest(&queryObject, static_cast<btCollisionObject*>(proxy->m_clientObject), collector);
+    }
+  } else {
+    world.contactTest(&queryObject, collector);
+  }
   std::sort(overlapScratch.begin(), overlapScratch.end(), [](const OverlapEntry& x, const OverlapEntry& y) {
     return x.index != y.index ? x.index < y.index : x.depth < y.depth;
   });
@@ -347,6 +488,14 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
   q.length = ClipToWorld(q.from, q.dir, maxDistance, pad);
 
   if (shape) {
+    const btTransform start = ToBt(pose);
+    if (useQueryRegion) {
+      // Gathered for the whole path first: the start overlap test below shares it.
+      SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
+      btVector3 shapeMin, shapeMax;
+      queryObject.getCollisionShape()->getAabb(btTransform(start.getBasis()), shapeMin, shapeMax);
+      PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask);
+    }
     if (filter.skipStartOverlaps) {
       overlapScratch.clear();
       SetQueryShape(*shape, queryObject, querySphere, queryBox, queryCapsule);
@@ -369,16 +518,48 @@ HitCount PhysicsWorld::Impl::Cast(const QueryShape* shape, const Pose& pose, Vec
     if (closestOnly && sink.count > 0) return {sink.count, 0};
     if (q.length <= 0.0f) return {sink.count, sink.overflow};
     SweepCollector sweep(*this, filter, hitTriggers, q, sink, closestOnly);
-    btTransform from = ToBt(pose);
+    const btTransform& from = start;
     btTransform to = from;
     to.setOrigin(q.from + q.dir * q.length);
-    world.convexSweepTest(static_cast<const btConvexShape*>(queryObject.getCollisionShape()), from, to,
-                          sweep);
+    const auto* castShape = static_cast<const btConvexShape*>(queryObject.getCollisionShape());
+    if (useQueryRegion) {
+      btVector3 shapeMin, shapeMax;
+      castShape->getAabb(btTransform(from.getBasis()), shapeMin, shapeMax);
+      for (btBroadphaseProxy* proxy : PathCandidates(*this, q, shapeMin, shapeMax, filter.layerMask)) {
+        if (!PathMayMeet(VolumeOf(proxy), q, shapeMin, shapeMax) || !sweep.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* hitShape = object->getCollisionShape();
+        if (hitShape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+          SweepMesh(castShape, from, to, *object, *static_cast<const btBvhTriangleMeshShape*>(hitShape),
+                    sweep);
+        } else {
+          btCollisionWorld::objectQuerySingle(castShape, from, to, object, hitShape,
+                                              object->getWorldTransform(), sweep, 0.0f);
+        }
+      }
+    } else {
+      world.convexSweepTest(castShape, from, to, sweep);
+    }
     sweep.collector.Flush();
   } else {
     if (q.length <= 0.0f) return {};
     RayCollector ray(*this, filter, hitTriggers, q, sink, closestOnly);
-    world.rayTest(q.from, q.from + q.dir * q.length, ray);
+    if (useQueryRegion) {
+      btTransform from = btTransform::getIdentity();
+      from.setOrigin(q.from);
+      btTransform to = btTransform::getIdentity();
+      to.setOrigin(q.from + q.dir * q.length);
+      const btVector3 point(0, 0, 0);
+      for (btBroadphaseProxy* proxy : PathCandidates(*this, q, point, point, filter.layerMask)) {
+        if (ray.m_closestHitFraction == 0.0f) break;
+        if (!PathMayMeet(VolumeOf(proxy), q, point, point) || !ray.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), ray);
+      }
+    } else {
+      world.rayTest(q.from, q.from + q.dir * q.length, ray);
+    }
     ray.collector.Flush();
   }
   return {sink.count, sink.overflow};

@@ -63,6 +63,9 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldSettings& settings)
   events.reserve(expected);
   awakeBodies.reserve(expected);
   overlapScratch.reserve(256);
+  useQueryRegion = settings.shareQueryCandidates;
+  region.proxies.reserve(expected);
+  broadphase.region = &region;
   queryObject.setCollisionShape(&querySphere);
   queryObject.setUserIndex(-1);
 }
@@ -74,6 +77,7 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& slot : colliders) {
     if (slot.inWorld) slot.ForEachBody([&](btRigidBody& b) { world.removeRigidBody(&b); });
   }
+  broadphase.region = nullptr;
 }
 
 ColliderSlot* PhysicsWorld::Impl::Find(ColliderHandle h) {
@@ -272,6 +276,8 @@ void PhysicsWorld::Step(float dt) {
     Log::Error("Physics: step of {0} s ignored", dt);
     return;
   }
+  // The step moves leaves between the broadphase's trees; the next queries gather afresh.
+  _impl->region.valid = false;
   _impl->world.stepSimulation(dt, 0, dt);
   _impl->CollectEvents();
   auto& awake = _impl->awakeBodies;

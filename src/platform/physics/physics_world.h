@@ -27,6 +27,9 @@ struct PhysicsWorldSettings {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers = true;  // the default behind TriggerQuery::WorldDefault
   int expectedColliders = 1024;    // capacity reserved up front so steady steps never allocate
+  // Queries in a row near one spot share one broadphase walk; off, each query walks the physics
+  // library's broadphase itself (the reference the shared walk is checked against).
+  bool shareQueryCandidates = true;
 };
 
 class PhysicsWorld {

@@ -110,6 +110,42 @@ class PresizedSolver final : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// Colliders near one spot that several queries in a row ask about (the probes of one racer, the
+// sub-steps of one motor): gathered by one broadphase walk and kept while no other body enters the
+// box, so those queries test a short list instead of walking the broadphase trees each. Each
+// candidate's broadphase volume is read when a query tests it, so candidates may move freely.
+struct QueryRegion {
+  bool valid = false;
+  btVector3 min{0, 0, 0};
+  btVector3 max{0, 0, 0};
+  std::uint32_t mask = 0;  // layers gathered
+  int stamp = 0;           // set as user index 2 on every body met by the gathering walk
+  std::vector<btBroadphaseProxy*> proxies;
+
+  bool Covers(const btVector3& lo, const btVector3& hi, std::uint32_t layers) const;
+  bool Meets(const btDbvtVolume& volume) const;
+  // Called by the broadphase on every change: drops the region when a body it does not hold may
+  // have come into it, or one it holds leaves the world.
+  void Created(const btBroadphaseProxy* proxy);
+  void Moved(const btBroadphaseProxy* proxy);
+  void Destroyed(const btBroadphaseProxy* proxy);
+};
+
+inline const btDbvtVolume& VolumeOf(const btBroadphaseProxy* proxy) {
+  return static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+}
+
+// The library's broadphase, telling the query region about every body it adds, moves or removes.
+struct WatchedBroadphase final : btDbvtBroadphase {
+  QueryRegion* region = nullptr;
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsWorldSettings& settings);
   ~Impl();
@@ -172,11 +208,19 @@ struct PhysicsWorld::Impl {
   // set when the ray begins in the box, which is left to the library as before.
   static bool RayBox(const ColliderSlot& slot, const btVector3& from, const btVector3& dir, float length,
                      float& distance, btVector3& normal, bool& startsInside);
+  // The candidates on the mask's layers whose broadphase volumes may meet the box [lo, hi]: the
+  // query region's, gathered anew around center (reach on each side) unless it already covers the box.
+  const std::vector<btBroadphaseProxy*>& Candidates(const btVector3& lo, const btVector3& hi,
+                                                    std::uint32_t mask, const btVector3& center, float reach);
+  // Calls the broadphase callback for every collider whose broadphase volume meets the box, as the
+  // broadphase's own box test does.
+  void ForEachInBounds(const btVector3& lo, const btVector3& hi, std::uint32_t mask,
+                       btBroadphaseAabbCallback& callback);
 
   // Bullet, in construction order.
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  WatchedBroadphase broadphase;
   PresizedSolver solver;
   btDiscreteDynamicsWorld world;
 
@@ -208,6 +252,8 @@ struct PhysicsWorld::Impl {
   std::uint32_t queryStamp = 0;
   bool querySkipsHeightfields = false;  // the running query's QueryFilter::skipHeightfields
   std::vector<OverlapEntry> overlapScratch;
+  bool useQueryRegion = true;
+  QueryRegion region;
 };
 
 // Adds a collider to a buffer kept in slot order, once: a collider of several bodies (terrain
