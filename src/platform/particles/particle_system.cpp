@@ -57,6 +57,8 @@ std::span<ParticleSystem* const> ParticleSystem::ActiveSystems() { return gActiv
 
 void ParticleSystem::OnCreate() {
   Behaviour::OnCreate();
+  // The buffer is made with the system, so an effect first started mid-race allocates nothing.
+  _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
   if (playOnCreation) Play(false);
 }
 
