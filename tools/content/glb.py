@@ -10,7 +10,7 @@ the content check can compare files.
 
 read() parses a file back and checks what a loader relies on: the magic, version and chunk lengths,
 every accessor against its buffer view and the buffer, the min/max bounds of positions against the
-data, and every index against the vertex count. It raises GlbError naming what is wrong.
+data, every index against the vertex count, and every joint against its skin. It raises GlbError naming what is wrong.
 """
 
 import json
@@ -239,7 +239,18 @@ def read(data, label="glb"):
                     fail("an index is past the %d vertices" % vertices)
                 if len(read_back["indices"]) % 3:
                     fail("indices are not whole triangles")
+            if "JOINTS_0" in read_back:
+                skins = document.get("skins", [])
+                if len(skins) != 1:
+                    fail("a skinned primitive needs exactly one skin")
+                joints = len(skins[0].get("joints", []))
+                if max(max(v) for v in read_back["JOINTS_0"]) >= joints:
+                    fail("a vertex names a joint past the skin's %d" % joints)
             primitives.append(read_back)
+    for skin in document.get("skins", []):
+        binds, _ = accessor_values(skin["inverseBindMatrices"])
+        if len(binds) != len(skin.get("joints", [])):
+            fail("%d inverse bind matrices for %d joints" % (len(binds), len(skin.get("joints", []))))
     if not primitives:
         fail("no primitives")
     return document, primitives

@@ -218,9 +218,12 @@ void AnimationPlayer::ApplyPose() {
       rotation = Quaternion::Slerp(Quaternion::Euler(p[3], p[4], p[5]), rotation, _weight);
       scale = Vector3::Lerp({p[6], p[7], p[8]}, scale, _weight);
     }
+    // A held pose writes nothing: each write walks the bone's subtree to mark it moved.
     Transform* t = _bones[b].transform;
-    t->SetLocalPositionAndRotation(position, rotation);
-    t->SetLocalScale(scale);
+    if (!Vector3::ExactlyEquals(position, t->GetLocalPosition()) ||
+        !Quaternion::ExactlyEquals(rotation.Normalized(), t->GetLocalRotation()))
+      t->SetLocalPositionAndRotation(position, rotation);
+    if (!Vector3::ExactlyEquals(scale, t->GetLocalScale())) t->SetLocalScale(scale);
   }
 }
 
