@@ -41,6 +41,7 @@ int AnimationPlayer::FindState(std::string_view name) const {
 
 void AnimationPlayer::Rebind() {
   _bound = true;
+  _heldPosed = false;
   _bones.clear();
   _bindings.clear();
   _stateBindings.assign(1, 0);
@@ -76,6 +77,7 @@ void AnimationPlayer::EnsureBound() {
 
 void AnimationPlayer::Start(int state) {
   _current = Layer{state, 0.0f, true};
+  _heldPosed = false;
   ++_generation;
 }
 
@@ -218,12 +220,9 @@ void AnimationPlayer::ApplyPose() {
       rotation = Quaternion::Slerp(Quaternion::Euler(p[3], p[4], p[5]), rotation, _weight);
       scale = Vector3::Lerp({p[6], p[7], p[8]}, scale, _weight);
     }
-    // A held pose writes nothing: each write walks the bone's subtree to mark it moved.
     Transform* t = _bones[b].transform;
-    if (!Vector3::ExactlyEquals(position, t->GetLocalPosition()) ||
-        !Quaternion::ExactlyEquals(rotation.Normalized(), t->GetLocalRotation()))
-      t->SetLocalPositionAndRotation(position, rotation);
-    if (!Vector3::ExactlyEquals(scale, t->GetLocalScale())) t->SetLocalScale(scale);
+    t->SetLocalPositionAndRotation(position, rotation);
+    t->SetLocalScale(scale);
   }
 }
 
@@ -246,6 +245,11 @@ void AnimationPlayer::Advance(float deltaTime) {
       _previous = Layer{};
     }
   }
+  // A clip that has run out holds its last pose: posing it again each frame would change nothing.
+  const AnimationClip* clip = states[static_cast<std::size_t>(_current.state)].clip.Get();
+  const bool held = _previous.state < 0 && clip && !clip->loop && _current.time >= clip->length;
+  if (held && _heldPosed) return;
+  _heldPosed = held;
   ApplyPose();
 }
 
