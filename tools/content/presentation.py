@@ -190,12 +190,15 @@ def clips(gc):
             _swing("Spine", "rotation.x", 1.6, 2.0, centre=20.0)],
             # Long enough in the air to glide.
             "events": [{"time": 0.8, "operation": "OpenGlider"}]},
+        # Folded, the wing hangs down the back as a narrow strip; open, it spreads over the shoulders.
         "glider_open": {"length": 0.35, "loop": False, "curves": [
             _track("Wings", "scale.x", [(0.0, 0.05), (0.35, 1.0)]),
-            _track("Wings", "rotation.x", [(0.0, -70.0), (0.35, 0.0)])]},
+            _track("Wings", "scale.z", [(0.0, 0.35), (0.35, 1.0)]),
+            _track("Wings", "rotation.x", [(0.0, 80.0), (0.35, 0.0)])]},
         "glider_closed": {"length": 0.25, "loop": False, "curves": [
             _track("Wings", "scale.x", [(0.0, 1.0), (0.25, 0.05)]),
-            _track("Wings", "rotation.x", [(0.0, 0.0), (0.25, -70.0)])]},
+            _track("Wings", "scale.z", [(0.0, 1.0), (0.25, 0.35)]),
+            _track("Wings", "rotation.x", [(0.0, 0.0), (0.25, 80.0)])]},
     }
     out = {}
     for name, fields in specs.items():
@@ -281,7 +284,7 @@ def glider(gc, clip_addresses):
             "_openSound": gc.ref(path + "/Glider Sound", SOUND_INSTANCE)}),
     ], children=[
         gc.obj("Wings", [gc.mesh_renderer(wings, "glider_canvas", "glider_spar")], position=(0, 0.25, -0.18),
-               scale=(0.05, 1, 1), rotation=(-70, 0, 0)),
+               scale=(0.05, 1, 0.35), rotation=(80, 0, 0)),
         gc.obj("Glider Sound", sound_components(gc, "audio/glider_open.wav", 0.7, False, 1.0)),
     ], position=(0, 0.05, 0))
 
@@ -356,7 +359,7 @@ def whoosh_gates(gc, chain, course_height, arch_mesh):
         gates.append(gc.obj("Whoosh Gate %d" % index, [
             # From above a runner's head to over the banner: the running and air cameras pass through.
             gc.comp("Engine.BoxCollider", {"size": [2 * gc.TRACK_HALF_WIDTH, 8, 1.5], "center": [0, 7, 0]})],
-            children=[gc.obj("Banner", [gc.mesh_renderer(arch_mesh, "flag_yellow", "flag_white", "barrier_red")],
+            children=[gc.obj("Banner", [gc.mesh_renderer(arch_mesh, "shirt_teal", "shirt_teal", "flag_pole")],
                              position=(0, 9, 0))],
             position=(0, course_height(z, chain), z), layer="Scenery"))
         z += 140.0
