@@ -14,6 +14,7 @@
 #include "platform/core/runtime.h"
 #include "platform/log/log.h"
 #include "platform/math/random.h"
+#include "platform/particles/particle_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "race/level_data.h"
@@ -42,6 +43,7 @@ class HeadlessGame {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Info);
     Engine::Log::AddSink(&sink);
     Engine::Random::Global().InitState(1);
+    Engine::ParticleSystem::SetParticleSimulation(false);
     Engine::Application::SetAssetsPath(Assets());
     _dataDir = std::filesystem::temp_directory_path() / dataDirName;
     std::filesystem::create_directories(_dataDir);

@@ -23,6 +23,7 @@
 #include "platform/core/runtime.h"
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/visibility_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
@@ -131,6 +132,9 @@ int RunGame(const CommandLineOptions& options) {
   // A headless run keeps time by the frame clock alone, so it must not depend on a device.
   Engine::AudioSystem::SetOutput(options.headless || options.silentAudio ? Engine::AudioOutput::Silent
                                                                          : Engine::AudioOutput::Device);
+  // Nobody sees a headless run's particles unless it takes a picture: effects keep their play state
+  // and times without moving particles.
+  Engine::ParticleSystem::SetParticleSimulation(!options.headless || !options.screenshotPath.empty());
   if (!LoadBuildSettings(options)) return kExitUsageError;
   Engine::FileStorage::DirectoryLock lock;
   if (!LockDataDirectory(lock)) return kExitUsageError;

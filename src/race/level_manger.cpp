@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ai/ai_manager.h"
+#include "kit/audio/sound_instance.h"
 #include "kit/core/pool/pool_manager.h"
 #include "kit/core/state/mossbank/state.h"
 #include "kit/core/state/mossbank/state_machine.h"
@@ -26,7 +27,6 @@
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/player_entity.h"
-#include "racers/sound_instance_placeholder.h"
 #include "shell/game_data.h"
 #include "shell/game_manager.h"
 #include "shell/level_asset.h"

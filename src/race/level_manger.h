@@ -35,6 +35,10 @@ class State;
 class StateMachine;
 }  // namespace Mossbank::Kit::Core
 
+namespace Tellwick::Kit::Core::Audio {
+class SoundInstance;
+}  // namespace Tellwick::Kit::Core::Audio
+
 namespace Mossbank::Galeway {
 
 class AiManager;
@@ -42,7 +46,6 @@ class Entity;
 class LevelData;
 class PlayerEntity;
 class RandomNameGenerator;
-class SoundInstancePlaceholder;
 class TrackSectionBuilder;
 class WinTrigger;
 
@@ -68,7 +71,7 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   Engine::Ref<Kit::Core::StateMachine> stateMachine;
   Engine::Ref<Kit::Core::State> menuState;
   Engine::Ref<Kit::Core::State> failedState;
-  Engine::Ref<SoundInstancePlaceholder> playerCrownSound;
+  Engine::Ref<Tellwick::Kit::Core::Audio::SoundInstance> playerCrownSound;
   Engine::Ref<Engine::Transform> crown;                // run time
   Engine::Ref<Entity> lastFirst;                       // run time
   Engine::Ref<Engine::RectTransform> progressElement;  // authored, not used

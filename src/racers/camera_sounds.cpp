@@ -13,13 +13,16 @@ Engine::Random& CameraSounds::WhooshStream() {
   return stream;
 }
 
-void CameraSounds::OnTriggerContactBegin(Engine::Collider& other) {
-  Behaviour::OnTriggerContactBegin(other);
-  OnEnterTrigger(this, other);
+void CameraSounds::OnBeforeFirstFrame() {
+  Behaviour::OnBeforeFirstFrame();
+  if (Tellwick::Kit::Core::TriggerController* relay = trigger.Get())
+    relay->onTriggerEnter.Add(this, &CameraSounds::OnEnterTrigger);
 }
 
-void CameraSounds::OnEnterTrigger(Engine::Component* /*source*/, Engine::Collider& collider) {
-  const Engine::SceneObject* scenery = collider.GetSceneObject();
+void CameraSounds::OnEnterTrigger(Tellwick::Kit::Core::TriggerController* /*source*/,
+                                  Engine::Collider* collider) {
+  if (collider == nullptr) return;
+  const Engine::SceneObject* scenery = collider->GetSceneObject();
   if (!Tellwick::Kit::Core::Utils::LayerInMask(scenery->GetLayer(), whooshSoundLayerMask)) return;
   if (scenery->HasTag("Terrain")) return;
   Engine::Log::Info("Camera sound {0}", scenery->GetName());

@@ -1,6 +1,5 @@
 // The shipped looks: every mesh a template names has a material for each of its submeshes, and a
-// racer's body parts wear meshes that sit where their ragdoll bodies are, in slots of the look that
-// dresses them.
+// racer's skinned body is bound to its ragdoll bodies, each body's part of the mesh where that body is.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,9 @@
 #include "content_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/physics_scene/collider.h"
-#include "platform/rendering/material_slot.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/renderer.h"
+#include "platform/rendering/skinned_mesh_renderer.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -107,45 +106,56 @@ Engine::Bounds ShapeBounds(const Engine::Collider& collider) {
   return Engine::Bounds(collider.center, extents * 2.0f);
 }
 
-TEST_F(AuthoredLooks, ARacersPartsWearMeshesTheSizeOfTheirBodiesInTheSlotsOfTheLook) {
+TEST_F(AuthoredLooks, ARacersSkinnedBodyFollowsItsRagdollBodiesEachPartTheSizeOfItsBody) {
   for (const char* address : {"templates/racers/player.json", "templates/racers/ai_sprinter.json",
                               "templates/racers/ai_drifter.json", "templates/racers/ai_climber.json",
                               "templates/racers/ai_dasher.json"}) {
     SCOPED_TRACE(address);
     const Engine::SceneObject* root = Template(address);
     ASSERT_NE(nullptr, root);
-    const Engine::Renderer* look = nullptr;
+    const Engine::SkinnedMeshRenderer* look = nullptr;
     for (const Engine::SceneObject* object : Objects(root))
-      if (object->GetName() == "Body") look = object->GetComponent<Engine::Renderer>();
+      if (object->GetName() == "Body") look = object->GetComponent<Engine::SkinnedMeshRenderer>();
     ASSERT_NE(nullptr, look);
-    EXPECT_FALSE(look->mesh.Get());  // it dresses the parts rather than drawing a mesh of its own
-    int parts = 0;
-    for (const Engine::SceneObject* object : Objects(root)) {
-      const auto* part = object->GetComponent<Engine::MaterialSlot>();
-      if (!part) continue;
-      SCOPED_TRACE(object->GetName());
-      ++parts;
-      ASSERT_TRUE(part->mesh.Get());
-      const Engine::Mesh& mesh = *part->mesh.Get();
-      ASSERT_EQ(part->slots.size(), mesh.submeshes.size());
-      for (std::int32_t slot : part->slots) {
-        EXPECT_GE(slot, 0);
-        EXPECT_LT(slot, static_cast<std::int32_t>(look->materials.size()));
+    ASSERT_TRUE(look->mesh.Get());
+    ASSERT_TRUE(look->rootBone.Get());
+    const Engine::Mesh& mesh = *look->mesh.Get();
+    ASSERT_EQ(7u, mesh.jointNames.size());
+    ASSERT_EQ(mesh.jointNames.size(), look->bones.size());
+    for (std::size_t j = 0; j < look->bones.size(); ++j) {
+      SCOPED_TRACE(mesh.jointNames[j]);
+      const Engine::Transform* bone = look->bones[j].Get();
+      ASSERT_NE(nullptr, bone);
+      EXPECT_EQ(mesh.jointNames[j], bone->GetSceneObject()->GetName());
+      const auto* collider = bone->GetSceneObject()->GetComponent<Engine::Collider>();
+      ASSERT_NE(nullptr, collider) << "every bone is a ragdoll body";
+      // The vertices bound to this joint, in the joint's space: near enough to the body that a
+      // crashed racer's pieces are where the physics has them.
+      bool any = false;
+      Engine::Vector3 low, high;
+      for (const Engine::Submesh& submesh : mesh.submeshes) {
+        ASSERT_EQ(submesh.positions.size(), submesh.joints.size());
+        for (std::size_t v = 0; v < submesh.positions.size(); ++v) {
+          if (submesh.joints[v][0] != j || submesh.weights[v].x < 0.999f) continue;
+          const Engine::Vector3 p = mesh.inverseBindMatrices[j].MultiplyPoint3x4(submesh.positions[v]);
+          low = any ? Engine::Vector3::Min(low, p) : p;
+          high = any ? Engine::Vector3::Max(high, p) : p;
+          any = true;
+        }
       }
-      const auto* collider = object->GetComponent<Engine::Collider>();
-      ASSERT_NE(nullptr, collider);
-      // Near enough to the body that a crashed racer's pieces are where the physics has them.
+      ASSERT_TRUE(any);
       const Engine::Bounds body = ShapeBounds(*collider);
-      const Engine::Vector3 offset = mesh.bounds.center - body.center;
-      EXPECT_LT(offset.Magnitude(), 0.1f);
-      const float seen[] = {mesh.bounds.extents.x, mesh.bounds.extents.y, mesh.bounds.extents.z};
+      const Engine::Vector3 centre = (low + high) * 0.5f;
+      EXPECT_LT((centre - body.center).Magnitude(), 0.1f);
+      const Engine::Vector3 half = (high - low) * 0.5f;
+      const float seen[] = {half.x, half.y, half.z};
       const float shape[] = {body.extents.x, body.extents.y, body.extents.z};
       for (int axis = 0; axis < 3; ++axis) {
         EXPECT_GT(seen[axis], shape[axis] * 0.6f) << "axis " << axis;
         EXPECT_LT(seen[axis], shape[axis] * 1.5f + 0.02f) << "axis " << axis;
       }
     }
-    EXPECT_EQ(7, parts);
+    EXPECT_GE(look->materials.size(), mesh.submeshes.size());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/audio/sound_instance.h"
+#include "kit/core/behaviours/trigger_controller.h"
 #include "platform/math/random.h"
 #include "platform/physics_scene/collider.h"
 #include "ragdoll_racer_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(CameraSoundsTest, OnlyMarkedSceneryThatIsNotGroundWhooshes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Engine::Random::State game = Engine::Random::Global().GetState();
-    sounds->OnEnterTrigger(sounds, *Scenery(c.name, c.layer, c.tag));
+    sounds->OnEnterTrigger(nullptr, Scenery(c.name, c.layer, c.tag));
     EXPECT_EQ(c.whooshes, log.Contains(std::string("Camera sound ") + c.name));
     EXPECT_EQ(game, Engine::Random::Global().GetState());
   }
@@ -72,9 +73,20 @@ TEST_F(CameraSoundsTest, OnlyMarkedSceneryThatIsNotGroundWhooshes) {
   EXPECT_EQ(Engine::Vector3(4.0f, 5.0f, 6.0f), playing[0]->GetTransform()->GetPosition());
 }
 
+TEST_F(CameraSoundsTest, TheCameraVolumesTriggerRelayReportsWhatItEnters) {
+  auto* relay = sounds->GetSceneObject()->AddComponent<Tellwick::Kit::Core::TriggerController>();
+  sounds->trigger = relay;
+  Step();  // subscribes before the first frame
+  Engine::BoxCollider* palm = Scenery("Palm", kSceneryLayer, "Untagged");
+  relay->OnTriggerContactBegin(*palm);
+  EXPECT_EQ(1u, log.Count("Camera sound Palm"));
+  relay->OnTriggerContactEnd(*palm);
+  EXPECT_EQ(1u, log.Count("Camera sound Palm")) << "leaving makes no sound";
+}
+
 TEST_F(CameraSoundsTest, WithoutTemplatesTheSceneryIsStillReported) {
   sounds->whooshSoundTemplates.clear();
-  sounds->OnEnterTrigger(sounds, *Scenery("Rock", kSceneryLayer, "Untagged"));
+  sounds->OnEnterTrigger(nullptr, Scenery("Rock", kSceneryLayer, "Untagged"));
   EXPECT_TRUE(log.Contains("Camera sound Rock"));
 }
 

@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
 import movers  # noqa: E402
+import presentation  # noqa: E402
 import services_content  # noqa: E402
 import sounds  # noqa: E402
 import ui_content  # noqa: E402
@@ -45,7 +46,7 @@ FENCE_SEGMENT = 20.0  # fences follow the ground in pieces this long
 FENCE_THICKNESS = 6.0
 RAIL_HEIGHT = 1.2  # the part of a fence that is seen
 RAIL_THICKNESS = 0.5
-RACER_MASK = ["Default", "Terrain", "TrackPieces", "Obstacles", "Racers"]
+RACER_MASK = ["Default", "Terrain", "Sand", "TrackPieces", "Obstacles", "Racers"]
 # Fences and the ramps' side walls are on the obstacle layer too, so the AI's probes see them.
 PROBE_MASK = ["Obstacles"]
 
@@ -261,20 +262,13 @@ SLOT_SKIN, SLOT_SHIRT, SLOT_PANTS = 0, 1, 2
 
 
 def ragdoll_part(name, position, shape, mass, slot, joint_to=None, anchor=(0, 0, 0), children=None,
-                 rotation=None, look=None):
+                 rotation=None):
     components = [shape, comp("Engine.RigidBody", {"isKinematic": True, "mass": mass, "angularDrag": 0.5})]
     if joint_to:
         components.append(comp("Engine.ConeTwistJoint", {
             "connectedBody": ref(joint_to, "Engine.RigidBody"),
             "anchor": vec(*anchor), "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
             "swingLimit1": 35, "swingLimit2": 35, "twistLimit": 15}))
-    # Which of the body's looks colours this part of the figure, and the part's own mesh with the look's
-    # slot for each of its primitives.
-    fields = {"slot": slot}
-    if look:
-        fields["mesh"] = asset(look[0])
-        fields["slots"] = list(look[1])
-    components.append(comp("Engine.MaterialSlot", fields))
     return obj(name, components, children, position=position, rotation=rotation, layer="Ragdoll")
 
 
@@ -296,38 +290,21 @@ RAGDOLL_BODIES = ["Racer/Hips", "Racer/Hips/Spine", "Racer/Hips/Spine/Head", "Ra
 RAGDOLL_JOINTS = RAGDOLL_BODIES[1:]
 
 
-_racer_looks = {}
-
-
-def racer_looks():
-    """Each ragdoll body's mesh and the look's slots of its primitives, written once."""
-    if not _racer_looks:
-        m = models
-        for part, model, slots in [("hips", m.racer_hips(), [m.PANTS]), ("torso", m.racer_torso(), [m.SHIRT, m.SKIN]),
-                                   ("head", m.racer_head(), [m.SKIN, m.HAIR]), ("arm", m.racer_arm(), [m.SHIRT, m.SKIN]),
-                                   ("leg", m.racer_leg(), [m.PANTS, m.SHOES])]:
-            _racer_looks[part] = (write_mesh("racer_" + part, model), slots)
-    return _racer_looks
-
-
-def ragdoll():
+def ragdoll(spine_extras=()):
+    """The ragdoll's bodies, which are also the skinned body's bones; spine_extras ride on the spine."""
     spine = "Racer/Hips/Spine"
     hips = "Racer/Hips"
-    look = racer_looks()
-    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, look=look["hips"], children=[
+    return ragdoll_part("Hips", (0, 1.0, 0), box_shape((0.36, 0.26, 0.22)), 3.0, SLOT_PANTS, children=[
         ragdoll_part("Spine", (0, 0.36, 0), box_shape((0.4, 0.42, 0.24)), 2.5, SLOT_SHIRT, hips, (0, -0.2, 0),
-                     look=look["torso"], children=[
-            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0),
-                         look=look["head"]),
+                     children=[
+            ragdoll_part("Head", (0, 0.42, 0), sphere_shape(0.15), 1.0, SLOT_SKIN, spine, (0, -0.18, 0)),
             ragdoll_part("LeftArm", (-0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
-                         (0, 0.25, 0), look=look["arm"]),
+                         (0, 0.25, 0)),
             ragdoll_part("RightArm", (0.29, 0.02, 0), capsule_shape(0.07, 0.6), 0.8, SLOT_SHIRT, spine,
-                         (0, 0.25, 0), look=look["arm"]),
-        ]),
-        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0),
-                     look=look["leg"]),
-        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0),
-                     look=look["leg"]),
+                         (0, 0.25, 0)),
+        ] + list(spine_extras)),
+        ragdoll_part("LeftLeg", (-0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
+        ragdoll_part("RightLeg", (0.11, -0.46, 0), capsule_shape(0.09, 0.84), 1.5, SLOT_PANTS, hips, (0, 0.38, 0)),
     ])
 
 
@@ -353,6 +330,8 @@ def controller_fields(speed):
 
 
 def racer(driver, body_materials, speed):
+    gc = sys.modules[__name__]
+    clips = presentation.clips(gc)
     return obj("Racer", layer="Racers", components=[
         comp("Engine.RigidBody", {"isKinematic": True, "mass": 70}),
         comp("Engine.CapsuleCollider", {"radius": 0.5, "height": 2, "center": [0, 1, 0]}),
@@ -367,19 +346,22 @@ def racer(driver, body_materials, speed):
             "cc": ref("Racer", "Mossbank.Galeway.CharacterMotorController"),
             "followTarget": ref("Racer/CameraTarget", "Engine.Transform"),
             "ragdollController": ref("Racer", "Mossbank.Kit.Core.RagdollController"),
+            "animationEvents": ref("Racer", "Mossbank.Galeway.EntityAnimationEvents"),
             "crownMount": ref("Racer/CrownMount", "Engine.Transform"),
-            "smashSoundTemplate": asset("templates/sounds/smash.json"),
+            "smashSoundTemplate": asset(presentation.smash_address()),
             "GliderOpen": False}),
         comp("Mossbank.Kit.Core.RagdollController", {
             "isRagdoll": False,
             "baseTransform": ref("Racer", "Engine.Transform"),
+            "animator": ref("Racer", "Engine.AnimationPlayer"),
             "rigidbodies": [ref(p, "Engine.RigidBody") for p in RAGDOLL_BODIES],
             "colliders": [ref(p) for p in RAGDOLL_BODIES],
             "joints": [ref(p, "Engine.ConeTwistJoint") for p in RAGDOLL_JOINTS]}),
         driver,
-    ], children=[
-        obj("Body", [renderer(*body_materials)]),
-        ragdoll(),
+    ] + presentation.racer_components(gc, clips), children=[
+        presentation.body(gc, body_materials),
+        ragdoll([presentation.glider(gc, clips)]),
+        presentation.effects(gc),
         obj("CameraTarget", [comp("Mossbank.Galeway.FollowTarget", {"entity": ref("Racer", "Mossbank.Galeway.Entity")})],
             position=(0, 1.5, 0)),
         obj("CrownMount", position=(0, 2.35, 0)),
@@ -436,7 +418,7 @@ def rename_root(root, name):
 def write_small_templates():
     write("templates/crown.json", one_object(obj("Crown", [
         mesh_renderer(write_mesh("crown", models.crown()), "crown_gold", "crown_gem")], layer="Default")))
-    write("templates/sounds/smash.json", one_object(obj("Smash Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])))
+    presentation.write_sound_templates(sys.modules[__name__])
 
 
 # ------------------------------------------------------------------------------------------------
@@ -844,7 +826,7 @@ def terrain_objects(seed, chain, theme):
                                     "size": vec(TERRAIN_WIDTH, depth, TERRAIN_LENGTH)}),
             # Enabled once the heights are in, so its shape is built once.
             comp("Engine.TerrainCollider", enabled=False),
-            renderer(SKIES[theme]["ground"])], layer="Terrain", tag="Terrain"),
+            renderer(SKIES[theme]["ground"])], layer=GROUND_LAYERS.get(theme, "Terrain"), tag="Terrain"),
         obj("Terrain Generator", [generator, comp("Mossbank.Galeway.TerrainHeightsOnLoad", {
             "generator": ref("Terrain Generator", "Mossbank.Galeway.TerrainMapGenerator"),
             "colliders": [ref("Terrain", "Engine.TerrainCollider")]})],
@@ -877,13 +859,13 @@ def camera_rig():
         cams.append(obj(name, [comp("Engine.VirtualCamera", {
             "priority": 10, "followOffset": offset, "lookAtOffset": look, "followDamping": damping,
             "aimDamping": aim, "fieldOfView": fov})], active=(index == 0)))
-    cams.append(obj("Wind", [comp("Mossbank.Galeway.SoundInstancePlaceholder")]))
+    cams.append(obj("Wind", presentation.sound_components(sys.modules[__name__], "audio/wind_loop.wav", 0.0, True)))
     path = "Camera Rig/%s"
     return obj("Camera Rig", [comp("Mossbank.Galeway.CameraController", {
         "idleCam": ref(path % "Idle Camera", "Engine.VirtualCamera"),
         "runningCam": ref(path % "Running Camera", "Engine.VirtualCamera"),
         "airCam": ref(path % "Air Camera", "Engine.VirtualCamera"),
-        "windSound": ref(path % "Wind", "Mossbank.Galeway.SoundInstancePlaceholder"),
+        "windSound": ref(path % "Wind", presentation.SOUND_INSTANCE),
         "maxWindSound": 0.6,
         "entity": ref("Player", "Mossbank.Galeway.Entity")})], children=cams)
 
@@ -904,7 +886,7 @@ def level_scene(index, theme, chain):
         "stateMachine": ref("Level States", "Mossbank.Kit.Core.StateMachine"),
         "menuState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState"),
         "failedState": ref("Level States/Failed", "Mossbank.Galeway.LevelFailedState"),
-        "playerCrownSound": ref("Level Manager/Crown Sound", "Mossbank.Galeway.SoundInstancePlaceholder"),
+        "playerCrownSound": ref("Level Manager/Crown Sound", presentation.SOUND_INSTANCE),
         **ui_screens.LEVEL_MANAGER_FIELDS,
     })
     objects = terrain_objects(index * 11 + 5, chain, theme) + [environment(theme)] + [
@@ -921,11 +903,14 @@ def level_scene(index, theme, chain):
                           write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)),
                           "finish_banner", "finish_check", "barrier_red")], position=(0, 9, 0))], layer="Triggers")]),
         obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
+        obj("Scenery", children=presentation.whoosh_gates(
+            sys.modules[__name__], chain, course_height,
+            write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)))),
         obj("AI Manager", [comp("Mossbank.Galeway.AiManager", {
             "numAi": 7, "aiTemplates": ai_templates, "reviveSpacing": 3,
             "courseHalfWidth": TRACK_HALF_WIDTH - 3})]),
         obj("Level Manager", [manager], children=[
-            obj("Crown Sound", [comp("Mossbank.Galeway.SoundInstancePlaceholder")])]),
+            obj("Crown Sound", presentation.sound_components(sys.modules[__name__], "audio/crown.wav", 0.9))]),
         obj("Level States", [comp("Mossbank.Kit.Core.StateMachine", {
             "defaultState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState"),
             "startState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState")})], children=[
@@ -940,7 +925,8 @@ def level_scene(index, theme, chain):
                                    "clearColor": SKIES[theme]["horizon"]}),
             comp("Engine.CameraBrain", {"defaultBlend": 0.8, "blendOverrides": CAMERA_BLENDS}),
             comp("Engine.AudioListener"),
-            comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6)),
+            comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6),
+            children=[presentation.camera_volume(sys.modules[__name__])]),
         camera_rig(),
     ] + ui_screens.level_ui()
     return {"objects": objects}
@@ -994,7 +980,14 @@ def write_bootstrap(level_addresses):
 # ------------------------------------------------------------------------------------------------
 # Settings and data
 
-LAYERS = [(8, "Terrain"), (9, "TrackPieces"), (10, "Obstacles"), (11, "Racers"), (12, "Triggers"), (13, "Ragdoll")]
+LAYERS = [(8, "Terrain"), (9, "TrackPieces"), (10, "Obstacles"), (11, "Racers"), (12, "Triggers"), (13, "Ragdoll"),
+          (14, "Scenery"), (15, "CameraVolume"), (16, "Sand")]
+# The layer of each theme's ground, which picks the racers' footstep sounds.
+GROUND_LAYERS = {"Desert": "Sand"}
+# Scenery is there to be seen and heard, never run into; the camera's volume meets only scenery.
+SILENT_PAIRS = [("Ragdoll", "Scenery"), ("Racers", "Scenery")] + [
+    ("CameraVolume", other) for other in
+    ["Default", "Terrain", "Sand", "TrackPieces", "Obstacles", "Racers", "Triggers", "Ragdoll", "CameraVolume"]]
 
 NAMES = ["Ardo", "Belka", "Corrin", "Dabney", "Elowen", "Fenna", "Gulliver", "Haska", "Isolde", "Jorvik",
          "Kestrel", "Liora", "Mabry", "Nerys", "Orlin", "Pimma", "Quillon", "Rosk", "Sabeline", "Tamsin",
@@ -1006,7 +999,7 @@ def write_settings():
     write("settings/world.json", data_asset("Mossbank.Galeway.WorldSettings", "World", {
         "layers": [{"layer": n, "name": name} for n, name in LAYERS],
         "ignoredCollisions": [{"first": a, "second": b} for a, b in
-                              [("Ragdoll", "Racers"), ("Ragdoll", "Ragdoll"), ("Ragdoll", "Triggers")]],
+                              [("Ragdoll", "Racers"), ("Ragdoll", "Ragdoll"), ("Ragdoll", "Triggers")] + SILENT_PAIRS],
         "gravity": [0, -9.81, 0],
         "renderPipeline": asset("settings/render_pipeline.json")}))
     write("settings/render_pipeline.json", data_asset("Engine.ForwardRenderPipelineAsset", "Forward Pipeline", {

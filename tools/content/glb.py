@@ -3,12 +3,14 @@ standard library.
 
 A mesh is a list of primitives, one per material slot, in slot order. Each primitive has positions,
 normals, optional vertex colours (COLOR_0, RGBA floats) and optional texture coordinates
-(TEXCOORD_0); its indices are stored as u16 where they fit and u32 otherwise. The output is byte
-for byte the same for the same input, so the content check can compare files.
+(TEXCOORD_0); its indices are stored as u16 where they fit and u32 otherwise. A skinned mesh also
+gives each vertex up to four joints and weights (JOINTS_0 as u16, WEIGHTS_0) and the mesh a Skin: its
+joints' names and inverse bind matrices. The output is byte for byte the same for the same input, so
+the content check can compare files.
 
 read() parses a file back and checks what a loader relies on: the magic, version and chunk lengths,
 every accessor against its buffer view and the buffer, the min/max bounds of positions against the
-data, and every index against the vertex count. It raises GlbError naming what is wrong.
+data, every index against the vertex count, and every joint against its skin. It raises GlbError naming what is wrong.
 """
 
 import json
@@ -28,7 +30,7 @@ TRIANGLES = 4
 
 COMPONENT_SIZE = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
 COMPONENT_FORMAT = {5120: "b", 5121: "B", 5122: "h", 5123: "H", 5125: "I", 5126: "f"}
-TYPE_COUNT = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+TYPE_COUNT = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 
 
 class GlbError(ValueError):
@@ -38,8 +40,10 @@ class GlbError(ValueError):
 class Primitive:
     """One material slot's triangles."""
 
-    def __init__(self, positions, normals, indices, colors=None, uvs=None):
+    def __init__(self, positions, normals, indices, colors=None, uvs=None, joints=None, weights=None):
         self.positions = [tuple(float(c) for c in p) for p in positions]
+        self.joints = None if joints is None else [tuple(int(j) for j in v) for v in joints]
+        self.weights = None if weights is None else [tuple(float(w) for w in v) for v in weights]
         self.normals = [tuple(float(c) for c in n) for n in normals]
         self.indices = [int(i) for i in indices]
         self.colors = None if colors is None else [tuple(float(c) for c in v) for v in colors]
@@ -47,11 +51,25 @@ class Primitive:
         count = len(self.positions)
         if count == 0 or not self.indices or len(self.indices) % 3:
             raise GlbError("a primitive needs vertices and whole triangles")
-        for name, values in (("normals", self.normals), ("colors", self.colors), ("uvs", self.uvs)):
+        if (self.joints is None) != (self.weights is None):
+            raise GlbError("joints and weights come together")
+        for name, values in (("normals", self.normals), ("colors", self.colors), ("uvs", self.uvs),
+                             ("joints", self.joints), ("weights", self.weights)):
             if values is not None and len(values) != count:
                 raise GlbError("%s: %d values for %d vertices" % (name, len(values), count))
         if max(self.indices) >= count or min(self.indices) < 0:
             raise GlbError("an index is outside the %d vertices" % count)
+
+
+class Skin:
+    """A skeleton: joint j is named names[j]; inverse_binds[j] is its 4x4 inverse bind matrix as 16
+    floats, column by column, in glTF's frame."""
+
+    def __init__(self, names, inverse_binds):
+        if not names or len(names) != len(inverse_binds) or any(len(m) != 16 for m in inverse_binds):
+            raise GlbError("a skin needs joints, each with one 4x4 inverse bind matrix")
+        self.names = list(names)
+        self.inverse_binds = [tuple(float(v) for v in m) for m in inverse_binds]
 
 
 def _pad(data, fill):
@@ -63,8 +81,9 @@ def _f32(value):
     return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
-def encode(name, primitives):
-    """The .glb bytes of one mesh named name, one glTF primitive per entry of primitives."""
+def encode(name, primitives, skin=None):
+    """The .glb bytes of one mesh named name, one glTF primitive per entry of primitives, skinned to
+    skin when given."""
     if not primitives:
         raise GlbError("%s: a mesh needs at least one primitive" % name)
     binary = bytearray()
@@ -76,7 +95,10 @@ def encode(name, primitives):
                                       *(v if isinstance(v, tuple) else (v,))) for v in values)
         binary.extend(packed)
         binary.extend(b"\0" * ((4 - len(binary) % 4) % 4))
-        views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(packed), "target": target})
+        view = {"buffer": 0, "byteOffset": offset, "byteLength": len(packed)}
+        if target is not None:
+            view["target"] = target
+        views.append(view)
         accessor = {"bufferView": len(views) - 1, "componentType": component, "count": len(values),
                     "type": kind}
         if bounds:
@@ -92,19 +114,34 @@ def encode(name, primitives):
             attributes["COLOR_0"] = add(primitive.colors, "f", FLOAT, "VEC4", ARRAY_BUFFER)
         if primitive.uvs is not None:
             attributes["TEXCOORD_0"] = add(primitive.uvs, "f", FLOAT, "VEC2", ARRAY_BUFFER)
+        if primitive.joints is not None:
+            if skin is None or max(max(v) for v in primitive.joints) >= len(skin.names):
+                raise GlbError("%s: a vertex names a joint the skin does not have" % name)
+            attributes["JOINTS_0"] = add(primitive.joints, "H", UNSIGNED_SHORT, "VEC4", ARRAY_BUFFER)
+            attributes["WEIGHTS_0"] = add(primitive.weights, "f", FLOAT, "VEC4", ARRAY_BUFFER)
         wide = len(primitive.positions) > 0xFFFF
         indices = add(primitive.indices, "I" if wide else "H", UNSIGNED_INT if wide else UNSIGNED_SHORT,
                       "SCALAR", ELEMENT_ARRAY_BUFFER)
         gltf_primitives.append({"attributes": attributes, "indices": indices, "mode": TRIANGLES,
                                 "material": len(gltf_primitives)})
 
+    nodes = [{"mesh": 0, "name": name}]
+    skins = []
+    if skin is not None:
+        nodes[0]["skin"] = 0
+        first = len(nodes)
+        nodes += [{"name": joint} for joint in skin.names]
+        binds = add(skin.inverse_binds, "f", FLOAT, "MAT4", None)
+        skins.append({"joints": list(range(first, len(nodes))), "inverseBindMatrices": binds})
     document = {
         "asset": {"version": "2.0", "generator": "galeway content tool"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
+        "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}], "nodes": nodes,
         "meshes": [{"name": name, "primitives": gltf_primitives}],
         "materials": [{"name": "slot %d" % i} for i in range(len(gltf_primitives))],
         "buffers": [{"byteLength": len(binary)}], "bufferViews": views, "accessors": accessors,
     }
+    if skins:
+        document["skins"] = skins
     json_chunk = _pad(json.dumps(document, separators=(",", ":"), sort_keys=True).encode("utf-8"), b" ")
     bin_chunk = bytes(binary)
     total = 12 + 8 + len(json_chunk) + 8 + len(bin_chunk)
@@ -202,7 +239,18 @@ def read(data, label="glb"):
                     fail("an index is past the %d vertices" % vertices)
                 if len(read_back["indices"]) % 3:
                     fail("indices are not whole triangles")
+            if "JOINTS_0" in read_back:
+                skins = document.get("skins", [])
+                if len(skins) != 1:
+                    fail("a skinned primitive needs exactly one skin")
+                joints = len(skins[0].get("joints", []))
+                if max(max(v) for v in read_back["JOINTS_0"]) >= joints:
+                    fail("a vertex names a joint past the skin's %d" % joints)
             primitives.append(read_back)
+    for skin in document.get("skins", []):
+        binds, _ = accessor_values(skin["inverseBindMatrices"])
+        if len(binds) != len(skin.get("joints", [])):
+            fail("%d inverse bind matrices for %d joints" % (len(binds), len(skin.get("joints", []))))
     if not primitives:
         fail("no primitives")
     return document, primitives

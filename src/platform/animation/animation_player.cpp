@@ -41,6 +41,7 @@ int AnimationPlayer::FindState(std::string_view name) const {
 
 void AnimationPlayer::Rebind() {
   _bound = true;
+  _heldPosed = false;
   _bones.clear();
   _bindings.clear();
   _stateBindings.assign(1, 0);
@@ -76,6 +77,7 @@ void AnimationPlayer::EnsureBound() {
 
 void AnimationPlayer::Start(int state) {
   _current = Layer{state, 0.0f, true};
+  _heldPosed = false;
   ++_generation;
 }
 
@@ -243,6 +245,11 @@ void AnimationPlayer::Advance(float deltaTime) {
       _previous = Layer{};
     }
   }
+  // A clip that has run out holds its last pose: posing it again each frame would change nothing.
+  const AnimationClip* clip = states[static_cast<std::size_t>(_current.state)].clip.Get();
+  const bool held = _previous.state < 0 && clip && !clip->loop && _current.time >= clip->length;
+  if (held && _heldPosed) return;
+  _heldPosed = held;
   ApplyPose();
 }
 

@@ -101,6 +101,7 @@ class AnimationPlayer : public Behaviour {
   float _fadeSpeed = 0.0f;
   unsigned _generation = 0;  // changes with every play, so an event that plays something else ends the step
   bool _bound = false;
+  bool _heldPosed = false;  // the current clip has run out and its last pose is on the bones
   std::vector<Bone> _bones;
   std::vector<Binding> _bindings;
   std::vector<int> _stateBindings;  // first binding of each state, then one past the last

@@ -9,6 +9,13 @@ namespace Engine {
 SilentAudioBackend::SilentAudioBackend() {
   _voices.reserve(128);
   _free.reserve(128);
+  _plays.reserve(64);
+}
+
+std::uint64_t SilentAudioBackend::PlayCount(std::int64_t clipId) const {
+  for (const auto& [clip, plays] : _plays)
+    if (clip == clipId) return plays;
+  return 0;
 }
 
 SilentAudioBackend::State* SilentAudioBackend::Find(Voice voice) {
@@ -50,6 +57,13 @@ void SilentAudioBackend::Play(Voice voice, const AudioClip* clip, const VoiceSet
   state->pitch = settings.pitch;
   state->loop = settings.loop;
   state->playing = state->length > 0.0;
+  if (state->clip == 0) return;
+  for (auto& [clip, plays] : _plays)
+    if (clip == state->clip) {
+      ++plays;
+      return;
+    }
+  _plays.emplace_back(state->clip, 1);
 }
 
 void SilentAudioBackend::Stop(Voice voice) {

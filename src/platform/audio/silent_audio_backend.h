@@ -1,8 +1,10 @@
 #pragma once
 // The backend of headless runs and machines without a device: no sound, but every voice keeps its
-// playback time from the frame time it is given, so a run repeats exactly.
+// playback time from the frame time it is given, so a run repeats exactly. It counts the plays of
+// each clip, so a headless run can tell what would have been heard.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -26,6 +28,9 @@ class SilentAudioBackend final : public AudioBackend {
   void SetListener(const Vector3&, const Vector3&, const Vector3&) override {}
   void Advance(double deltaTime) override;
 
+  // How often a clip (by its instance id) was started since this backend was made.
+  std::uint64_t PlayCount(std::int64_t clipId) const;
+
  private:
   struct State {
     std::int64_t clip = 0;
@@ -41,6 +46,7 @@ class SilentAudioBackend final : public AudioBackend {
 
   std::vector<State> _voices;
   std::vector<Voice> _free;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> _plays;  // clip id, plays
 };
 
 }  // namespace Engine

@@ -57,6 +57,8 @@ std::span<ParticleSystem* const> ParticleSystem::ActiveSystems() { return gActiv
 
 void ParticleSystem::OnCreate() {
   Behaviour::OnCreate();
+  // The buffer is made with the system, so an effect first started mid-race allocates nothing.
+  _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
   if (playOnCreation) Play(false);
 }
 
@@ -159,7 +161,10 @@ void ParticleSystem::SpawnOne(Vector3 origin, const Quaternion& rotation, Vector
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
-  const Transform* transform = GetTransform();
+  // An idle system has nothing to move or emit, and a play starts its trail afresh: the world pose,
+  // which walks the hierarchy, is only worth reading for particles that are simulated.
+  if (!_playing && _particles.empty()) return;
+  const Transform* transform = gSimulation ? GetTransform() : nullptr;
   const Vector3 position = transform ? transform->GetPosition() : Vector3::Zero;
   const Quaternion rotation = transform ? transform->GetRotation() : Quaternion::Identity;
   const Vector3 scale = transform ? transform->GetWorldScale() : Vector3::One;
@@ -225,7 +230,7 @@ void ParticleSystem::Simulate(float dt) {
     if (expired) _playing = false;
   }
   _lastPosition = position;
-  _hasLastPosition = true;
+  _hasLastPosition = gSimulation;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

@@ -176,5 +176,25 @@ TEST_F(FigureTest, TheFrameAdvancesThePlayerAndTheDefaultStatePlaysWhenEnabled) 
   EXPECT_NEAR(0.3f, player->CurrentTime(), 1e-3f);
 }
 
+TEST_F(FigureTest, AClipThatHasRunOutHoldsItsPoseWithoutWritingTheBonesAgain) {
+  AddState("Once", MakeClip(1.0f, false, {{"Hips", "position.y", Line(0, 0, 1, 2)}}));
+  AddState("Loop", MakeClip(1.0f, true, {{"Hips", "position.y", Line(0, 0, 1, 2)}}));
+  ASSERT_TRUE(_player->Play("Once"));
+  _player->Advance(1.5f);
+  EXPECT_NEAR(2.0f, _hips->GetLocalPosition().y, kTolerance);
+  const std::uint32_t held = _hips->PoseVersion();
+  _player->Advance(0.1f);
+  _player->Advance(0.1f);
+  EXPECT_EQ(held, _hips->PoseVersion()) << "nothing moved, nothing written";
+  ASSERT_TRUE(_player->Play("Once"));  // a new play poses again
+  _player->Advance(0.5f);
+  EXPECT_NEAR(1.0f, _hips->GetLocalPosition().y, kTolerance);
+  ASSERT_TRUE(_player->Play("Loop"));  // a looping clip never runs out
+  _player->Advance(0.25f);
+  const std::uint32_t looping = _hips->PoseVersion();
+  _player->Advance(0.25f);
+  EXPECT_NE(looping, _hips->PoseVersion());
+}
+
 }  // namespace
 }  // namespace AnimationTests

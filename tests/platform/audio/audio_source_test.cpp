@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_backend.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 
@@ -66,6 +67,22 @@ TEST_F(AudioSourceTest, PlaysForTheClipsLengthAtItsPitch) {
     EXPECT_EQ(c.playing, source->IsPlaying());
     EXPECT_EQ(c.time, source->PlaybackTime());
   }
+}
+
+TEST_F(AudioSourceTest, TheSilentBackendCountsEachClipsPlays) {
+  auto* silent = dynamic_cast<Engine::SilentAudioBackend*>(&Engine::AudioSystem::Get().Backend());
+  ASSERT_NE(nullptr, silent);
+  std::unique_ptr<AudioClip> other = SecondLongClip();
+  AudioSource* first = Source(1.0f, false);
+  AudioSource* second = Source(1.0f, false);
+  second->clip = other.get();
+  Frames(1);
+  first->Play();
+  first->Play();  // a restart is a play
+  second->Play();
+  EXPECT_EQ(2u, silent->PlayCount(clip->GetInstanceId()));
+  EXPECT_EQ(1u, silent->PlayCount(other->GetInstanceId()));
+  EXPECT_EQ(0u, silent->PlayCount(0));
 }
 
 TEST_F(AudioSourceTest, StopAndPlayingAgainStartOver) {
