@@ -7,6 +7,7 @@ writes through the same functions as the rest of the content.
 
 import math
 
+import models
 from shapes import Model, box
 
 # Ground the movers stand on and probe; their own layer is left out so no ray meets their capsule.
@@ -82,7 +83,7 @@ def _shared_fields(g, root):
 
 
 def _children(g, look, extra=()):
-    torso, _ = g.racer_looks()["torso"]
+    torso = g.write_mesh("mover_body", models.racer_torso())
     return [
         g.obj("Body", [g.mesh_renderer(torso, *look)], position=(0, 1.0, 0)),
         # The ground ray starts a little above the feet, clear of the ground's collision margin.
