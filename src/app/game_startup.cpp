@@ -25,6 +25,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
 #include "platform/storage/directory_lock.h"
+#include "platform/ui/ui_screen.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
 
@@ -166,6 +167,10 @@ int RunGame(const CommandLineOptions& options) {
   }
 
   Engine::Runtime runtime;
+  // Without a window the screen is the size the window would have, so pointers land where they would.
+  if (!window)
+    Engine::UiScreen::Get().SetSize(
+        {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
   Engine::AssetStore assets(options.assetsPath);
   std::string buildList =
       (std::filesystem::path(options.assetsPath) / "settings" / "build_scenes.json").string();

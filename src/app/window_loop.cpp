@@ -48,8 +48,7 @@ WindowLoopResult RunWindowLoop(Engine::Runtime& runtime, Engine::Window& window,
   while (!runtime.IsQuitRequested()) {
     window.PollEvents(input);
     const std::span<const Engine::PointerInput> fed = pointers.Collect(input);
-    if (Engine::EventSystem* events = Engine::EventSystem::Current())
-      for (const Engine::PointerInput& pointer : fed) events->FeedPointer(pointer);
+    for (const Engine::PointerInput& pointer : fed) Engine::EventSystem::Feed(pointer);
     const bool stop = (settings.stopRequested && settings.stopRequested->load(std::memory_order_relaxed)) ||
                       window.CloseRequested() || input.WasKeyPressed(Engine::Key::Escape);
     // --frames wins over an equal --max-frames: running exactly the allowed frames is not a failure.

@@ -11,10 +11,13 @@
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "platform/reflection/clone.h"
+#include "platform/ui/ui_screen.h"
+#include "platform/ui_events/event_system.h"
 #include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
+#include "racers/player_drag_input.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -39,9 +42,12 @@ class AutoplayBotTest : public ContentFixture {
                          Engine::Quaternion::Identity);
   }
 
-  // The player's racer, a level manager that registers it (no track, no AI) and the bot.
-  void StartGame(float racerX) {
-    Engine::SceneObject* object = Place("templates/racers/player.json", racerX, 10.0f);
+  // The player's racer, a level manager that registers it (no track, no AI), the event system the
+  // bot's finger is fed to, and the bot.
+  void StartGame(float racerX, const std::string& address = "templates/racers/player.json") {
+    Engine::UiScreen::Get().SetSize({540.0f, 960.0f});
+    Engine::SceneObject::Create("Event System")->AddComponent<Engine::EventSystem>();
+    Engine::SceneObject* object = Place(address, racerX, 10.0f);
     ASSERT_NE(nullptr, object);
     racer = object->GetComponent<Entity>();
     Engine::SceneObject::Create("Level Manager")->AddComponent<LevelManger>();
@@ -73,10 +79,20 @@ TEST_F(AutoplayBotTest, PressesToStartOnceTheLevelIsReady) {
   EXPECT_EQ(1, game->saveData->currentAttempt);
 }
 
+// The bot's finger reaches the race only through the player's controls: without them nothing starts.
+TEST_F(AutoplayBotTest, WithoutThePlayersControlsItsFingerStartsNothing) {
+  StartGame(0.0f);
+  runtime.DestroyImmediate(racer->GetSceneObject()->GetComponent<PlayerDragInput>());
+  Run(1.5f);
+  EXPECT_FALSE(Level()->levelStarted);
+  EXPECT_TRUE(Engine::Vector3::ExactlyEquals(Engine::Vector3::Zero, game->playerInput));
+}
+
 struct Layout {
   const char* name;
   float racerX;
   std::vector<float> obstacleX;  // one row of pines across the course
+  const char* player = "templates/racers/player.json";
 };
 
 void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
@@ -85,7 +101,7 @@ class AutoplayBotLayout : public AutoplayBotTest, public ::testing::WithParamInt
 
 TEST_P(AutoplayBotLayout, SteersThroughARowOfObstacles) {
   for (float x : GetParam().obstacleX) ASSERT_NE(nullptr, Place("obstacles/pine.json", x, 70.0f));
-  StartGame(GetParam().racerX);
+  StartGame(GetParam().racerX, GetParam().player);
   int crashes = 0;
   racer->cc->onCrashed.Add([&crashes] { ++crashes; });
   Run(6.0f);
@@ -99,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{"one_in_the_way", 0.0f, {0.0f}},
                       Layout{"gap_on_the_left", 0.0f, {-3.0f, 0.0f, 3.0f, 6.0f, 9.0f}},
                       Layout{"gap_on_the_right", 2.0f, {-9.0f, -6.0f, -3.0f, 0.0f, 3.0f}},
-                      Layout{"gap_in_the_middle", 10.0f, {-12.0f, -8.0f, -4.0f, 6.0f, 10.0f, 14.0f}}),
+                      Layout{"gap_in_the_middle", 10.0f, {-12.0f, -8.0f, -4.0f, 6.0f, 10.0f, 14.0f}},
+                      Layout{"gap_on_the_left_by_joystick",
+                             0.0f,
+                             {-3.0f, 0.0f, 3.0f, 6.0f, 9.0f},
+                             "templates/racers/player_joystick.json"}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoplayBotTest, AsksForTheNextLevelOnceTheCompletedViewOffersItsButton) {

@@ -3,17 +3,25 @@
 #include <cmath>
 
 #include "kit/core/ragdoll/ragdoll_controller.h"
+#include "kit/ui/canvas_helper.h"
+#include "kit/ui/ui_element.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
+#include "platform/math/rect.h"
 #include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/layer_names.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui_events/event_system.h"
 #include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
+#include "racers/player_drag_input.h"
+#include "racers/player_joystick_input.h"
 #include "shell/game_data.h"
 
 namespace GalewayApp {
@@ -23,6 +31,8 @@ using Mossbank::Galeway::Entity;
 using Mossbank::Galeway::GameData;
 using Mossbank::Galeway::LevelData;
 using Mossbank::Galeway::LevelManger;
+using Mossbank::Galeway::PlayerDragInput;
+using Mossbank::Galeway::PlayerJoystickInput;
 
 namespace {
 
@@ -65,8 +75,33 @@ bool IsRagdoll(const Entity* racer) {
 
 }  // namespace
 
-void AutoplayBot::OnFrame() {
-  Behaviour::OnFrame();
+class AutoplayBot::InputStep final : public Engine::EngineSystem {
+ public:
+  explicit InputStep(AutoplayBot& owner) : _owner(owner) {}
+  int Order() const override { return kInputOrder; }
+  void OnInput() override { _owner.Play(); }
+
+ private:
+  AutoplayBot& _owner;
+};
+
+AutoplayBot::AutoplayBot() : _inputStep(std::make_unique<InputStep>(*this)) {}
+
+AutoplayBot::~AutoplayBot() {
+  if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->RemoveSystem(_inputStep.get());
+}
+
+void AutoplayBot::OnEnabled() {
+  Behaviour::OnEnabled();
+  Engine::Runtime::Current().AddSystem(_inputStep.get());
+}
+
+void AutoplayBot::OnDisabled() {
+  Behaviour::OnDisabled();
+  Engine::Runtime::Current().RemoveSystem(_inputStep.get());
+}
+
+void AutoplayBot::Play() {
   GameData* game = GameData::instance.Get();
   if (!game) return;
   if (obstacleMask.value == 0) obstacleMask = MaskOf({"Obstacles"});
@@ -76,10 +111,10 @@ void AutoplayBot::OnFrame() {
     ResetForLevel();
   }
 
-  Vector3 input;
   LevelManger* manager = LevelManger::Instance();
   LevelData* level = _level.get();
   Entity* racer = level ? level->playerEntity() : nullptr;
+  bool holding = false;
   // The level manager enables itself once the level is set up.
   if (manager && manager->IsEnabled() && level && racer) {
     const float dt = Engine::Time::DeltaTime();
@@ -97,13 +132,67 @@ void AutoplayBot::OnFrame() {
       }
     } else if (!level->levelStarted) {
       _readyTime += dt;
-      if (_readyTime >= kStartDelay) input.z = 1.0f;
+      if (_readyTime >= kStartDelay) holding = Thumb(*racer, 0.0f);
     } else if (!(level->playerEntityData && level->playerEntityData->completed)) {
-      input.z = 1.0f;
-      input.x = Steer(*racer);
+      holding = Thumb(*racer, Steer(*racer));
     }
   }
-  game->playerInput = input;
+  // A finger not fed is lifted.
+  if (!holding) _fingerDown = false;
+}
+
+namespace {
+
+struct ControlArea {
+  Engine::Rect rect;            // screen pixels
+  float pixelsPerSteer = 0.0f;  // drag area: finger speed, pixels a frame, for steering 1
+  float joystickReach = 0.0f;   // joystick: pixels from the press point for steering 1
+};
+
+// The screen area the player's racer takes its controls from, and how far to move on it.
+bool FindControlArea(const Entity& racer, ControlArea& out) {
+  const Engine::SceneObject* object = racer.GetSceneObject();
+  const Tellwick::Kit::Ui::UiElement* area = nullptr;
+  if (const auto* drag = object->GetComponent<PlayerDragInput>(); drag && drag->IsEnabled()) {
+    area = drag->dragInput.Get();
+    const Tellwick::Kit::Ui::CanvasHelper* helper = area ? area->canvasHelper.Get() : nullptr;
+    const float unitsPerPixel = helper ? helper->scaleFactorInv * drag->multiplier : 0.0f;
+    out.pixelsPerSteer = unitsPerPixel > 0.0f ? 1.0f / unitsPerPixel : 0.0f;
+  } else if (const auto* stick = object->GetComponent<PlayerJoystickInput>(); stick && stick->joystick) {
+    area = stick->joystick->triggerSource.Get();
+    const Tellwick::Kit::Ui::CanvasHelper* helper = area ? area->canvasHelper.Get() : nullptr;
+    out.joystickReach = helper ? stick->joystick->radius * helper->scaleFactor : 0.0f;
+  }
+  const Engine::RectTransform* rect =
+      area ? area->GetSceneObject()->GetComponent<Engine::RectTransform>() : nullptr;
+  if (!rect || !area->IsActiveAndEnabled()) return false;
+  out.rect = rect->WorldRect();
+  return true;
+}
+
+}  // namespace
+
+bool AutoplayBot::Thumb(Entity& racer, float steer) {
+  ControlArea control;
+  if (!FindControlArea(racer, control)) return false;
+  const Engine::Rect& area = control.rect;
+  if (!_fingerDown) {
+    _fingerDown = true;
+    _pressedAt = {area.x + area.width * kGripX, area.y + area.height * kGripY};
+    _finger = _pressedAt;
+  } else {
+    const float left = area.x + area.width * kEdgeMargin;
+    const float right = area.x + area.width * (1.0f - kEdgeMargin);
+    if (control.joystickReach > 0.0f) {
+      _finger.x = Engine::Math::Clamp(_pressedAt.x + steer * control.joystickReach, left, right);
+    } else {
+      const float next = _finger.x + steer * control.pixelsPerSteer;
+      // Near the edge the finger is lifted for a frame and put down again at the grip.
+      if (next < left || next > right) return false;
+      _finger.x = next;
+    }
+  }
+  return Engine::EventSystem::Feed({kFingerId, _finger, true, {}});
 }
 
 void AutoplayBot::ResetForLevel() {
@@ -117,6 +206,7 @@ void AutoplayBot::ResetForLevel() {
   _sinceLook = 0.0f;
   _looked = false;
   _downhill = Vector3{0.0f, 0.0f, 1.0f};
+  _fingerDown = false;
 }
 
 float AutoplayBot::EndDelay(const LevelData& level) const {
