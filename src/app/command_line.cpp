@@ -155,6 +155,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
           },
           "WxH"))
       ->capture_default_str();
+  auto* recordOption =
+      app.add_option(
+             "--record", o.recordPath,
+             "Write every frame's pointer input to FILE, with the seed, the game version and the levels")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+              },
+              "FILE"));
+  app.add_option("--replay", o.replayPath, "Play the input recorded in FILE back (its seed and screen size)")
+      ->check(CLI::ExistingFile)
+      ->excludes(recordOption);
   app.add_option("--audio", audio, "Where sound goes: the sound device (silent headless), or null for none")
       ->check(CLI::IsMember({"device", "null"}))
       ->capture_default_str();

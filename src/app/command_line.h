@@ -13,8 +13,9 @@ namespace GalewayApp {
 
 // Exit codes of the executable.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // the run itself failed (no bootstrap scene, frame limit)
-inline constexpr int kExitUsageError = 2;  // unknown flag or bad value, or no display for the window
+inline constexpr int kExitFailure = 1;  // the run itself failed (no bootstrap scene, frame limit)
+inline constexpr int kExitUsageError =
+    2;  // unknown flag or bad value, no display for the window, a refused replay
 
 // The random stream's seed when --seed is not given, so a plain run repeats.
 inline constexpr std::int32_t kDefaultSeed = 0;
@@ -37,6 +38,8 @@ struct CommandLineOptions {
   int windowHeight = 960;
   bool fullscreen = false;
   bool silentAudio = false;  // --audio null: no sound device, even in the window
+  std::string recordPath;    // empty: no recording
+  std::string replayPath;    // empty: the game takes its input from the window or the bot
 };
 
 struct CommandLineResult {

@@ -11,6 +11,8 @@
 
 #include "app/game_registration.h"
 #include "app/headless_loop.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_session.h"
 #include "app/screenshot.h"
 #include "app/session/game_session.h"
 #include "app/window_loop.h"
@@ -117,8 +119,25 @@ GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
   return session;
 }
 
-int RunGame(const CommandLineOptions& options) {
-  ConsoleLog log(options.logLevel);
+int RunGame(const CommandLineOptions& given) {
+  ConsoleLog log(given.logLevel);
+  // A replay brings the run's seed, screen and level limit with it, and plays in place of the bot.
+  CommandLineOptions options = given;
+  std::unique_ptr<ReplayPlayback> playback;
+  if (!options.replayPath.empty()) {
+    Replay replay;
+    std::string error;
+    if (!LoadReplay(options.replayPath, Engine::Application::Version(), replay, error)) {
+      std::fprintf(stderr, "galeway: cannot replay \"%s\": %s\n", options.replayPath.c_str(), error.c_str());
+      return kExitUsageError;
+    }
+    options.seed = replay.seed;
+    options.windowWidth = replay.screenWidth;
+    options.windowHeight = replay.screenHeight;
+    if (replay.levelLimit > 0) options.levels = replay.levelLimit;
+    options.autoplay = false;
+    playback = std::make_unique<ReplayPlayback>(std::move(replay));
+  }
   RegisterGame();
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
@@ -185,6 +204,21 @@ int RunGame(const CommandLineOptions& options) {
                                             static_cast<float>(options.windowHeight));
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
+  ReplayRecording recording;
+  FrameHooks* hooks = nullptr;
+  if (playback) {
+    playback->Start();
+    hooks = playback.get();
+  } else if (!options.recordPath.empty()) {
+    std::string error;
+    if (!recording.Start(options.recordPath, options.seed.value_or(kDefaultSeed), options.windowWidth,
+                         options.windowHeight, options.levels.value_or(0), error)) {
+      std::fprintf(stderr, "galeway: --record: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    hooks = &recording;
+  }
+
   g_stopRequested.store(false);
   SetStopSignals(RequestStop);
   bool frameLimitReached = false;
@@ -193,17 +227,24 @@ int RunGame(const CommandLineOptions& options) {
     loop.frames = options.frames;
     loop.maxFrames = options.maxFrames;
     loop.stopRequested = &g_stopRequested;
+    loop.hooks = hooks;
     frameLimitReached = RunWindowLoop(runtime, *window, Engine::SystemPacingClock(), loop).frameLimitReached;
   } else {
     HeadlessLoopSettings loop;
     loop.frames = options.frames;
     loop.maxFrames = options.maxFrames;
     loop.stopRequested = &g_stopRequested;
+    loop.hooks = hooks;
     frameLimitReached = RunHeadlessLoop(runtime, loop).end == HeadlessLoopEnd::FrameLimitReached;
   }
   SetStopSignals(SIG_DFL);
   PrintSummary(options);
   int exitCode = kExitOk;
+  if (!options.recordPath.empty() && !recording.Finish()) {
+    std::fprintf(stderr, "galeway: the recording \"%s\" could not be written in full\n",
+                 options.recordPath.c_str());
+    exitCode = kExitFailure;
+  }
   if (!options.screenshotPath.empty()) {
     std::string error;
     bool written = false;
@@ -222,6 +263,10 @@ int RunGame(const CommandLineOptions& options) {
   if (!Engine::RunSummary::FailureReason().empty()) {
     std::fprintf(stderr, "galeway: %s\n", Engine::RunSummary::FailureReason().c_str());
     exitCode = kExitFailure;
+  }
+  if (playback && !playback->Refusal().empty()) {
+    std::fprintf(stderr, "galeway: %s\n", playback->Refusal().c_str());
+    return kExitUsageError;
   }
   if (frameLimitReached) {
     std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",
