@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +68,12 @@ std::string ParseWindowSize(const std::string& text, int& width, int& height) {
 std::string CheckSettingOverride(const std::string& text) {
   std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return "expected NAME=VALUE, got \"" + text + "\"";
+  return {};
+}
+
+std::string CheckLanguageCode(const std::string& text) {
+  if (LanguageCodeOfLocale(text).empty() || text.find_first_of(".@") != std::string::npos)
+    return "expected a language code such as en or de_AT, got \"" + text + "\"";
   return {};
 }
 
@@ -167,6 +174,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   app.add_option("--replay", o.replayPath, "Play the input recorded in FILE back (its seed and screen size)")
       ->check(CLI::ExistingFile)
       ->excludes(recordOption);
+  app.add_option("--language", o.language,
+                 "Show the texts in this language (en, de); default: the system's LANG, else English")
+      ->check(CLI::Validator(CheckLanguageCode, "CODE"));
   app.add_option("--audio", audio, "Where sound goes: the sound device (silent headless), or null for none")
       ->check(CLI::IsMember({"device", "null"}))
       ->capture_default_str();
@@ -194,6 +204,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   Engine::TryParseLogLevel(logLevel, o.logLevel);          // the check above admits only the three names
   o.silentAudio = audio == "null";
   return result;
+}
+
+std::string LanguageCodeOfLocale(std::string_view locale) {
+  // "de_AT.UTF-8@euro" names the language de_AT; "C" and "POSIX" name none.
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+  if (name.empty() || name == "C" || name == "POSIX") return {};
+  std::string code;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool letter = std::isalpha(c) != 0;
+    if (i < 2 && !letter) return {};
+    if (!letter && !std::isdigit(c) && c != '_' && c != '-') return {};
+    code += static_cast<char>(c == '-' ? '_' : std::tolower(c));
+  }
+  return code.size() >= 2 ? code : std::string();
 }
 
 std::string SettingsFilePath(const CommandLineOptions& options) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -40,6 +41,7 @@ struct CommandLineOptions {
   bool silentAudio = false;  // --audio null: no sound device, even in the window
   std::string recordPath;    // empty: no recording
   std::string replayPath;    // empty: the game takes its input from the window or the bot
+  std::string language;      // empty: the system's LANG
 };
 
 struct CommandLineResult {
@@ -53,6 +55,10 @@ struct CommandLineResult {
 
 // Parses argv (argv[0] is the program). Prints nothing: the caller writes output and error.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetsPath);
+
+// The language code a locale name such as "de_AT.UTF-8" asks for ("de_at"); empty for "C", "POSIX",
+// an empty name or one that is not a locale name.
+std::string LanguageCodeOfLocale(std::string_view locale);
 
 // The settings file in force: the --settings path, else the one in the assets folder.
 std::string SettingsFilePath(const CommandLineOptions& options);

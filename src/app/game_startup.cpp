@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -142,6 +143,9 @@ int RunGame(const CommandLineOptions& given) {
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
   Engine::Application::SetPersistentDataPath(options.dataDir);
+  const char* locale = std::getenv("LANG");
+  Engine::Application::SetLanguage(options.language.empty() ? LanguageCodeOfLocale(locale ? locale : "")
+                                                            : LanguageCodeOfLocale(options.language));
   // A headless run keeps time by the frame clock alone, so it must not depend on a device.
   Engine::AudioSystem::SetOutput(options.headless || options.silentAudio ? Engine::AudioOutput::Silent
                                                                          : Engine::AudioOutput::Device);
@@ -186,7 +190,7 @@ int RunGame(const CommandLineOptions& given) {
   }
 
   Engine::Runtime runtime;
-  // Without a window the screen is the size the window would have, so pointers land where they would.
+  // Without a window the screens are laid out for the picture's size, and pointers land where they would.
   if (!window)
     Engine::UiScreen::Get().SetSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});

@@ -8,6 +8,7 @@
 #include "platform/render/offscreen_renderer.h"
 #include "platform/render/render_view.h"
 #include "platform/terrain_scene/terrain.h"
+#include "platform/ui/ui_system.h"
 
 namespace GalewayApp {
 
@@ -45,7 +46,8 @@ bool ScreenshotView(Engine::RenderView& view) {
 
 bool Screenshot::Write(const std::string& path, std::string& error) {
   Engine::RenderView view;
-  if (!ScreenshotView(view)) {
+  // Screens without a camera (the splash, the loading view) are drawn over the plain sky.
+  if (!ScreenshotView(view) && !Engine::UiSystem::Find()) {
     error = "the scene has no camera to take the picture from";
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "game_content/coin_pickup.h"
 #include "game_content/splash_sequence.h"
+#include "game_content/splash_title_motion.h"
 #include "game_content/terrain_heights_on_load.h"
 #include "game_content/world_settings.h"
 #include "platform/core/type_info.h"
@@ -16,6 +17,7 @@ void RegisterGameContentTypes() {
   Engine::RegisterPlatformRenderTypes();
   Engine::TypeRegistry::Register<CoinPickup>();
   Engine::TypeRegistry::Register<SplashSequence>();
+  Engine::TypeRegistry::Register<SplashTitleMotion>();
   Engine::TypeRegistry::Register<TerrainHeightsOnLoad>();
   Engine::TypeRegistry::Register<WorldSettings>();
 }

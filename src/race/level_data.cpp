@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "shell/game_data.h"
+
 namespace Mossbank::Galeway {
+
+void LevelData::RequestNextLevel() {
+  if (nextLevelRequested) return;
+  nextLevelRequested = true;
+  if (GameData* game = GameData::instance.Get()) game->OnRequestNextLevel();
+}
 
 void LevelData::EntityCompleted(Entity* entity) {
   // Listeners reorder the standings, so the racer's entries are picked before any is announced.

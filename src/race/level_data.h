@@ -31,6 +31,11 @@ class LevelData : public Engine::Asset, public RaceStandings {
   Engine::Ref<WinTrigger> goal;
   Engine::Vector3 goalPosition;
   int coinsCollected = 0;  // by the player's racer in this level
+  bool nextLevelRequested = false;
+
+  // Asks the game for the next level, once per level: the views' continue buttons and the level
+  // manager's next buttons are the same buttons, and a second tap must not load twice.
+  void RequestNextLevel();
 
   // Stamps the racer's finish time and announces its placing: one more than the racers whose
   // progress is exactly 1. A racer without an entry announces nothing.

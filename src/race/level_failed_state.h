@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/text/rich_text_label.h"
 
 namespace Mossbank::Galeway {
 
@@ -27,12 +28,11 @@ class LevelFailedState final : public Kit::Core::State {
 
   std::vector<Engine::Ref<Engine::SceneObject>> elementsToDisable;
   std::vector<Engine::Ref<Engine::SceneObject>> elementsToEnable;
-  // The labels' objects; their texts come with the race views.
-  Engine::Ref<Engine::SceneObject> failViewRankingText;
-  Engine::Ref<Engine::SceneObject> failViewCrashedText;
+  Engine::Ref<Engine::RichTextLabel> failViewRankingText;
+  Engine::Ref<Engine::RichTextLabel> failViewCrashedText;
 
   LevelManger* lm() const;
-  // What the ranking label would read once shown; empty after a crash.
+  // What the ranking label reads once shown; empty after a crash.
   const std::string& RankingText() const { return _rankingText; }
 
  protected:

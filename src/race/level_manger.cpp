@@ -9,6 +9,8 @@
 #include "kit/core/state/mossbank/state.h"
 #include "kit/core/state/mossbank/state_machine.h"
 #include "kit/core/utils/utils.h"
+#include "kit/ui/progress/simple_fill_progress_bar.h"
+#include "kit/ui/ui_element.h"
 #include "platform/app/application.h"
 #include "platform/core/fields.h"
 #include "platform/core/routine.h"
@@ -16,8 +18,10 @@
 #include "platform/math/random.h"
 #include "platform/physics_scene/physics_scene.h"
 #include "platform/terrain_scene/terrain.h"
+#include "platform/text/rich_text_label.h"
 #include "race/level_data.h"
 #include "race/random_name_generator.h"
+#include "race/view_text.h"
 #include "race/win_trigger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
@@ -55,6 +59,10 @@ void LevelManger::DeclareFields(Engine::Fields<LevelManger>& f) {
   f.Add("menuState", &LevelManger::menuState);
   f.Add("failedState", &LevelManger::failedState);
   f.Add("playerCrownSound", &LevelManger::playerCrownSound);
+  f.Add("progressElement", &LevelManger::progressElement);
+  f.Add("rankText", &LevelManger::rankText);
+  f.Add("progressBar", &LevelManger::progressBar);
+  f.Add("levelNumberText", &LevelManger::levelNumberText);
   f.Add("enableOnStartView", &LevelManger::enableOnStartView);
   f.Add("disableOnStartView", &LevelManger::disableOnStartView);
   f.Add("enableOnPlay", &LevelManger::enableOnPlay);
@@ -62,6 +70,10 @@ void LevelManger::DeclareFields(Engine::Fields<LevelManger>& f) {
   f.Add("enableOnWin", &LevelManger::enableOnWin);
   f.Add("disableOnWin", &LevelManger::disableOnWin);
   f.Add("disableOnFail", &LevelManger::disableOnFail);
+  f.Add("winNextButton", &LevelManger::winNextButton);
+  f.Add("failNextButton", &LevelManger::failNextButton);
+  f.Add("failViewRankingText", &LevelManger::failViewRankingText);
+  f.Add("failViewCrashedText", &LevelManger::failViewCrashedText);
 }
 
 LevelData* LevelManger::Data() const {
@@ -162,6 +174,7 @@ Engine::Routine LevelManger::LevelStartRoutine() {
   ShowStartView(true);
   SetLevelNumberUi();
   UpdatePlayerProgressUi();
+  SubscribeNextButtons(true);
 
   if (_aiManager) {
     // The AI manager may outlive this manager (it spawns racers later on, from the pool).
@@ -290,6 +303,8 @@ void LevelManger::StartLevel() {
   if (game->saveData) CountOne(game->saveData->currentAttempt);
   game->OnLevelStarted();
   ShowPlayView(true);
+  if (rankText) rankText->GetSceneObject()->SetActive(true);
+  WarmRankText();
 }
 
 void LevelManger::GetCompletionPercentages() {
@@ -337,26 +352,7 @@ void LevelManger::SetCrown() {
   if (data && data->playerEntity() == leader && playerCrownSound) playerCrownSound->Play();
 }
 
-std::string LevelManger::GetRankingText(int rank) {
-  const int lastTwo = std::abs(rank) % 100;
-  const char* suffix = "th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    switch (std::abs(rank) % 10) {
-      case 1:
-        suffix = "st";
-        break;
-      case 2:
-        suffix = "nd";
-        break;
-      case 3:
-        suffix = "rd";
-        break;
-      default:
-        break;
-    }
-  }
-  return std::to_string(rank) + suffix;
-}
+std::string LevelManger::GetRankingText(int rank) { return ViewText::Ordinal(rank); }
 
 int LevelManger::PlayerRank() const {
   LevelData* data = Data();
@@ -372,11 +368,48 @@ int LevelManger::LevelNumber() const {
   return game && game->saveData ? LevelNumberOf(*game->saveData) : 1;
 }
 
-// The progress bar, rank and level texts come with the race views; until then there is nothing
-// to update.
-void LevelManger::UpdatePlayerProgressUi() {}
-void LevelManger::UpdatePlayerRankUi() {}
-void LevelManger::SetLevelNumberUi() {}
+void LevelManger::UpdatePlayerProgressUi() {
+  LevelData* data = Data();
+  if (progressBar && data && data->playerEntityData)
+    progressBar->SetProgress(data->playerEntityData->progress, false);
+}
+
+void LevelManger::WarmRankText() {
+  if (!rankText) return;
+  std::string sample(ViewText::kFigures);
+  for (int rank = 1; rank <= 4; ++rank) sample += GetRankingText(rank);
+  ViewText::Warm(*rankText, sample);
+}
+
+void LevelManger::UpdatePlayerRankUi() {
+  const int rank = PlayerRank();
+  // The text is made only when the rank changes, so a steady race frame allocates nothing.
+  if (!rankText || rank == 0 || rank == _shownRank) return;
+  _shownRank = rank;
+  rankText->SetText(GetRankingText(rank));
+}
+
+void LevelManger::SetLevelNumberUi() {
+  if (!levelNumberText) return;
+  std::string text;
+  ViewText::Format(text, ViewText::Phrase("level_number", "{0}"), std::to_string(LevelNumber()));
+  levelNumberText->SetText(text);
+}
+
+void LevelManger::SubscribeNextButtons(bool subscribe) {
+  if (subscribe == _nextButtonsSubscribed) return;
+  _nextButtonsSubscribed = subscribe;
+  using Handler =
+      void (LevelManger::*)(Tellwick::Kit::Core::PointerEventTrigger*, const Engine::PointerEventData&);
+  const Handler handler = &LevelManger::OnNextButtonClicked;
+  for (const auto& button : {winNextButton, failNextButton}) {
+    if (!button) continue;
+    if (subscribe)
+      button->onClick.Add(this, handler);
+    else
+      button->onClick.Remove(this, handler);
+  }
+}
 
 void LevelManger::SetAllActive(const std::vector<Ref<SceneObject>>& objects, bool active) {
   for (const Ref<SceneObject>& object : objects)
@@ -402,7 +435,12 @@ void LevelManger::ShowWinView(bool value) {
 }
 
 void LevelManger::OnNextButtonClicked() {
-  if (GameData* game = GameData::instance.Get()) game->OnRequestNextLevel();
+  if (LevelData* data = Data()) data->RequestNextLevel();
+}
+
+void LevelManger::OnNextButtonClicked(Tellwick::Kit::Core::PointerEventTrigger*,
+                                      const Engine::PointerEventData&) {
+  OnNextButtonClicked();
 }
 
 void LevelManger::OnEntityCompleted(int /*placing*/, Entity* entity, float /*time*/) {
@@ -461,6 +499,7 @@ void LevelManger::LevelFailed() {
 }
 
 void LevelManger::OnDestroyed() {
+  SubscribeNextButtons(false);
   if (_levelData) {
     _levelData->onEntityCompleted.Remove(this, &LevelManger::OnEntityCompleted);
     _levelData->onEntityFailed.Remove(this, &LevelManger::OnEntityFailed);

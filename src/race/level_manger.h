@@ -13,10 +13,22 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui_events/pointer_event_data.h"
 
 namespace Engine {
+class RichTextLabel;
 class Terrain;
 }  // namespace Engine
+
+namespace Tellwick::Kit::Core {
+class PointerEventTrigger;
+}  // namespace Tellwick::Kit::Core
+
+namespace Tellwick::Kit::Ui {
+class SimpleFillProgressBar;
+class UiElement;
+}  // namespace Tellwick::Kit::Ui
 
 namespace Mossbank::Kit::Core {
 class State;
@@ -57,8 +69,12 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   Engine::Ref<Kit::Core::State> menuState;
   Engine::Ref<Kit::Core::State> failedState;
   Engine::Ref<SoundInstancePlaceholder> playerCrownSound;
-  Engine::Ref<Engine::Transform> crown;  // run time
-  Engine::Ref<Entity> lastFirst;         // run time
+  Engine::Ref<Engine::Transform> crown;                // run time
+  Engine::Ref<Entity> lastFirst;                       // run time
+  Engine::Ref<Engine::RectTransform> progressElement;  // authored, not used
+  Engine::Ref<Engine::RichTextLabel> rankText;
+  Engine::Ref<Tellwick::Kit::Ui::SimpleFillProgressBar> progressBar;
+  Engine::Ref<Engine::RichTextLabel> levelNumberText;
   std::vector<Engine::Ref<Engine::SceneObject>> enableOnStartView;
   std::vector<Engine::Ref<Engine::SceneObject>> disableOnStartView;
   std::vector<Engine::Ref<Engine::SceneObject>> enableOnPlay;
@@ -66,6 +82,11 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   std::vector<Engine::Ref<Engine::SceneObject>> enableOnWin;
   std::vector<Engine::Ref<Engine::SceneObject>> disableOnWin;
   std::vector<Engine::Ref<Engine::SceneObject>> disableOnFail;  // authored, not used
+  Engine::Ref<Tellwick::Kit::Ui::UiElement> winNextButton;
+  Engine::Ref<Tellwick::Kit::Ui::UiElement> failNextButton;
+  Engine::Ref<Engine::RichTextLabel>
+      failViewRankingText;  // authored, not used (the failed state has its own)
+  Engine::Ref<Engine::RichTextLabel> failViewCrashedText;  // authored, not used
 
   void AddEntity(Entity* entity);
   void StartLevel();
@@ -76,7 +97,8 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   void OrderEntities();
   void SetCrown();
   void GetCompletionPercentages();
-  // "1st", "2nd", "3rd", "4th", "11th", "21st", "112th": the English ordinal of any rank.
+  // "1st", "2nd", "3rd", "4th", "11th", "21st", "112th": the ordinal of any rank, in the active text
+  // configuration's language (English without one).
   static std::string GetRankingText(int rank);
   void UpdatePlayerProgressUi();
   void UpdatePlayerRankUi();
@@ -86,6 +108,8 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   void ShowWinView(bool value);
   // What the win and fail views' next buttons do.
   void OnNextButtonClicked();
+  void OnNextButtonClicked(Tellwick::Kit::Core::PointerEventTrigger* sender,
+                           const Engine::PointerEventData& eventData);
 
   // The player's 1-based place in the standings; 0 when the player has no entry.
   int PlayerRank() const;
@@ -114,7 +138,12 @@ class LevelManger final : public Kit::Core::SingletonMb<LevelManger> {
   static void SetAllActive(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool active);
   LevelData* Data() const;
 
+  void SubscribeNextButtons(bool subscribe);
+  void WarmRankText();
+
   std::shared_ptr<LevelData> _levelData;  // the level data this manager subscribed to
+  int _shownRank = 0;                     // the rank rankText shows; 0 for none yet
+  bool _nextButtonsSubscribed = false;
   std::vector<Engine::Component*> _racerScratch;
 };
 

@@ -17,6 +17,14 @@ Engine::Task<> LevelMenuState::_EnableState() {
 
 Engine::Task<> LevelMenuState::_DisableState() { return Engine::Task<>::Completed(); }
 
+namespace {
+
+void SetShown(Engine::RichTextLabel* label, bool shown) {
+  if (label) label->GetSceneObject()->SetActive(shown);
+}
+
+}  // namespace
+
 LevelManger* LevelFailedState::lm() const { return LevelManger::Instance(); }
 
 bool LevelFailedState::PlayerIsRagdoll() const {
@@ -35,18 +43,19 @@ Engine::Task<> LevelFailedState::_EnableState() {
   for (const auto& object : elementsToDisable)
     if (object) object->SetActive(false);
   if (PlayerIsRagdoll()) co_await Engine::Tasks::Delay(kCrashPauseMilliseconds);
-  if (failViewRankingText) failViewRankingText->SetActive(false);
-  if (failViewCrashedText) failViewCrashedText->SetActive(false);
+  SetShown(failViewRankingText.Get(), false);
+  SetShown(failViewCrashedText.Get(), false);
   for (const auto& object : elementsToEnable)
     if (object) object->SetActive(true);
   if (PlayerIsRagdoll()) {
     _rankingText.clear();
-    if (failViewCrashedText) failViewCrashedText->SetActive(true);
+    SetShown(failViewCrashedText.Get(), true);
   } else {
-    if (failViewRankingText) failViewRankingText->SetActive(true);
-    if (failViewCrashedText) failViewCrashedText->SetActive(false);
+    SetShown(failViewRankingText.Get(), true);
+    SetShown(failViewCrashedText.Get(), false);
     LevelManger* manager = lm();
     _rankingText = LevelManger::GetRankingText(manager ? manager->PlayerRank() : 0);
+    if (failViewRankingText) failViewRankingText->SetText(_rankingText);
   }
 }
 

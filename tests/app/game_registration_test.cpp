@@ -14,9 +14,10 @@
 namespace GalewayApp {
 namespace {
 
-// Every type name the shipped content uses, from the "type" entries of every JSON file below assets/.
+// Every type name the shipped content uses, from the "type" entries of every JSON file below assets/
+// (type names have a namespace; an image's "type" field names its kind, "Sliced" or "Filled").
 std::set<std::string> TypesNamedByAssets() {
-  const std::regex entry(R"re("type"\s*:\s*"([^"]+)")re");
+  const std::regex entry(R"re("type"\s*:\s*"([^".]+\.[^"]+)")re");
   std::set<std::string> names;
   for (const auto& file :
        std::filesystem::recursive_directory_iterator(std::string(GALEWAY_SOURCE_DIR "/assets"))) {

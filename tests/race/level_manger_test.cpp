@@ -17,6 +17,7 @@
 #include "platform/log/log_sinks.h"
 #include "platform/math/random.h"
 #include "platform/terrain_scene/terrain.h"
+#include "platform/text/rich_text_label.h"
 #include "race/level_data.h"
 #include "race/level_failed_state.h"
 #include "race/level_menu_state.h"
@@ -307,8 +308,8 @@ TEST_F(LevelMangerTest, ACrashShowsTheCrashTextTwoSecondsAfterTheFailureWithTheR
   SceneObject* failView = SceneObject::Create("Fail View");
   SceneObject* raceDisplay = SceneObject::Create("Race Display");
   failView->SetActive(false);
-  failed->failViewCrashedText = crashed;
-  failed->failViewRankingText = ranking;
+  failed->failViewCrashedText = crashed->AddComponent<Engine::RichTextLabel>();
+  failed->failViewRankingText = ranking->AddComponent<Engine::RichTextLabel>();
   failed->elementsToEnable = {failView};
   failed->elementsToDisable = {raceDisplay};
   CrashThePlayerMidRace();

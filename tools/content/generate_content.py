@@ -31,6 +31,7 @@ import models  # noqa: E402
 import player_input  # noqa: E402
 import sounds  # noqa: E402
 import ui_content  # noqa: E402
+import ui_screens  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
@@ -906,15 +907,12 @@ def level_scene(index, theme, chain):
         "terrain": ref("Terrain", "Engine.Terrain"),
         "startPoint": ref("Start Point", "Engine.Transform"),
         "endPoint": ref("Finish", "Engine.Transform"),
-        "startView": ref("UI/Start View"), "playView": ref("UI/Play View"),
-        "failedView": ref("UI/Fail View"), "completedView": ref("UI/Completed View"),
         "updateViews": True,
         "stateMachine": ref("Level States", "Mossbank.Kit.Core.StateMachine"),
         "menuState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState"),
         "failedState": ref("Level States/Failed", "Mossbank.Galeway.LevelFailedState"),
         "playerCrownSound": ref("Level Manager/Crown Sound", "Mossbank.Galeway.SoundInstancePlaceholder"),
-        "enableOnPlay": [ref("UI/Play View/Rank")], "disableOnPlay": [ref("UI/Start View/Hint")],
-        "enableOnWin": [ref("UI/Completed View/Standings")], "disableOnWin": [ref("UI/Play View/Rank")],
+        **ui_screens.LEVEL_MANAGER_FIELDS,
     })
     objects = terrain_objects(index * 11 + 5, chain, theme) + [environment(theme)] + [
         obj("Track", [comp("Mossbank.Galeway.TrackSectionBuilder")], position=(0, 0, 0)),
@@ -940,11 +938,7 @@ def level_scene(index, theme, chain):
             "startState": ref("Level States/Menu", "Mossbank.Galeway.LevelMenuState")})], children=[
             obj("Menu", [comp("Mossbank.Galeway.LevelMenuState", {"stateKey": "menu"})]),
             obj("Failed", [comp("Mossbank.Galeway.LevelFailedState", {
-                "stateKey": "failed",
-                "elementsToDisable": [ref("UI/Play View")],
-                "elementsToEnable": [ref("UI/Fail View")],
-                "failViewRankingText": ref("UI/Fail View/Ranking Text"),
-                "failViewCrashedText": ref("UI/Fail View/Crashed Text")})]),
+                "stateKey": "failed", **ui_screens.FAILED_STATE_FIELDS})]),
         ]),
         # Racer sounds and AI racers are pooled per level, so nothing of a level outlives its scene.
         obj("Level Pools", [comp("Mossbank.Kit.Core.PoolManager", {"initializeAsActive": True, "key": "level"})]),
@@ -955,14 +949,7 @@ def level_scene(index, theme, chain):
             comp("Engine.AudioListener"),
             comp("Mossbank.Galeway.RegisterCameraBrain")], position=(0, 6, -6)),
         camera_rig(),
-        obj("UI", children=[
-            obj("Start View", children=[obj("Hint")]),
-            obj("Play View", active=False, children=[obj("Rank", active=False)]),
-            obj("Fail View", active=False, children=[obj("Ranking Text", active=False),
-                                                     obj("Crashed Text", active=False)]),
-            obj("Completed View", active=False, children=[obj("Standings", active=False)]),
-        ]),
-    ]
+    ] + ui_screens.level_ui()
     return {"objects": objects}
 
 
@@ -993,19 +980,19 @@ def write_bootstrap(level_addresses):
             obj("Pool Manager (new kit)", [comp("Mossbank.Kit.Core.PoolManager",
                                                 {"initializeAsActive": True, "key": "game"})]),
         ]),
+        # Turns the pointers of each frame into taps and drags on the screens.
+        obj("Event System", [comp("Engine.EventSystem")]),
         obj("Game Manager", [comp("Mossbank.Galeway.GameManager", {
             "levelAssets": [asset(a) for a in level_addresses],
             "sm": ref("Systems/Scene Manager", "Tellwick.Kit.Core.SceneManagerController"),
             "splashScreen": ref("Splash Screen"),
             "loadingView": ref("Loading View")})]),
-        obj("Splash Screen", [
+        ui_screens.splash_screen([
             comp("Engine.TimelinePlayer"),
             comp("Mossbank.Galeway.SplashScreenController", {"director": ref("Splash Screen", "Engine.TimelinePlayer")}),
             comp("Mossbank.Galeway.SplashSequence", {
-                "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})],
-            children=[obj("Logo"), obj("Studio Name")]),
-        obj("Loading View", active=False, children=[obj("Spinner"), obj("Tip")]),
-        player_input.event_system(),
+                "duration": 1.5, "controller": ref("Splash Screen", "Mossbank.Galeway.SplashScreenController")})]),
+        ui_screens.loading_view(),
     ]
     write("scenes/bootstrap.json", {"objects": objects})
 
@@ -1042,7 +1029,7 @@ def write_settings():
         "grassMaterial": asset("physics/grass.json"), "stoneMaterial": asset("physics/stone.json"),
         "sandMaterial": asset("physics/sand.json")}))
     write("config/text_config.json", data_asset("Tellwick.Kit.Core.GameConfigAsset", "Text Config", {
-        "language": 10, "localizationTableAssets": []}))
+        "language": 10, "localizationTableAssets": [asset("text/localization.json")]}))
     write("data/racer_names.json", data_asset("Mossbank.Galeway.RandomNameGenerator", "Racer Names", {
         "id": "racer_names", "names": NAMES, "namesList": "data/racer_names.txt"}))
     write("data/racer_names.txt", "\n".join(NAMES))
@@ -1064,6 +1051,7 @@ def generate():
     write_bootstrap(levels)
     write_settings()
     ui_content.write_ui(ROOT)
+    ui_screens.write_screens(write, data_asset)
     sounds.write_sounds(ROOT)
 
 

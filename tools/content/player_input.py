@@ -63,7 +63,3 @@ def joystick_controls(root):
         "joystick": {"ref": root + "/Input Canvas/Joystick", "component": "Tellwick.Kit.Ui.UiJoystickController"}}}
     return driver, _canvas([area, stick])
 
-
-def event_system():
-    """The one event system, in the scene that stays loaded, turning pointers into UI events."""
-    return {"name": "Event System", "components": [{"type": "Engine.EventSystem"}]}

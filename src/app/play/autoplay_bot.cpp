@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/ui/canvas_helper.h"
 #include "kit/ui/ui_element.h"
 #include "platform/core/runtime.h"
@@ -36,14 +35,6 @@ using Mossbank::Galeway::PlayerJoystickInput;
 
 namespace {
 
-// How long the views keep the continue button back: the completed view reveals one standings row
-// every 0.1 s and shows the button 0.5 s after the last; the fail view shows it after 2 s, and
-// after a crash the view itself comes 2 s late.
-constexpr float kRowRevealTime = 0.1f;
-constexpr float kAfterRowsTime = 0.5f;
-constexpr float kFailButtonDelay = 2.0f;
-constexpr float kCrashPause = 2.0f;
-
 // Surfaces whose normal lies within 60 degrees of straight up are ridden over, not avoided.
 constexpr float kFloorNormalY = 0.5f;
 // Down-rays for ramps start this far above the racer and look this far down, at these distances.
@@ -67,10 +58,6 @@ Engine::LayerMask MaskOf(std::initializer_list<const char*> names) {
     if (layer >= 0) mask.value |= 1u << layer;
   }
   return mask;
-}
-
-bool IsRagdoll(const Entity* racer) {
-  return racer && racer->ragdollController && racer->ragdollController->IsRagdoll();
 }
 
 }  // namespace
@@ -121,15 +108,9 @@ void AutoplayBot::Play() {
     if (level->levelCompleted || level->isFailed) {
       if (!_ended) {
         _ended = true;
-        _endTime = 0.0f;
-        _endDelay = EndDelay(*level);
-        Engine::Log::Info("Autoplay: the level has ended; asking for the next one in {0}s.", _endDelay);
+        Engine::Log::Info("Autoplay: the level has ended; waiting for the continue button.");
       }
-      _endTime += dt;
-      if (!_nextRequested && _endTime >= _endDelay) {
-        _nextRequested = true;
-        manager->OnNextButtonClicked();
-      }
+      holding = TapContinue(*manager, dt);
     } else if (!level->levelStarted) {
       _readyTime += dt;
       if (_readyTime >= kStartDelay) holding = Thumb(*racer, 0.0f);
@@ -197,10 +178,9 @@ bool AutoplayBot::Thumb(Entity& racer, float steer) {
 
 void AutoplayBot::ResetForLevel() {
   _readyTime = 0.0f;
-  _endTime = 0.0f;
   _ended = false;
   _nextRequested = false;
-  _endDelay = 0.0f;
+  _buttonSeen = 0.0f;
   _steer = 0.0f;
   _targetX = 0.0f;
   _sinceLook = 0.0f;
@@ -209,13 +189,32 @@ void AutoplayBot::ResetForLevel() {
   _fingerDown = false;
 }
 
-float AutoplayBot::EndDelay(const LevelData& level) const {
-  if (level.levelCompleted) {
-    return static_cast<float>(level.entityLevelDatas.size()) * kRowRevealTime + kAfterRowsTime +
-           kReactionTime;
+bool AutoplayBot::TapContinue(const LevelManger& manager, float dt) {
+  if (_nextRequested) return false;
+  const Tellwick::Kit::Ui::UiElement* button = nullptr;
+  for (const auto& candidate : {manager.winNextButton, manager.failNextButton})
+    if (candidate && candidate->IsActiveAndEnabled()) button = candidate.Get();
+  const Engine::RectTransform* rect =
+      button ? button->GetSceneObject()->GetComponent<Engine::RectTransform>() : nullptr;
+  if (!rect) {
+    _buttonSeen = 0.0f;
+    return false;
   }
-  const bool crashed = IsRagdoll(level.playerEntity());
-  return (crashed ? kCrashPause : 0.0f) + kFailButtonDelay + kReactionTime;
+  // Like a person, the bot sees the button a moment before its finger reaches it.
+  _buttonSeen += dt;
+  if (_buttonSeen < kReactionTime) return false;
+  const Engine::Rect area = rect->WorldRect();
+  const Engine::Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+  if (!_fingerDown) {
+    Engine::Log::Info("Autoplay: tapping {0}.", button->GetSceneObject()->GetName());
+    _fingerDown = true;
+    _finger = centre;
+    return Engine::EventSystem::Feed({kFingerId, _finger, true, {}});
+  }
+  // The release, where the finger went down: a click.
+  _nextRequested = true;
+  Engine::EventSystem::Feed({kFingerId, _finger, false, {}});
+  return false;
 }
 
 float AutoplayBot::Clearance(Vector3 origin, Vector3 direction, float distance) {

@@ -4,8 +4,8 @@
 // sliding the finger (on a drag area, at the speed that gives the steering it wants; on a joystick,
 // as far from the press point as it wants to steer), lifting it and pressing again near the middle
 // when it nears the edge. It chooses where to go by looking ahead with sphere casts the way the AI
-// racers do, away from obstacles and onto ramps. After a win or a loss it lifts the finger, waits as
-// long as the views take to offer their continue button, then asks for the next level.
+// racers do, away from obstacles and onto ramps. After a win or a loss it lifts the finger, waits for
+// the view's continue button to show and taps it.
 
 #include <array>
 #include <memory>
@@ -37,7 +37,7 @@ class AutoplayBot final : public Engine::Behaviour {
   static constexpr float kProbeRadius = 0.8f;     // the racer's radius and a margin
   static constexpr float kReachPerUnit = 1.4f;    // course covered per unit of sideways travel
   static constexpr float kStartDelay = 0.6f;      // seconds between the level being ready and the first press
-  static constexpr float kReactionTime = 0.6f;    // added to a view's delay before its button is pressed
+  static constexpr float kReactionTime = 0.6f;    // seconds from a continue button showing to its tap
   static constexpr float kSteerSharpness = 7.0f;  // per second, how fast the thumb follows its aim
   static constexpr float kLookInterval = 0.05f;   // seconds between two looks down the course
   // Where the finger rests, as fractions of the control area, and how near its side edges it may go.
@@ -71,17 +71,18 @@ class AutoplayBot final : public Engine::Behaviour {
   float LaneClearance(Engine::Vector3 origin, float offset);
   // Whether a ramp lies below point (a ridable surface of rampMask).
   bool RampAhead(Engine::Vector3 point);
-  float EndDelay(const Mossbank::Galeway::LevelData& level) const;
+  // Taps the win or fail view's continue button once it has shown for kReactionTime: down in one
+  // frame, up in the next. True while the finger is down.
+  bool TapContinue(const Mossbank::Galeway::LevelManger& manager, float dt);
   // Puts the finger down on the player's control area, or moves it there to give steering steer;
   // false when the finger is to be up this frame.
   bool Thumb(Mossbank::Galeway::Entity& racer, float steer);
 
   std::shared_ptr<Mossbank::Galeway::LevelData> _level;  // the level the state below belongs to
   float _readyTime = 0.0f;
-  float _endTime = 0.0f;
   bool _ended = false;
   bool _nextRequested = false;
-  float _endDelay = 0.0f;
+  float _buttonSeen = 0.0f;
   float _steer = 0.0f;
   float _targetX = 0.0f;
   float _sinceLook = 0.0f;

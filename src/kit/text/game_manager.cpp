@@ -1,5 +1,8 @@
 #include "kit/text/game_manager.h"
 
+#include "kit/text/language_choice.h"
+#include "platform/app/application.h"
+
 namespace Tellwick::Kit::Core {
 
 void GameManager::Initialization() {
@@ -9,6 +12,7 @@ void GameManager::Initialization() {
     _createdConfig->SetName("Game Config");
     configAsset = _createdConfig.get();
   }
+  if (followPlayerLanguage) ChooseLanguage(*configAsset, Engine::Application::Language());
   configAsset->SetActive();
 }
 

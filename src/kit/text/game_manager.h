@@ -18,9 +18,13 @@ class GameManager : public SingletonMb<GameManager> {
 
   // When unset, an empty config is made and activated, so texts always have one.
   Engine::Ref<GameConfigAsset> configAsset;
+  // Show the texts in the language the player asked for (Engine::Application::Language()) when the
+  // tables have it, instead of the config's authored language.
+  bool followPlayerLanguage = false;
 
   static void DeclareFields(Engine::Fields<GameManager>& f) {
     f.Add("configAsset", &GameManager::configAsset);
+    f.Add("followPlayerLanguage", &GameManager::followPlayerLanguage);
   }
 
   void OnDestroyed() override;

@@ -21,6 +21,7 @@ struct AppState {
   std::string dataPathOverride;
   std::string failedDataPath;  // last directory that could not be made, so the error is logged once
   std::string assetsPath = "assets";
+  std::string language;
 };
 
 AppState& State() {
@@ -80,6 +81,10 @@ void Application::SetPersistentDataPath(std::string path) { State().dataPathOver
 const std::string& Application::AssetsPath() { return State().assetsPath; }
 
 void Application::SetAssetsPath(std::string path) { State().assetsPath = std::move(path); }
+
+const std::string& Application::Language() { return State().language; }
+
+void Application::SetLanguage(std::string code) { State().language = std::move(code); }
 
 std::string_view Application::Version() { return GALEWAY_VERSION; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The running application: frame rate, per-user data directory, asset folder, version and quit.
+// The running application: frame rate, per-user data directory, asset folder, language, version and
+// quit.
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ class Application {
   // Folder the authored data is read from.
   static const std::string& AssetsPath();
   static void SetAssetsPath(std::string path);
+
+  // The language the player asked for (the --language flag or the system's locale) as a lower-case
+  // code, "de" or "pt_br"; empty when none was asked for.
+  static const std::string& Language();
+  static void SetLanguage(std::string code);
 
   // The project version, "major.minor.patch".
   static std::string_view Version();
