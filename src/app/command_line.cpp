@@ -171,6 +171,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
                 return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
               },
               "FILE"));
+  app.add_option("--player-trace", o.playerTracePath,
+                 "Write the player's racer's position to FILE every frame of a level, one line a frame")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+          },
+          "FILE"));
   app.add_option("--replay", o.replayPath, "Play the input recorded in FILE back (its seed and screen size)")
       ->check(CLI::ExistingFile)
       ->excludes(recordOption);

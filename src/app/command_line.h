@@ -38,10 +38,11 @@ struct CommandLineOptions {
   int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
   bool fullscreen = false;
-  bool silentAudio = false;  // --audio null: no sound device, even in the window
-  std::string recordPath;    // empty: no recording
-  std::string replayPath;    // empty: the game takes its input from the window or the bot
-  std::string language;      // empty: the system's LANG
+  bool silentAudio = false;     // --audio null: no sound device, even in the window
+  std::string recordPath;       // empty: no recording
+  std::string replayPath;       // empty: the game takes its input from the window or the bot
+  std::string playerTracePath;  // empty: no trace of the player's racer
+  std::string language;         // empty: the system's LANG
 };
 
 struct CommandLineResult {

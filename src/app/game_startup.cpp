@@ -117,6 +117,7 @@ GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
   session.autoplay = options.autoplay;
   session.levelLimit = options.levels.value_or(0);
   session.reportPath = options.reportPath;
+  session.playerTracePath = options.playerTracePath;
   return session;
 }
 
