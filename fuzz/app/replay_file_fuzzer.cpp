@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pointers != replay.pointers.size()) std::abort();
   std::int64_t previous = -1;
   for (const GalewayApp::ReplayLevel& level : replay.levels) {
-    if (level.frame < previous || level.frame >= static_cast<std::int64_t>(replay.frames.size())) std::abort();
+    if (level.frame < previous || level.frame >= static_cast<std::int64_t>(replay.frames.size()))
+      std::abort();
     previous = level.frame;
   }
   if (replay.screenWidth <= 0 || replay.screenHeight <= 0) std::abort();

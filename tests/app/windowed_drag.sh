@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays galeway in a window on a virtual X server with a real pointer, as a person would: presses
 # the screen to start the race, holds to run, drags right and then left, and checks through the
-# player trace that the race started with the press and the racer's x followed the drag. The
+# player trace that the race started with the press and the racer's x followed the drag, then
+# replays the run's recording headless and checks it races the same way, frame by frame. The
 # window's picture at quit and, where ImageMagick is installed, the start view and the race mid-drag
 # are kept as screenshots.
 # Usage: windowed_drag.sh GALEWAY DATA_DIR [galeway arguments...]
@@ -22,8 +23,8 @@ fi
 rm -rf "$data"
 mkdir -p "$data"
 trace="$data/trace.txt"
-"$galeway" --data-dir "$data" --max-frames 20000 --window 270x480 --player-trace "$trace" \
-  --screenshot "$data/race.png" "$@" &
+"$galeway" --data-dir "$data/run" --max-frames 20000 --window 270x480 --player-trace "$trace" \
+  --screenshot "$data/race.png" --record "$data/run.replay" "$@" &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Galeway$' | head -n 1)
 if [[ -z "$window" ]]; then
@@ -89,4 +90,8 @@ if right < start + 1.0:
 if left > right - 1.0:
     sys.exit("FAIL: dragging left did not steer left (%.2f -> %.2f)" % (right, left))
 PY
-echo "PASS: a real pointer started the race and steered the racer both ways; picture in $data/race.png"
+# The recording of the mouse plays the same race again, headless.
+"$galeway" --headless --data-dir "$data/replay" --replay "$data/run.replay" --player-trace "$data/replayed.txt" \
+  "$@" >"$data/replay.log" 2>&1 || { echo "FAIL: the replay exited with $?"; tail -n 5 "$data/replay.log"; exit 1; }
+cmp -s "$trace" "$data/replayed.txt" || { echo "FAIL: the replay raced differently from the window"; exit 1; }
+echo "PASS: a real pointer started the race and steered the racer both ways, and its recording replays the same race; picture in $data/race.png"

@@ -41,6 +41,9 @@ TEST(PointerPlay, TheBotPlaysThreeLevelsThroughPointersAndItsRecordingReplaysThe
   // Every level is started by a press on the player's controls and left through a view's button;
   // the run quits as the last level ends, before its button.
   EXPECT_EQ(3, Count(played.log, "Pointer Down: Drag Area")) << played.log;
+  // The second level's racer steers with the joystick, the first's by dragging.
+  ASSERT_EQ("Level02Dunes", played.records.back().scene);
+  EXPECT_EQ(1, Count(played.log, "Joystick down")) << played.log;
   const int winClicks = Count(played.log, "Clicked: WinNextButton");
   const int failClicks = Count(played.log, "Clicked: FailNextButton");
   EXPECT_EQ(2, winClicks + failClicks) << played.log;

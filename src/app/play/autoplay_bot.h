@@ -15,6 +15,7 @@
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/physics_scene/physics_scene.h"
+#include "platform/ui_events/event_system.h"
 
 namespace Mossbank::Galeway {
 class Entity;
@@ -29,7 +30,7 @@ class AutoplayBot final : public Engine::Behaviour {
  public:
   // The finger moves in the input phase just ahead of the event system, so the event system takes
   // it in the same frame, as it takes a person's.
-  static constexpr int kInputOrder = -110;
+  static constexpr int kInputOrder = Engine::EventSystem::kInputOrder - 10;
 
   static constexpr int kLaneCount = 17;
   static constexpr float kLaneSpacing = 2.5f;     // lanes at -20, -17.5, ..., 20 world x
