@@ -146,12 +146,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
   app.add_option("--setting", o.settingOverrides, "Replace one build setting, NAME=VALUE (repeatable)")
       ->check(CLI::Validator(CheckSettingOverride, "NAME=VALUE"));
 
-  app.add_option("--screenshot", o.screenshotPath, "Write the last frame as a PNG picture to FILE at quit")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
-          },
-          "FILE"));
+  auto* screenshotOption =
+      app.add_option("--screenshot", o.screenshotPath,
+                     "Write the last frame as a PNG picture to FILE at quit")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+              },
+              "FILE"));
+  app.add_option("--screenshot-at", o.screenshotAt,
+                 "Quit the normal way, taking the picture, once this screen is shown: start, race (15 s "
+                 "in), won or lost")
+      ->check(CLI::IsMember({"start", "race", "won", "lost"}))
+      ->needs(screenshotOption);
   app.add_flag("--fullscreen", o.fullscreen, "Open the window over the whole screen")
       ->disable_flag_override();
   app.add_option("--window", window, "Size of the window and the picture in pixels, WIDTHxHEIGHT")

@@ -35,6 +35,7 @@ struct CommandLineOptions {
   std::string settingsPath;                   // empty: settings/build_settings.json in the assets folder
   std::vector<std::string> settingOverrides;  // NAME=VALUE, applied over the settings file
   std::string screenshotPath;                 // empty: no picture at quit
+  std::string screenshotAt;                   // empty: at the end of the run; else start, race, won, lost
   int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
   bool fullscreen = false;

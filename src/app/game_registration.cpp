@@ -2,6 +2,7 @@
 
 #include "ai/ai_registration.h"
 #include "app/play/play_registration.h"
+#include "app/screenshot_moment.h"
 #include "app/session/game_session.h"
 #include "game_content/game_content_registration.h"
 #include "game_content/world_settings.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/core_registration.h"
+#include "platform/core/type_info.h"
 #include "platform/motor_scene/motor_scene_registration.h"
 #include "platform/particles/particles_registration.h"
 #include "platform/physics_scene/physics_scene_registration.h"
@@ -61,6 +63,7 @@ void RegisterGame() {
   Mossbank::Galeway::RegisterRaceTypes();
   Mossbank::Galeway::RegisterGameContentTypes();
   RegisterPlayTypes();
+  Engine::TypeRegistry::Register<ScreenshotMomentWatch>();
 
   // The scene files name their layers, so the names must be known before the first scene is read.
   GameSession::AddStartupHook([] { Mossbank::Galeway::WorldSettings::LoadAndApply(); });

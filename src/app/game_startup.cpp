@@ -15,6 +15,7 @@
 #include "app/replay/replay_file.h"
 #include "app/replay/replay_session.h"
 #include "app/screenshot.h"
+#include "app/screenshot_moment.h"
 #include "app/session/game_session.h"
 #include "app/window_loop.h"
 #include "platform/app/application.h"
@@ -204,6 +205,8 @@ int RunGame(const CommandLineOptions& given) {
     return kExitFailure;
   }
   Engine::Log::Info("Galeway {0}", Engine::Application::Version());
+  if (const auto moment = ScreenshotMomentNamed(options.screenshotAt))
+    GalewayApp::GameSession::AddStartupHook([moment] { WatchForScreenshotMoment(*moment); });
   GalewayApp::GameSession::RunStartupHooks();
   Engine::VisibilitySystem::Get().SetAspect(static_cast<float>(options.windowWidth) /
                                             static_cast<float>(options.windowHeight));

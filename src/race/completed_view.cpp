@@ -1,8 +1,11 @@
 #include "race/completed_view.h"
 
+#include <string>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "race/level_data.h"
+#include "race/view_text.h"
 #include "shell/game_data.h"
 
 namespace Mossbank::Galeway {
@@ -51,8 +54,11 @@ Engine::Routine CompletedView::Reveal() {
       transform->SetLocalRotation(Engine::Quaternion::Identity);
       // Rows come back from the pool in any order; the sibling order is the standings order.
       transform->SetSiblingIndex(static_cast<int>(i));
-      row->SetValues(static_cast<int>(i) + 1, entry->entityName, static_cast<float>(entry->points));
-      row->SetColor(entry == data->playerEntityData ? playerColor : defaultColor);
+      const bool isPlayer = entry == data->playerEntityData;
+      // The player's entry keeps its name for the race's records; the row says it in the player's language.
+      const std::string name = isPlayer ? ViewText::Phrase("you", entry->entityName) : entry->entityName;
+      row->SetValues(static_cast<int>(i) + 1, name, static_cast<float>(entry->points));
+      row->SetColor(isPlayer ? playerColor : defaultColor);
     }
     co_await Engine::WaitForSeconds(kRowInterval);
   }

@@ -88,6 +88,12 @@ TEST_F(CommandLineTest, GoodFlagsAreRead) {
   EXPECT_EQ(720, o.windowHeight);
   EXPECT_TRUE(o.silentAudio);
 
+  CommandLineResult screens =
+      Parse({"--language", "de_AT", "--screenshot", "/tmp/a.png", "--screenshot-at", "lost"});
+  ASSERT_FALSE(screens.exitCode) << screens.error;
+  EXPECT_EQ("de_AT", screens.options.language);
+  EXPECT_EQ("lost", screens.options.screenshotAt);
+
   CommandLineResult equals = Parse({"--seed=7", "--log-level=error"});
   ASSERT_FALSE(equals.exitCode) << equals.error;
   EXPECT_EQ(7, equals.options.seed);
@@ -153,6 +159,12 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
       {{"--screenshot", "-"}, "--screenshot"},
       {{"--audio", "openal"}, "openal"},
       {{"--audio"}, "--audio"},
+      {{"--screenshot-at", "won"}, "--screenshot"},
+      {{"--screenshot", "/tmp/a.png", "--screenshot-at", "soon"}, "soon"},
+      {{"--language", "1x"}, "language code"},
+      {{"--language", "C"}, "language code"},
+      {{"--language", "de.UTF-8"}, "language code"},
+      {{"--language", ""}, "language code"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -163,6 +175,19 @@ TEST_F(CommandLineTest, UnknownFlagsAndBadValuesExitWithCodeTwoAndSayWhat) {
     EXPECT_EQ(0u, r.error.rfind("galeway: ", 0)) << r.error;
     EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
     EXPECT_NE(std::string::npos, r.error.find("--help")) << r.error;
+  }
+}
+
+TEST(LanguageCodeOfLocale, NamesTheLanguageOfALocaleAndNoneForThePlainOnes) {
+  struct Case {
+    const char* locale;
+    const char* code;
+  };
+  for (const Case& c :
+       {Case{"de_DE.UTF-8", "de_de"}, Case{"en_US", "en_us"}, Case{"fr", "fr"}, Case{"pt-BR", "pt_br"},
+        Case{"de_AT.UTF-8@euro", "de_at"}, Case{"C", ""}, Case{"C.UTF-8", ""}, Case{"POSIX", ""},
+        Case{"", ""}, Case{"x", ""}, Case{"1de", ""}, Case{"de DE", ""}}) {
+    EXPECT_EQ(c.code, LanguageCodeOfLocale(c.locale)) << c.locale;
   }
 }
 

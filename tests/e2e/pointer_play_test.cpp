@@ -22,7 +22,7 @@ int Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-std::string Read(const std::filesystem::path& path) {
+std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -79,7 +79,7 @@ TEST(PointerPlay, ADamagedReplayOrOneFromAnotherVersionIsRefusedWithExitCode2) {
   GalewayRunner recorder("pointer_refused_source");
   const std::string path = (recorder.Directory() / "short.replay").string();
   ASSERT_EQ(0, recorder.Run({"--autoplay", "--frames", "30", "--record", path}).exitCode);
-  const std::string recorded = Read(path);
+  const std::string recorded = FileText(path);
   ASSERT_FALSE(recorded.empty());
   const RefusedReplay cases[] = {
       {"truncated", [](const std::string& r) { return r.substr(0, r.size() / 2); }, "truncated"},

@@ -972,7 +972,8 @@ def write_levels(catalogue):
 def write_bootstrap(level_addresses):
     objects = [
         # The kit's manager runs ahead of ordinary components, so texts have a config from the start.
-        obj("Kit Game Manager", [comp("Tellwick.Kit.Core.GameManager", {"configAsset": asset("config/text_config.json")})]),
+        obj("Kit Game Manager", [comp("Tellwick.Kit.Core.GameManager", {"configAsset": asset("config/text_config.json"),
+                                                                    "followPlayerLanguage": True})]),
         obj("Game Data", [comp("Mossbank.Galeway.GameDataController", {"configAssetAddress": "config/game_config.json"})]),
         obj("Systems", children=[
             obj("Scene Manager", [comp("Tellwick.Kit.Core.SceneManagerController")]),

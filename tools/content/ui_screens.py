@@ -9,6 +9,8 @@ Every shown text is a phrase of the localization table (TEXTS), in English and G
 """
 
 REFERENCE = [1080, 1920]
+# Eight rows, the title and the button fit the 1080 canvas units of a landscape window's height.
+ROW_HEIGHT = 72
 ATLAS = "ui/ui_atlas.json"
 
 WHITE = [1, 1, 1, 1]
@@ -176,13 +178,13 @@ def completed_view():
         "rankUiItemPool": ref("Standings Row Pool", "Tellwick.Kit.Core.Pool"),
         "rankUiItemParent": ref("UI/Completed View/Standings/Rows", "Engine.RectTransform"),
         "playerColor": ORANGE, "defaultColor": ROW}}], active=False, children=[
-        text_node("Title", at((0.5, 0.5), (1000, 130), (0, 470)), "you_won", 96, GOLD),
-        panel("Standings", at((0.5, 0.5), (960, 780), (0, -20)), children=[
+        text_node("Title", at((0.5, 0.5), (1000, 110), (0, 430)), "you_won", 90, GOLD),
+        panel("Standings", at((0.5, 0.5), (960, 660), (0, 25)), children=[
             node("Rows", fill_parent(16), [{"type": "Engine.VerticalLayoutGroup", "fields": {
-                "spacing": 8, "childAlignment": "UpperCenter", "childControlWidth": True,
+                "spacing": 6, "childAlignment": "UpperCenter", "childControlWidth": True,
                 "childControlHeight": True, "childForceExpandWidth": True, "childForceExpandHeight": False}}])],
             ),
-        button("WinNextButton", at((0.5, 0.5), (640, 170), (0, -520)), "continue", GREEN),
+        button("WinNextButton", at((0.5, 0.5), (640, 160), (0, -405)), "continue", GREEN),
     ])
 
 
@@ -222,17 +224,17 @@ FAILED_STATE_FIELDS = {
 
 def ranking_row():
     """The template of one standings row: place, name and points over a rounded background."""
-    root = node("Ranking Row", rect((0, 1), (1, 1), size=(0, 82), pivot=(0.5, 1)), [
-        {"type": "Engine.LayoutElement", "fields": {"preferredHeight": 82, "minHeight": 82}},
+    root = node("Ranking Row", rect((0, 1), (1, 1), size=(0, ROW_HEIGHT), pivot=(0.5, 1)), [
+        {"type": "Engine.LayoutElement", "fields": {"preferredHeight": ROW_HEIGHT, "minHeight": ROW_HEIGHT}},
         image(ROW, "panel", sliced=True),
         {"type": "Mossbank.Galeway.RankingUiItem", "fields": {
             "rankingText": ref("Ranking Row/Rank", "Engine.RichTextLabel"),
             "nameText": ref("Ranking Row/Name", "Engine.RichTextLabel"),
             "pointsText": ref("Ranking Row/Points", "Engine.RichTextLabel"),
             "bgImage": ref("Ranking Row", "Engine.Image")}}], children=[
-        node("Rank", rect((0, 0), (0.18, 1), size=(-20, 0)), [label("", 52, INK, "Center")]),
-        node("Name", rect((0.18, 0), (0.66, 1), size=(-10, 0)), [label("", 52, INK, "Left")]),
-        node("Points", rect((0.66, 0), (1, 1), size=(-40, 0)), [label("", 52, INK, "Right")]),
+        node("Rank", rect((0, 0), (0.18, 1), size=(-20, 0)), [label("", 46, INK, "Center")]),
+        node("Name", rect((0.18, 0), (0.66, 1), size=(-10, 0)), [label("", 46, INK, "Left")]),
+        node("Points", rect((0.66, 0), (1, 1), size=(-40, 0)), [label("", 46, INK, "Right")]),
     ])
     return root
 
