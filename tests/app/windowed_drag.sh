@@ -2,7 +2,8 @@
 # Plays galeway in a window on a virtual X server with a real pointer, as a person would: presses
 # the screen to start the race, holds to run, drags right and then left, and checks through the
 # player trace that the race started with the press and the racer's x followed the drag, then
-# replays the run's recording headless and checks it races the same way, frame by frame. The
+# replays the run's recording headless and in a window and checks each races the same way, frame by
+# frame. The
 # window's picture at quit and, where ImageMagick is installed, the start view and the race mid-drag
 # are kept as screenshots.
 # Usage: windowed_drag.sh GALEWAY DATA_DIR [galeway arguments...]
@@ -94,4 +95,8 @@ PY
 "$galeway" --headless --data-dir "$data/replay" --replay "$data/run.replay" --player-trace "$data/replayed.txt" \
   "$@" >"$data/replay.log" 2>&1 || { echo "FAIL: the replay exited with $?"; tail -n 5 "$data/replay.log"; exit 1; }
 cmp -s "$trace" "$data/replayed.txt" || { echo "FAIL: the replay raced differently from the window"; exit 1; }
-echo "PASS: a real pointer started the race and steered the racer both ways, and its recording replays the same race; picture in $data/race.png"
+# And in a window, where the mouse is left out.
+"$galeway" --data-dir "$data/window_replay" --replay "$data/run.replay" --player-trace "$data/window_replayed.txt" \
+  --max-frames 20000 "$@" >"$data/window_replay.log" 2>&1 || { echo "FAIL: the windowed replay exited with $?"; exit 1; }
+cmp -s "$trace" "$data/window_replayed.txt" || { echo "FAIL: the windowed replay raced differently"; exit 1; }
+echo "PASS: a real pointer started the race and steered the racer both ways, and its recording replays the same race headless and in a window; picture in $data/race.png"
