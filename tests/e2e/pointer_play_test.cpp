@@ -107,5 +107,26 @@ TEST(PointerPlay, ADamagedReplayOrOneFromAnotherVersionIsRefusedWithExitCode2) {
   }
 }
 
+TEST(PointerPlay, AReplayWhoseRunStartsAnotherLevelIsStoppedWithExitCode2AndKeepsTheProgress) {
+  GalewayRunner recorder("pointer_stray");
+  const std::string path = (recorder.Directory() / "run.replay").string();
+  const GalewayRun played =
+      recorder.Run({"--autoplay", "--seed", "7", "--levels", "2", "--max-frames", "30000", "--record", path});
+  ASSERT_EQ(0, played.exitCode) << played.log;
+  ASSERT_TRUE(played.progress);
+  ASSERT_EQ(1, played.progress->levelsCompleted) << "the fixed seed wins once in two levels";
+  // On the recorder's own data directory the game now starts at the second level, not the first.
+  GalewayRunner replayer("pointer_stray_replay");
+  const GalewayRun replayed = replayer.Run({"--replay", path}, recorder.Directory().string());
+  EXPECT_EQ(2, replayed.exitCode) << replayed.log;
+  EXPECT_NE(std::string::npos, replayed.log.find("galeway: the run strayed from the replay")) << replayed.log;
+  EXPECT_NE(std::string::npos, replayed.log.find("this run started level \"Level02Dunes\"")) << replayed.log;
+  EXPECT_TRUE(replayed.records.empty()) << "no level of a strayed replay is reported";
+  // What the recorder's directory holds now, read back by a run of one frame.
+  const GalewayRun after = recorder.Run({"--frames", "1"});
+  ASSERT_TRUE(after.progress) << after.log;
+  EXPECT_EQ(1, after.progress->levelsCompleted);
+}
+
 }  // namespace
 }  // namespace GalewayApp::Testing
