@@ -64,9 +64,22 @@ def main(out):
     ]
     for i, table in enumerate(tables):
         write(out / "fuzz_csv_table", "table%d" % i, b"\x00" + table.encode())
+    write(out / "fuzz_replay_file", "replay", replay_text())
     texts = ["Hi {v:x}, {a} {i:coin} {c:gold}", "{v:v} {v:t} {{a}} {a-b} {\u65e5\u672c}", "plain"]
     for i, text in enumerate(texts):
         write(out / "fuzz_text_tokens", "text%d" % i, text.encode())
+
+
+def replay_text():
+    """A short replay as --record writes it: a press, a drag, a release, a level."""
+    body = "galeway-replay 1\ngame 0.1.0\nseed 7\nscreen 540 960\nlevels 1\n"
+    frames = ["f 3c888889 0", "f 3c888889 1 0 43870000 43900000 1", "level Level01Meadow",
+              "f 3c888889 2 -1 43880000 43900000 1 1 41200000 42000000 0", "f 3c888889 0"]
+    body += "".join(line + "\n" for line in frames)
+    checksum = 14695981039346656037
+    for byte in body.encode():
+        checksum = ((checksum ^ byte) * 1099511628211) % (1 << 64)
+    return (body + "end 4 %016x\n" % checksum).encode()
 
 
 if __name__ == "__main__":

@@ -169,6 +169,25 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, const std:
           },
           "WxH"))
       ->capture_default_str();
+  auto* recordOption =
+      app.add_option(
+             "--record", o.recordPath,
+             "Write every frame's pointer input to FILE, with the seed, the game version and the levels")
+          ->check(CLI::Validator(
+              [](std::string& text) {
+                return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+              },
+              "FILE"));
+  app.add_option("--player-trace", o.playerTracePath,
+                 "Write the player's racer's position to FILE every frame of a level, one line a frame")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text == "-" ? "expected a file path, got \"-\"" : CheckReportPath(text);
+          },
+          "FILE"));
+  app.add_option("--replay", o.replayPath, "Play the input recorded in FILE back (its seed and screen size)")
+      ->check(CLI::ExistingFile)
+      ->excludes(recordOption);
   app.add_option("--language", o.language,
                  "Show the texts in this language (en, de); default: the system's LANG, else English")
       ->check(CLI::Validator(CheckLanguageCode, "CODE"));

@@ -14,8 +14,9 @@ namespace GalewayApp {
 
 // Exit codes of the executable.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // the run itself failed (no bootstrap scene, frame limit)
-inline constexpr int kExitUsageError = 2;  // unknown flag or bad value, or no display for the window
+inline constexpr int kExitFailure = 1;  // the run itself failed (no bootstrap scene, frame limit)
+inline constexpr int kExitUsageError =
+    2;  // unknown flag or bad value, no display for the window, a refused replay
 
 // The random stream's seed when --seed is not given, so a plain run repeats.
 inline constexpr std::int32_t kDefaultSeed = 0;
@@ -38,8 +39,11 @@ struct CommandLineOptions {
   int windowWidth = 540;                      // size of the window and the picture (portrait, as on a phone)
   int windowHeight = 960;
   bool fullscreen = false;
-  bool silentAudio = false;  // --audio null: no sound device, even in the window
-  std::string language;      // empty: the system's LANG
+  bool silentAudio = false;     // --audio null: no sound device, even in the window
+  std::string recordPath;       // empty: no recording
+  std::string replayPath;       // empty: the game takes its input from the window or the bot
+  std::string playerTracePath;  // empty: no trace of the player's racer
+  std::string language;         // empty: the system's LANG
 };
 
 struct CommandLineResult {

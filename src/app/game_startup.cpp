@@ -12,6 +12,8 @@
 
 #include "app/game_registration.h"
 #include "app/headless_loop.h"
+#include "app/replay/replay_file.h"
+#include "app/replay/replay_session.h"
 #include "app/screenshot.h"
 #include "app/screenshot_moment.h"
 #include "app/session/game_session.h"
@@ -117,11 +119,29 @@ GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
   session.autoplay = options.autoplay;
   session.levelLimit = options.levels.value_or(0);
   session.reportPath = options.reportPath;
+  session.playerTracePath = options.playerTracePath;
   return session;
 }
 
-int RunGame(const CommandLineOptions& options) {
-  ConsoleLog log(options.logLevel);
+int RunGame(const CommandLineOptions& given) {
+  ConsoleLog log(given.logLevel);
+  // A replay brings the run's seed, screen and level limit with it, and plays in place of the bot.
+  CommandLineOptions options = given;
+  std::unique_ptr<ReplayPlayback> playback;
+  if (!options.replayPath.empty()) {
+    Replay replay;
+    std::string error;
+    if (!LoadReplay(options.replayPath, Engine::Application::Version(), replay, error)) {
+      std::fprintf(stderr, "galeway: cannot replay \"%s\": %s\n", options.replayPath.c_str(), error.c_str());
+      return kExitUsageError;
+    }
+    options.seed = replay.seed;
+    options.windowWidth = replay.screenWidth;
+    options.windowHeight = replay.screenHeight;
+    if (replay.levelLimit > 0) options.levels = replay.levelLimit;
+    options.autoplay = false;
+    playback = std::make_unique<ReplayPlayback>(std::move(replay));
+  }
   RegisterGame();
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));
   Engine::Application::SetAssetsPath(options.assetsPath);
@@ -176,7 +196,7 @@ int RunGame(const CommandLineOptions& options) {
   }
 
   Engine::Runtime runtime;
-  // Without a window the screens are laid out for the picture's size.
+  // Without a window the screens are laid out for the picture's size, and pointers land where they would.
   if (!window)
     Engine::UiScreen::Get().SetSize(
         {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
@@ -196,6 +216,21 @@ int RunGame(const CommandLineOptions& options) {
                                             static_cast<float>(options.windowHeight));
   if (!Engine::SceneManager::LoadScene(0, Engine::SceneLoadMode::Single).IsValid()) return kExitFailure;
 
+  ReplayRecording recording;
+  FrameHooks* hooks = nullptr;
+  if (playback) {
+    playback->Start();
+    hooks = playback.get();
+  } else if (!options.recordPath.empty()) {
+    std::string error;
+    if (!recording.Start(options.recordPath, options.seed.value_or(kDefaultSeed), options.windowWidth,
+                         options.windowHeight, options.levels.value_or(0), error)) {
+      std::fprintf(stderr, "galeway: --record: %s\n", error.c_str());
+      return kExitFailure;
+    }
+    hooks = &recording;
+  }
+
   g_stopRequested.store(false);
   SetStopSignals(RequestStop);
   bool frameLimitReached = false;
@@ -204,17 +239,24 @@ int RunGame(const CommandLineOptions& options) {
     loop.frames = options.frames;
     loop.maxFrames = options.maxFrames;
     loop.stopRequested = &g_stopRequested;
+    loop.hooks = hooks;
     frameLimitReached = RunWindowLoop(runtime, *window, Engine::SystemPacingClock(), loop).frameLimitReached;
   } else {
     HeadlessLoopSettings loop;
     loop.frames = options.frames;
     loop.maxFrames = options.maxFrames;
     loop.stopRequested = &g_stopRequested;
+    loop.hooks = hooks;
     frameLimitReached = RunHeadlessLoop(runtime, loop).end == HeadlessLoopEnd::FrameLimitReached;
   }
   SetStopSignals(SIG_DFL);
   PrintSummary(options);
   int exitCode = kExitOk;
+  if (!options.recordPath.empty() && !recording.Finish()) {
+    std::fprintf(stderr, "galeway: the recording \"%s\" could not be written in full\n",
+                 options.recordPath.c_str());
+    exitCode = kExitFailure;
+  }
   if (!options.screenshotPath.empty()) {
     std::string error;
     bool written = false;
@@ -233,6 +275,10 @@ int RunGame(const CommandLineOptions& options) {
   if (!Engine::RunSummary::FailureReason().empty()) {
     std::fprintf(stderr, "galeway: %s\n", Engine::RunSummary::FailureReason().c_str());
     exitCode = kExitFailure;
+  }
+  if (playback && !playback->Refusal().empty()) {
+    std::fprintf(stderr, "galeway: %s\n", playback->Refusal().c_str());
+    return kExitUsageError;
   }
   if (frameLimitReached) {
     std::fprintf(stderr, "galeway: the game did not quit within the frame limit of %d frames\n",

@@ -17,8 +17,14 @@ HeadlessLoopResult RunHeadlessLoop(Engine::Runtime& runtime, const HeadlessLoopS
       result.end = HeadlessLoopEnd::FrameLimitReached;
       return result;
     }
-    runtime.RunFrame(settings.frameDelta);
+    float delta = settings.frameDelta;
+    if (settings.hooks && !settings.hooks->NextFrame(delta)) {
+      runtime.Quit();
+      break;
+    }
+    runtime.RunFrame(delta);
     ++result.framesRun;
+    if (settings.hooks) settings.hooks->FrameDone(delta);
   }
   result.end = HeadlessLoopEnd::Quit;
   return result;

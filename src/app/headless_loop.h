@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/frame_hooks.h"
+
 namespace Engine {
 class Runtime;
 }
@@ -17,6 +19,7 @@ struct HeadlessLoopSettings {
   std::optional<int> maxFrames;     // this many frames without a quit ends the loop as a failure
   // Polled once a frame; when it turns true the game quits the normal way (set by signal handlers).
   const std::atomic<bool>* stopRequested = nullptr;
+  FrameHooks* hooks = nullptr;  // a recording or a replay, when set
 };
 
 enum class HeadlessLoopEnd { Quit, FrameLimitReached };

@@ -48,8 +48,8 @@ WindowLoopResult RunWindowLoop(Engine::Runtime& runtime, Engine::Window& window,
   while (!runtime.IsQuitRequested()) {
     window.PollEvents(input);
     const std::span<const Engine::PointerInput> fed = pointers.Collect(input);
-    if (Engine::EventSystem* events = Engine::EventSystem::Current())
-      for (const Engine::PointerInput& pointer : fed) events->FeedPointer(pointer);
+    if (!settings.hooks || settings.hooks->TakesWindowPointers())
+      for (const Engine::PointerInput& pointer : fed) Engine::EventSystem::Feed(pointer);
     const bool stop = (settings.stopRequested && settings.stopRequested->load(std::memory_order_relaxed)) ||
                       window.CloseRequested() || input.WasKeyPressed(Engine::Key::Escape);
     // --frames wins over an equal --max-frames: running exactly the allowed frames is not a failure.
@@ -65,8 +65,14 @@ WindowLoopResult RunWindowLoop(Engine::Runtime& runtime, Engine::Window& window,
     pacing.vsync = window.HasVsync();
     pacing.targetFrameRate = runtime.Time().targetFrameRate;
     pacing.maximumDelta = runtime.Time().maximumDeltaTime;
-    runtime.RunFrame(pacer.NextFrame(pacing));
+    float delta = pacer.NextFrame(pacing);
+    if (settings.hooks && !settings.hooks->NextFrame(delta)) {
+      runtime.Quit();
+      break;
+    }
+    runtime.RunFrame(delta);
     ++result.framesRun;
+    if (settings.hooks) settings.hooks->FrameDone(delta);
     DrawWindowFrame(window, source);
     window.Present();
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/frame_hooks.h"
 #include "platform/camera/camera.h"
 #include "platform/core/ref.h"
 
@@ -23,6 +24,7 @@ struct WindowLoopSettings {
   std::optional<int> maxFrames;  // this many frames without a quit ends the loop as a failure
   // Polled once a frame; when it turns true the game quits the normal way (set by signal handlers).
   const std::atomic<bool>* stopRequested = nullptr;
+  FrameHooks* hooks = nullptr;  // a recording or a replay, when set
 };
 
 struct WindowLoopResult {

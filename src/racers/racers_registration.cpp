@@ -1,6 +1,7 @@
 #include "racers/racers_registration.h"
 
 #include "kit/audio/kit_audio_registration.h"
+#include "kit/ui/kit_ui_registration.h"
 #include "platform/animation/animation_operations.h"
 #include "platform/animation/animation_registration.h"
 #include "platform/character_scene/character_scene_registration.h"
@@ -19,7 +20,9 @@
 #include "racers/footstep_controller.h"
 #include "racers/glider_controller.h"
 #include "racers/move_effect_controller.h"
+#include "racers/player_drag_input.h"
 #include "racers/player_entity.h"
+#include "racers/player_joystick_input.h"
 #include "shell/shell_registration.h"
 
 namespace Mossbank::Galeway {
@@ -33,11 +36,14 @@ void RegisterRacersTypes() {
   Engine::RegisterPlatformAnimationTypes();
   Engine::RegisterPlatformParticlesTypes();
   Engine::RegisterPlatformPlaceholdersTypes();
+  Tellwick::Kit::Ui::RegisterKitUiTypes();
   Engine::TypeRegistry::Register<CharacterMotorController>();
   Engine::TypeRegistry::Register<Entity>();
   Engine::TypeRegistry::Register<EntityMoveController>();
   Engine::TypeRegistry::Register<EntityAiMoveController>();
   Engine::TypeRegistry::Register<PlayerEntity>();
+  Engine::TypeRegistry::Register<PlayerDragInput>();
+  Engine::TypeRegistry::Register<PlayerJoystickInput>();
   Engine::TypeRegistry::Register<FollowTarget>();
   Engine::TypeRegistry::Register<CameraController>();
   Engine::TypeRegistry::Register<CameraSounds>();

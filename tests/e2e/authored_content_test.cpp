@@ -13,6 +13,7 @@
 #include "content_fixture.h"
 #include "kit/core/ragdoll/ragdoll_controller.h"
 #include "kit/core/state/mossbank/state_machine.h"
+#include "kit/ui/ui_element.h"
 #include "platform/assets/asset_catalogue.h"
 #include "platform/assets/scene_file.h"
 #include "platform/reflection/layer_names.h"
@@ -20,6 +21,8 @@
 #include "platform/rendering/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/build_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "race/level_failed_state.h"
 #include "race/level_manger.h"
 #include "race/level_menu_state.h"
@@ -28,7 +31,9 @@
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "racers/follow_target.h"
+#include "racers/player_drag_input.h"
 #include "racers/player_entity.h"
+#include "racers/player_joystick_input.h"
 #include "shell/game_manager.h"
 #include "shell/level_asset.h"
 #include "track/track_section.h"
@@ -339,6 +344,19 @@ TEST_P(RacerTemplate, IsWiredUpForTheRace) {
     ASSERT_NE(nullptr, driver);
     EXPECT_EQ(controller, driver->Character.Get());
     EXPECT_EQ(nullptr, root->GetComponent<AiEntity>());
+    // Its controls: a screen area on a canvas that turns pixels into canvas units, driving either
+    // drag steering or a joystick, never both.
+    const auto* drag = root->GetComponent<PlayerDragInput>();
+    const auto* stick = root->GetComponent<PlayerJoystickInput>();
+    ASSERT_NE(drag == nullptr, stick == nullptr);
+    const Tellwick::Kit::Ui::UiElement* area =
+        drag ? drag->dragInput.Get() : (stick->joystick ? stick->joystick->triggerSource.Get() : nullptr);
+    ASSERT_NE(nullptr, area);
+    EXPECT_TRUE(area->GetSceneObject()->GetComponent<Engine::Image>());
+    EXPECT_TRUE(area->GetSceneObject()->GetComponentInParent<Engine::Canvas>());
+    if (drag) {
+      EXPECT_GT(drag->multiplier, 0.0f);
+    }
   } else {
     const AiEntity* driver = root->GetComponent<AiEntity>();
     ASSERT_NE(nullptr, driver);
@@ -356,6 +374,7 @@ TEST_P(RacerTemplate, IsWiredUpForTheRace) {
 
 INSTANTIATE_TEST_SUITE_P(Racers, RacerTemplate,
                          ::testing::Values(RacerCase{"templates/racers/player.json", true},
+                                           RacerCase{"templates/racers/player_joystick.json", true},
                                            RacerCase{"templates/racers/ai_sprinter.json", false},
                                            RacerCase{"templates/racers/ai_drifter.json", false},
                                            RacerCase{"templates/racers/ai_climber.json", false},

@@ -16,6 +16,7 @@
 #include "race/level_data.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
+#include "racers/player_drag_input.h"
 #include "track/track_section.h"
 
 namespace Mossbank::Galeway::Testing {
@@ -52,7 +53,10 @@ class RacerOnTheSlope : public ContentFixture {
 
   Entity* Racer(float x, float z) {
     Engine::SceneObject* object = Place("templates/racers/player.json", x, z);
-    return object ? object->GetComponent<Entity>() : nullptr;
+    if (!object) return nullptr;
+    // These tests hold the shared input themselves, in place of the racer's screen controls.
+    runtime.DestroyImmediate(object->GetComponent<PlayerDragInput>());
+    return object->GetComponent<Entity>();
   }
 
   // Frames with the screen pressed and no steering, as the player runs.

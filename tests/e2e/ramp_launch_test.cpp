@@ -18,6 +18,7 @@
 #include "platform/reflection/clone.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
+#include "racers/player_drag_input.h"
 
 namespace Mossbank::Galeway::Testing {
 namespace {
@@ -148,6 +149,8 @@ TEST_P(RampLaunch, EveryRideLeavesAlongTheFaceIntoABoostLongJump) {
       const Vector3 start{lane, 0.0f, startZ};
       Engine::SceneObject* racer = Engine::Clone(
           racerTemplate, Vector3{lane, terrain->SampleHeight(start), startZ}, Engine::Quaternion::Identity);
+      // The ride holds the shared input itself, in place of the racer's screen controls.
+      runtime.DestroyImmediate(racer->GetComponent<PlayerDragInput>());
       auto* entity = racer->GetComponent<Entity>();
       auto* watch = Engine::SceneObject::Create("watch")->AddComponent<LaunchWatch>();
       watch->controller = entity->cc.Get();

@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import models  # noqa: E402
 import movers  # noqa: E402
+import player_input  # noqa: E402
 import presentation  # noqa: E402
 import services_content  # noqa: E402
 import sounds  # noqa: E402
@@ -388,10 +389,14 @@ AI_LOOKS = [
 def write_racers():
     player_driver = comp("Mossbank.Galeway.PlayerEntity",
                          {"Character": ref("Racer", "Mossbank.Galeway.CharacterMotorController")})
-    player = racer(player_driver, ["skin_light", "shirt_orange", "pants_denim", "shoes_white", "hair_brown"],
-                   PLAYER_SPEED)
-    player["name"] = "Player Racer"
-    write("templates/racers/player.json", one_object(rename_root(player, "Player Racer")))
+    for file_name, controls in [("player", player_input.drag_controls),
+                                ("player_joystick", player_input.joystick_controls)]:
+        player = racer(player_driver, ["skin_light", "shirt_orange", "pants_denim", "shoes_white", "hair_brown"],
+                       PLAYER_SPEED)
+        driver, canvas = controls("Racer")
+        player["components"].append(driver)
+        player["children"].append(canvas)
+        write("templates/racers/%s.json" % file_name, one_object(rename_root(player, "Player Racer")))
     for name, speed, turn, radius, reach, skins, shirts, pants, shoes, hair in AI_LOOKS:
         driver = comp("Mossbank.Galeway.AiEntity", {
             "entity": ref("Racer", "Mossbank.Galeway.Entity"),
@@ -765,6 +770,10 @@ LEVELS = [
 ]
 
 
+# The player's racer of each level: the second level steers with the on-screen joystick.
+PLAYER_TEMPLATES = ["player", "player_joystick", "player"]
+
+
 def course_height(z, chain):
     """World height of the ground at z for a chain of (profile, length) sections starting at z = 0: the
     base slope before the first and after the last."""
@@ -902,7 +911,7 @@ def level_scene(index, theme, chain):
                       obj("Banner", [mesh_renderer(
                           write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)),
                           "finish_banner", "finish_check", "barrier_red")], position=(0, 9, 0))], layer="Triggers")]),
-        obj("Player", template="templates/racers/player.json", position=(0, 2, 8)),
+        obj("Player", template="templates/racers/%s.json" % PLAYER_TEMPLATES[index], position=(0, 2, 8)),
         obj("Scenery", children=presentation.whoosh_gates(
             sys.modules[__name__], chain, course_height,
             write_mesh("finish_arch", models.finish_arch(TRACK_HALF_WIDTH - 0.5, 9.0)))),

@@ -2,18 +2,25 @@
 
 #include <cmath>
 
-#include "kit/core/ragdoll/ragdoll_controller.h"
+#include "kit/ui/canvas_helper.h"
+#include "kit/ui/ui_element.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
+#include "platform/math/rect.h"
 #include "platform/math/scalar_math.h"
 #include "platform/motor_scene/kinematic_character_motor.h"
 #include "platform/reflection/layer_names.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui_events/event_system.h"
 #include "race/level_data.h"
 #include "race/level_manger.h"
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
+#include "racers/player_drag_input.h"
+#include "racers/player_joystick_input.h"
 #include "shell/game_data.h"
 
 namespace GalewayApp {
@@ -23,16 +30,10 @@ using Mossbank::Galeway::Entity;
 using Mossbank::Galeway::GameData;
 using Mossbank::Galeway::LevelData;
 using Mossbank::Galeway::LevelManger;
+using Mossbank::Galeway::PlayerDragInput;
+using Mossbank::Galeway::PlayerJoystickInput;
 
 namespace {
-
-// How long the views keep the continue button back: the completed view reveals one standings row
-// every 0.1 s and shows the button 0.5 s after the last; the fail view shows it after 2 s, and
-// after a crash the view itself comes 2 s late.
-constexpr float kRowRevealTime = 0.1f;
-constexpr float kAfterRowsTime = 0.5f;
-constexpr float kFailButtonDelay = 2.0f;
-constexpr float kCrashPause = 2.0f;
 
 // Surfaces whose normal lies within 60 degrees of straight up are ridden over, not avoided.
 constexpr float kFloorNormalY = 0.5f;
@@ -59,14 +60,35 @@ Engine::LayerMask MaskOf(std::initializer_list<const char*> names) {
   return mask;
 }
 
-bool IsRagdoll(const Entity* racer) {
-  return racer && racer->ragdollController && racer->ragdollController->IsRagdoll();
-}
-
 }  // namespace
 
-void AutoplayBot::OnFrame() {
-  Behaviour::OnFrame();
+class AutoplayBot::InputStep final : public Engine::EngineSystem {
+ public:
+  explicit InputStep(AutoplayBot& owner) : _owner(owner) {}
+  int Order() const override { return kInputOrder; }
+  void OnInput() override { _owner.Play(); }
+
+ private:
+  AutoplayBot& _owner;
+};
+
+AutoplayBot::AutoplayBot() : _inputStep(std::make_unique<InputStep>(*this)) {}
+
+AutoplayBot::~AutoplayBot() {
+  if (Engine::Runtime* runtime = Engine::Runtime::TryCurrent()) runtime->RemoveSystem(_inputStep.get());
+}
+
+void AutoplayBot::OnEnabled() {
+  Behaviour::OnEnabled();
+  Engine::Runtime::Current().AddSystem(_inputStep.get());
+}
+
+void AutoplayBot::OnDisabled() {
+  Behaviour::OnDisabled();
+  Engine::Runtime::Current().RemoveSystem(_inputStep.get());
+}
+
+void AutoplayBot::Play() {
   GameData* game = GameData::instance.Get();
   if (!game) return;
   if (obstacleMask.value == 0) obstacleMask = MaskOf({"Obstacles"});
@@ -76,56 +98,123 @@ void AutoplayBot::OnFrame() {
     ResetForLevel();
   }
 
-  Vector3 input;
   LevelManger* manager = LevelManger::Instance();
   LevelData* level = _level.get();
   Entity* racer = level ? level->playerEntity() : nullptr;
+  bool holding = false;
   // The level manager enables itself once the level is set up.
   if (manager && manager->IsEnabled() && level && racer) {
     const float dt = Engine::Time::DeltaTime();
     if (level->levelCompleted || level->isFailed) {
       if (!_ended) {
         _ended = true;
-        _endTime = 0.0f;
-        _endDelay = EndDelay(*level);
-        Engine::Log::Info("Autoplay: the level has ended; asking for the next one in {0}s.", _endDelay);
+        Engine::Log::Info("Autoplay: the level has ended; waiting for the continue button.");
       }
-      _endTime += dt;
-      if (!_nextRequested && _endTime >= _endDelay) {
-        _nextRequested = true;
-        manager->OnNextButtonClicked();
-      }
+      holding = TapContinue(*manager, dt);
     } else if (!level->levelStarted) {
       _readyTime += dt;
-      if (_readyTime >= kStartDelay) input.z = 1.0f;
+      if (_readyTime >= kStartDelay) holding = Thumb(*racer, 0.0f);
     } else if (!(level->playerEntityData && level->playerEntityData->completed)) {
-      input.z = 1.0f;
-      input.x = Steer(*racer);
+      holding = Thumb(*racer, Steer(*racer));
     }
   }
-  game->playerInput = input;
+  // A finger not fed is lifted.
+  if (!holding) _fingerDown = false;
+}
+
+namespace {
+
+struct ControlArea {
+  Engine::Rect rect;            // screen pixels
+  float pixelsPerSteer = 0.0f;  // drag area: finger speed, pixels a frame, for steering 1
+  float joystickReach = 0.0f;   // joystick: pixels from the press point for steering 1
+};
+
+// The screen area the player's racer takes its controls from, and how far to move on it.
+bool FindControlArea(const Entity& racer, ControlArea& out) {
+  const Engine::SceneObject* object = racer.GetSceneObject();
+  const Tellwick::Kit::Ui::UiElement* area = nullptr;
+  if (const auto* drag = object->GetComponent<PlayerDragInput>(); drag && drag->IsEnabled()) {
+    area = drag->dragInput.Get();
+    const Tellwick::Kit::Ui::CanvasHelper* helper = area ? area->canvasHelper.Get() : nullptr;
+    const float unitsPerPixel = helper ? helper->scaleFactorInv * drag->multiplier : 0.0f;
+    out.pixelsPerSteer = unitsPerPixel > 0.0f ? 1.0f / unitsPerPixel : 0.0f;
+  } else if (const auto* stick = object->GetComponent<PlayerJoystickInput>(); stick && stick->joystick) {
+    area = stick->joystick->triggerSource.Get();
+    const Tellwick::Kit::Ui::CanvasHelper* helper = area ? area->canvasHelper.Get() : nullptr;
+    out.joystickReach = helper ? stick->joystick->radius * helper->scaleFactor : 0.0f;
+  }
+  const Engine::RectTransform* rect =
+      area ? area->GetSceneObject()->GetComponent<Engine::RectTransform>() : nullptr;
+  if (!rect || !area->IsActiveAndEnabled()) return false;
+  out.rect = rect->WorldRect();
+  return true;
+}
+
+}  // namespace
+
+bool AutoplayBot::Thumb(Entity& racer, float steer) {
+  ControlArea control;
+  if (!FindControlArea(racer, control)) return false;
+  const Engine::Rect& area = control.rect;
+  if (!_fingerDown) {
+    _fingerDown = true;
+    _pressedAt = {area.x + area.width * kGripX, area.y + area.height * kGripY};
+    _finger = _pressedAt;
+  } else {
+    const float left = area.x + area.width * kEdgeMargin;
+    const float right = area.x + area.width * (1.0f - kEdgeMargin);
+    if (control.joystickReach > 0.0f) {
+      _finger.x = Engine::Math::Clamp(_pressedAt.x + steer * control.joystickReach, left, right);
+    } else {
+      const float next = _finger.x + steer * control.pixelsPerSteer;
+      // Near the edge the finger is lifted for a frame and put down again at the grip.
+      if (next < left || next > right) return false;
+      _finger.x = next;
+    }
+  }
+  return Engine::EventSystem::Feed({kFingerId, _finger, true, {}});
 }
 
 void AutoplayBot::ResetForLevel() {
   _readyTime = 0.0f;
-  _endTime = 0.0f;
   _ended = false;
   _nextRequested = false;
-  _endDelay = 0.0f;
+  _buttonSeen = 0.0f;
   _steer = 0.0f;
   _targetX = 0.0f;
   _sinceLook = 0.0f;
   _looked = false;
   _downhill = Vector3{0.0f, 0.0f, 1.0f};
+  _fingerDown = false;
 }
 
-float AutoplayBot::EndDelay(const LevelData& level) const {
-  if (level.levelCompleted) {
-    return static_cast<float>(level.entityLevelDatas.size()) * kRowRevealTime + kAfterRowsTime +
-           kReactionTime;
+bool AutoplayBot::TapContinue(const LevelManger& manager, float dt) {
+  if (_nextRequested) return false;
+  const Tellwick::Kit::Ui::UiElement* button = nullptr;
+  for (const auto& candidate : {manager.winNextButton, manager.failNextButton})
+    if (candidate && candidate->IsActiveAndEnabled()) button = candidate.Get();
+  const Engine::RectTransform* rect =
+      button ? button->GetSceneObject()->GetComponent<Engine::RectTransform>() : nullptr;
+  if (!rect) {
+    _buttonSeen = 0.0f;
+    return false;
   }
-  const bool crashed = IsRagdoll(level.playerEntity());
-  return (crashed ? kCrashPause : 0.0f) + kFailButtonDelay + kReactionTime;
+  // Like a person, the bot sees the button a moment before its finger reaches it.
+  _buttonSeen += dt;
+  if (_buttonSeen < kReactionTime) return false;
+  const Engine::Rect area = rect->WorldRect();
+  const Engine::Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+  if (!_fingerDown) {
+    Engine::Log::Info("Autoplay: tapping {0}.", button->GetSceneObject()->GetName());
+    _fingerDown = true;
+    _finger = centre;
+    return Engine::EventSystem::Feed({kFingerId, _finger, true, {}});
+  }
+  // The release, where the finger went down: a click.
+  _nextRequested = true;
+  Engine::EventSystem::Feed({kFingerId, _finger, false, {}});
+  return false;
 }
 
 float AutoplayBot::Clearance(Vector3 origin, Vector3 direction, float distance) {

@@ -1,6 +1,7 @@
 #include "app/play/play_registration.h"
 
 #include "app/play/autoplay_bot.h"
+#include "app/play/player_trace.h"
 #include "app/play/race_reporter.h"
 #include "app/play/race_tracer.h"
 #include "app/session/game_session.h"
@@ -16,6 +17,7 @@ void RegisterPlayTypes() {
   Engine::TypeRegistry::Register<AutoplayBot>();
   Engine::TypeRegistry::Register<RaceReporter>();
   Engine::TypeRegistry::Register<RaceTracer>();
+  Engine::TypeRegistry::Register<PlayerTrace>();
 }
 
 void AddSessionHelpers() {
@@ -24,6 +26,8 @@ void AddSessionHelpers() {
   if (!GameSession::Options().reportPath.empty()) helpers->AddComponent<RaceTracer>();
   helpers->AddComponent<RaceReporter>();
   if (GameSession::Options().autoplay) helpers->AddComponent<AutoplayBot>();
+  if (!GameSession::Options().playerTracePath.empty())
+    helpers->AddComponent<PlayerTrace>()->Open(GameSession::Options().playerTracePath);
 }
 
 }  // namespace GalewayApp

@@ -12,9 +12,10 @@ namespace GalewayApp {
 
 struct SessionOptions {
   bool headless = false;
-  bool autoplay = false;   // a bot plays in place of a person
-  int levelLimit = 0;      // quit once this many levels have ended; 0: never
-  std::string reportPath;  // JSON Lines report of the ended levels; "-" standard output; empty: none
+  bool autoplay = false;        // a bot plays in place of a person
+  int levelLimit = 0;           // quit once this many levels have ended; 0: never
+  std::string reportPath;       // JSON Lines report of the ended levels; "-" standard output; empty: none
+  std::string playerTracePath;  // the player's racer's position every frame of a level; empty: none
 };
 
 class GameSession {

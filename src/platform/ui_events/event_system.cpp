@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui_events/event_dispatch.h"
 #include "platform/ui_events/pointer_handlers.h"
+#include "platform/ui_events/pointer_tap.h"
 
 namespace Engine {
 namespace {
@@ -88,6 +89,15 @@ void EventSystem::FeedPointer(const PointerInput& pointer) {
   _queue[_queued++] = pointer;
 }
 
+bool EventSystem::Feed(const PointerInput& pointer) {
+  EventSystem* current = Current();
+  if (current == nullptr) return false;
+  current->FeedPointer(pointer);
+  return true;
+}
+
+PointerTap& PointerTap::Get() { return Runtime::Current().Service<PointerTap>(); }
+
 float EventSystem::DragThresholdPixels() const {
   return static_cast<float>(std::max(dragThreshold, 0)) * UiScreen::Get().Dpi() / UiScreen::kReferenceDpi;
 }
@@ -122,6 +132,8 @@ bool EventSystem::IsPointerOverUi(std::int32_t id) const {
 }
 
 void EventSystem::Process() {
+  if (auto* tap = Runtime::Current().FindService<PointerTap>())
+    tap->Notify({_queue.data(), static_cast<std::size_t>(_queued)});
   for (Record& record : _records) record.fed = false;
   for (int i = 0; i < _queued; ++i) {
     const PointerInput& input = _queue[i];

@@ -52,6 +52,9 @@ class EventSystem final : public Behaviour {
   // Queues a pointer for this frame's processing; a pointer fed twice keeps the later state. Beyond
   // kMaxPointers pointers at once the extra ones are dropped with a warning.
   void FeedPointer(const PointerInput& pointer);
+  // Feeds the current event system; false when none is enabled. Every source of pointers goes
+  // through here: the window, the bot, a replay.
+  static bool Feed(const PointerInput& pointer);
   // Processes the queued pointers now (the input phase calls it once a frame).
   void Process();
 

@@ -4,6 +4,7 @@
 
 #include "event_fixture.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui_events/pointer_tap.h"
 
 namespace Engine {
 namespace {
@@ -139,6 +140,45 @@ TEST_F(EventSystemTest, OnlyTheLatestEnabledEventSystemTakesPointers) {
   EXPECT_EQ((Lines{"enter:pad"}), TakeLog());
   second->SetEnabled(false);
   EXPECT_EQ(events, EventSystem::Current());
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Records what the tap hands over, frame by frame.
+struct TapLog {
+  static void Listen(void* self, std::span<const PointerInput> pointers) {
+    auto& log = *static_cast<TapLog*>(self);
+    log.frames.emplace_back(pointers.begin(), pointers.end());
+  }
+  std::vector<std::vector<PointerInput>> frames;
+};
+
+TEST_F(EventSystemTest, FeedReachesTheCurrentEventSystemAndTheTapSeesWhatItTakes) {
+  SceneObject* pad = Area("pad", {0, 0, 1000, 500});
+  Listen<HoverRecorder>(pad);
+  TapLog tap;
+  PointerTap::Get().Listen(&TapLog::Listen, &tap);
+  EXPECT_TRUE(EventSystem::Feed(Mouse({10, 10})));
+  EXPECT_TRUE(EventSystem::Feed({1, {20, 30}, true, {}}));
+  runtime.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ((Lines{"enter:pad", "enter:pad"}), TakeLog());
+  runtime.RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(2u, tap.frames.size()) << "one report a frame, an empty one included";
+  ASSERT_EQ(2u, tap.frames[0].size());
+  EXPECT_EQ(0, tap.frames[0][0].id);
+  EXPECT_EQ(1, tap.frames[0][1].id);
+  EXPECT_TRUE(tap.frames[0][1].pressed);
+  EXPECT_EQ(30.0f, tap.frames[0][1].position.y);
+  EXPECT_TRUE(tap.frames[1].empty());
+  PointerTap::Get().Stop();
+  runtime.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(2u, tap.frames.size());
+  events->SetEnabled(false);
+  EXPECT_FALSE(EventSystem::Feed(Mouse({10, 10}))) << "no event system is enabled";
 }
 
 }  // namespace
