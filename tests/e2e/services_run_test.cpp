@@ -39,9 +39,10 @@ class ServicesRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     runner = new GalewayRunner("services_run");
-    // Seed 7 wins its first three levels, so the interstitial is due when the fourth is asked for.
+    // Seed 7 loses two of its first five levels and wins the other three, so the interstitial is due
+    // when the sixth is asked for; that level must still start under the ad's screen.
     run =
-        new GalewayRun(runner->Run({"--autoplay", "--seed", "7", "--levels", "5", "--max-frames", "60000"}));
+        new GalewayRun(runner->Run({"--autoplay", "--seed", "7", "--levels", "6", "--max-frames", "80000"}));
   }
   static void TearDownTestSuite() {
     delete run;
@@ -55,7 +56,7 @@ GalewayRun* ServicesRun::run = nullptr;
 
 TEST_F(ServicesRun, TheEventsFileHoldsThePlayAndEveryLevelWithItsNumberAndAttempt) {
   ASSERT_EQ(0, run->exitCode) << run->log;
-  ASSERT_EQ(5u, run->records.size());
+  ASSERT_EQ(6u, run->records.size());
   std::vector<Expected> expected = {{"analytics_initialize"}, {"game_start"}};
   int completed = 0;
   int attempt = 0;

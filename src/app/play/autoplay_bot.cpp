@@ -113,7 +113,12 @@ void AutoplayBot::Play() {
       holding = TapContinue(*manager, dt);
     } else if (!level->levelStarted) {
       _readyTime += dt;
-      if (_readyTime >= kStartDelay) holding = Thumb(*racer, 0.0f);
+      if (_readyTime >= kStartDelay + kPressAgainAfter) {
+        // Something on top (an ad's screen) took the press: lift the finger and press again.
+        _readyTime = kStartDelay;
+      } else if (_readyTime >= kStartDelay) {
+        holding = Thumb(*racer, 0.0f);
+      }
     } else if (!(level->playerEntityData && level->playerEntityData->completed)) {
       holding = Thumb(*racer, Steer(*racer));
     }

@@ -33,14 +33,15 @@ class AutoplayBot final : public Engine::Behaviour {
   static constexpr int kInputOrder = Engine::EventSystem::kInputOrder - 10;
 
   static constexpr int kLaneCount = 17;
-  static constexpr float kLaneSpacing = 2.5f;     // lanes at -20, -17.5, ..., 20 world x
-  static constexpr float kLookAhead = 30.0f;      // how far down the course obstacles are seen
-  static constexpr float kProbeRadius = 0.8f;     // the racer's radius and a margin
-  static constexpr float kReachPerUnit = 1.4f;    // course covered per unit of sideways travel
-  static constexpr float kStartDelay = 0.6f;      // seconds between the level being ready and the first press
-  static constexpr float kReactionTime = 0.6f;    // seconds from a continue button showing to its tap
-  static constexpr float kSteerSharpness = 7.0f;  // per second, how fast the thumb follows its aim
-  static constexpr float kLookInterval = 0.05f;   // seconds between two looks down the course
+  static constexpr float kLaneSpacing = 2.5f;   // lanes at -20, -17.5, ..., 20 world x
+  static constexpr float kLookAhead = 30.0f;    // how far down the course obstacles are seen
+  static constexpr float kProbeRadius = 0.8f;   // the racer's radius and a margin
+  static constexpr float kReachPerUnit = 1.4f;  // course covered per unit of sideways travel
+  static constexpr float kStartDelay = 0.6f;    // seconds between the level being ready and the first press
+  static constexpr float kPressAgainAfter = 0.5f;  // seconds a press may go unanswered before the next one
+  static constexpr float kReactionTime = 0.6f;     // seconds from a continue button showing to its tap
+  static constexpr float kSteerSharpness = 7.0f;   // per second, how fast the thumb follows its aim
+  static constexpr float kLookInterval = 0.05f;    // seconds between two looks down the course
   // Where the finger rests, as fractions of the control area, and how near its side edges it may go.
   static constexpr float kGripX = 0.5f;
   static constexpr float kGripY = 0.3f;
