@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/game_registration.h"
@@ -111,6 +112,45 @@ void PrintSummary(const CommandLineOptions& options) {
   Engine::RunSummary::Print(out);
 }
 
+// A replay plays on a copy of the data directory, so reproducing a reported run never overwrites
+// the progress it started from.
+class ReplayDataDirectory {
+ public:
+  ~ReplayDataDirectory() {
+    std::error_code ignored;
+    if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+  }
+
+  bool CopyFrom(const std::string& source, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = ".";
+    for (unsigned attempt = 0; attempt < 100 && _path.empty(); ++attempt) {
+      const fs::path candidate =
+          base / ("galeway-replay-" + std::to_string(std::random_device{}()) + "-" + std::to_string(attempt));
+      if (fs::create_directory(candidate, ec)) _path = candidate;
+    }
+    if (_path.empty()) {
+      error = "no scratch directory to play it in";
+      return false;
+    }
+    if (fs::exists(source, ec)) {
+      fs::copy(source, _path, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        error = "cannot copy the data directory (" + ec.message() + ")";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::string Path() const { return _path.string(); }
+
+ private:
+  std::filesystem::path _path;
+};
+
 }  // namespace
 
 GalewayApp::SessionOptions SessionOptionsOf(const CommandLineOptions& options) {
@@ -128,6 +168,7 @@ int RunGame(const CommandLineOptions& given) {
   // A replay brings the run's seed, screen and level limit with it, and plays in place of the bot.
   CommandLineOptions options = given;
   std::unique_ptr<ReplayPlayback> playback;
+  ReplayDataDirectory replayData;
   if (!options.replayPath.empty()) {
     Replay replay;
     std::string error;
@@ -141,6 +182,11 @@ int RunGame(const CommandLineOptions& given) {
     if (replay.levelLimit > 0) options.levels = replay.levelLimit;
     options.autoplay = false;
     playback = std::make_unique<ReplayPlayback>(std::move(replay));
+    if (!replayData.CopyFrom(options.dataDir, error)) {
+      std::fprintf(stderr, "galeway: cannot replay \"%s\": %s\n", options.replayPath.c_str(), error.c_str());
+      return kExitFailure;
+    }
+    options.dataDir = replayData.Path();
   }
   RegisterGame();
   Engine::Random::Global().InitState(options.seed.value_or(kDefaultSeed));

@@ -54,6 +54,7 @@ TEST(PointerPlay, TheBotPlaysThreeLevelsThroughPointersAndItsRecordingReplaysThe
   ASSERT_EQ(0, replayed.exitCode) << replayed.log;
   EXPECT_EQ(0, Count(replayed.log, "Autoplay:")) << "no bot plays a replay";
   EXPECT_EQ(played.reportText, replayed.reportText);
+  EXPECT_FALSE(replayed.progress) << "a replay leaves the data directory it plays on as it found it";
   EXPECT_EQ(winClicks, Count(replayed.log, "Clicked: WinNextButton"));
 }
 
