@@ -849,7 +849,9 @@ def terrain_objects(seed, chain, theme):
 RIG_CAMERAS = [
     # name, follow offset, look-at offset, follow damping per axis, aim damping, field of view
     # Along the course the body lags little, so speed does not shrink the racer on screen.
-    ("Idle Camera", [0, 1.6, -4.5], [0, 0, 6], [0.15, 0.2, 0.1], 0.08, 55),
+    # High enough to stay above a 35° slope behind the racer: it also frames a crashed racer, wherever
+    # on the course that is.
+    ("Idle Camera", [0, 2.8, -4.0], [0, 0, 6], [0.15, 0.2, 0.1], 0.08, 55),
     ("Running Camera", [0, 4.5, -7.5], [0, -2.5, 12], [0.2, 0.3, 0.06], 0.1, 60),
     ("Air Camera", [0, 6.5, -7.5], [0, -4, 11], [0.3, 0.35, 0.08], 0.15, 66),
 ]
