@@ -20,11 +20,21 @@ CanvasHelper* CanvasHelper::Of(const Engine::SceneObject& object) {
 void CanvasHelper::OnBeforeFirstFrame() {
   Behaviour::OnBeforeFirstFrame();
   canvas = GetSceneObject()->GetComponent<Engine::Canvas>();
+  TakeScale();
+  UpdateCamera();
+}
+
+void CanvasHelper::OnFrame() {
+  Behaviour::OnFrame();
+  // Without this a resized window would steer harder or softer than before.
+  if (canvas && canvas->ScaleFactor() > 0.0f && canvas->ScaleFactor() != scaleFactor) TakeScale();
+}
+
+void CanvasHelper::TakeScale() {
   auto* rect = GetSceneObject()->GetComponent<Engine::RectTransform>();
   pixelRect = rect != nullptr ? rect->WorldRect().Size() : Engine::UiScreen::Get().Size();
   scaleFactor = canvas ? canvas->ScaleFactor() : 1.0f;
   scaleFactorInv = 1.0f / scaleFactor;
-  UpdateCamera();
 }
 
 void CanvasHelper::UpdateCamera() {

@@ -1,7 +1,8 @@
 #pragma once
 // Converts between world, viewport and canvas positions for the canvas on its object, and carries
 // the canvas's scale factor so drag inputs can turn screen pixels into canvas units. Its values are
-// taken before its first frame; until then scaleFactorInv is 0, so drags read as no movement.
+// taken before its first frame (until then scaleFactorInv is 0, so drags read as no movement) and
+// again whenever the canvas's scale changes, as it does when the window is resized.
 
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
@@ -30,6 +31,7 @@ class CanvasHelper : public Engine::Behaviour {
   static CanvasHelper* Of(const Engine::SceneObject& object);
 
   void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
   // Overlay canvases have no camera of their own, so the main camera is taken.
   void UpdateCamera();
@@ -40,6 +42,9 @@ class CanvasHelper : public Engine::Behaviour {
   Engine::Vector3 GetWorldPosition(Engine::Vector2 viewPortPoint) const;
   // The rectangle's pivot as fractions of the canvas's pixel size; an axis exactly at 0 stays 0.
   Engine::Vector2 GetRelativePosition(const Engine::RectTransform& t) const;
+
+ private:
+  void TakeScale();
 };
 
 }  // namespace Tellwick::Kit::Ui

@@ -4,6 +4,8 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/ui_screen.h"
 #include "ui_kit_fixture.h"
 
 namespace Tellwick::Kit::Ui {
@@ -21,7 +23,7 @@ class CanvasHelperTest : public UiKitFixture {
   CanvasHelper* helper = nullptr;
 };
 
-TEST_F(CanvasHelperTest, TakesScaleAndCameraBeforeItsFirstFrameOnly) {
+TEST_F(CanvasHelperTest, TakesScaleAndCameraBeforeItsFirstFrame) {
   EXPECT_EQ(helper->scaleFactorInv, 0.0f) << "drags read as no movement until the helper has run";
   Frame();
   EXPECT_FLOAT_EQ(helper->scaleFactor, 2.0f);
@@ -30,6 +32,19 @@ TEST_F(CanvasHelperTest, TakesScaleAndCameraBeforeItsFirstFrameOnly) {
   EXPECT_FLOAT_EQ(helper->pixelRect.y, 500.0f);
   EXPECT_FALSE(helper->hasCamera);
   EXPECT_EQ(helper->camera.Get(), mainCamera) << "an overlay canvas has no camera, the main one is taken";
+}
+
+TEST_F(CanvasHelperTest, TakesTheScaleAgainWhenTheCanvasIsRescaled) {
+  Frame();
+  // A larger window: the scaler draws the canvas at twice the size.
+  Engine::UiScreen::Get().SetSize({2000.0f, 1000.0f});
+  canvasObject->GetComponent<Engine::CanvasScaler>()->scaleFactor = 4.0f;
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(helper->scaleFactor, 4.0f);
+  EXPECT_FLOAT_EQ(helper->scaleFactorInv, 0.25f);
+  EXPECT_FLOAT_EQ(helper->pixelRect.x, 2000.0f);
+  EXPECT_FLOAT_EQ(helper->pixelRect.y, 1000.0f);
 }
 
 TEST_F(CanvasHelperTest, WorldAndViewportPointsComeOutInCanvasUnits) {
