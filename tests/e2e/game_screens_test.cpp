@@ -39,6 +39,7 @@
 #include "racers/character_motor_controller.h"
 #include "racers/entity.h"
 #include "shell/game_manager.h"
+#include "support/golden_picture.h"
 
 namespace Mossbank::Galeway {
 namespace {
@@ -287,12 +288,10 @@ TEST_F(GameScreens, EveryTextFitsItsRectangleInBothLanguagesPortraitAndLandscape
 
 constexpr int kPictureWidth = 270;
 constexpr int kPictureHeight = 480;
-// A pixel differs when a channel is off by more than this many levels; a picture matches when at
-// most this share of its pixels differ and the mean difference stays small. Loose enough for text
+// A pixel differs when a channel is off by more than 32 levels; a picture matches when at most 1 %
+// of its pixels differ and the mean difference stays below 1.5 levels. Loose enough for text
 // rasterized a level apart on another Mesa, tight enough for a moved, missing or recoloured element.
-constexpr int kPixelTolerance = 32;
-constexpr double kDifferingShare = 0.01;
-constexpr double kMeanTolerance = 1.5;
+constexpr GalewayTesting::PictureTolerance kTolerance{32, 0.01, 1.5};
 
 class ViewPictures : public GameScreens {
  protected:
@@ -310,34 +309,9 @@ class ViewPictures : public GameScreens {
     view.rotation = Engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);
     view.aspect = static_cast<float>(kPictureWidth) / kPictureHeight;
     renderer->Render(view);
-    std::vector<std::uint8_t> picture;
-    renderer->ReadPixels(picture);
     const std::string path = std::string(GALEWAY_SOURCE_DIR) + "/tests/e2e/golden/views/" + name + ".png";
-    std::string error;
-    if (const char* update = std::getenv("GALEWAY_UPDATE_GOLDEN_PICTURES"); update && *update == '1') {
-      ASSERT_TRUE(renderer->WritePng(path, error)) << error;
-      std::printf("wrote %s\n", path.c_str());
-      return;
-    }
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> golden;
-    ASSERT_TRUE(Engine::ReadPng(path, width, height, golden, error)) << error;
-    ASSERT_EQ(kPictureWidth, width);
-    ASSERT_EQ(kPictureHeight, height);
-    int differing = 0;
-    double total = 0.0;
-    for (std::size_t i = 0; i < picture.size(); i += 4) {
-      int worst = 0;
-      for (std::size_t c = 0; c < 3; ++c) {
-        const int d = std::abs(static_cast<int>(picture[i + c]) - static_cast<int>(golden[i + c]));
-        worst = std::max(worst, d);
-        total += d;
-      }
-      differing += worst > kPixelTolerance;
-    }
-    const double pixels = static_cast<double>(kPictureWidth) * kPictureHeight;
-    EXPECT_LE(differing, kDifferingShare * pixels) << name << ": pixels differ from " << path;
-    EXPECT_LE(total / (pixels * 3.0), kMeanTolerance) << name << ": mean difference from " << path;
+    GalewayTesting::ExpectMatchesGoldenPicture(*renderer, name, path, kPictureWidth, kPictureHeight,
+                                               kTolerance);
   }
 
   Engine::RichTextLabel* LabelAt(Engine::Ref<SceneObject>& view, const char* path) {

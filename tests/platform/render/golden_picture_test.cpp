@@ -3,6 +3,8 @@
 // tightly enough to catch a wrong light, shadow, fog, sky, sort or blend. After a change to the
 // picture on purpose, scripts/update-golden-pictures rewrites them.
 
+#include "support/golden_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +31,9 @@ namespace {
 
 constexpr int kGoldenWidth = 90;
 constexpr int kGoldenHeight = 160;
-// A pixel differs when a channel is off by more than this many levels; a picture matches when at
-// most this share of its pixels differ and the mean difference stays small.
-constexpr int kPixelTolerance = 24;
-constexpr double kDifferingShare = 0.01;
-constexpr double kMeanTolerance = 2.0;
+// A pixel differs when a channel is off by more than 24 levels; a picture matches when at most 1 %
+// of its pixels differ and the mean difference stays below 2 levels.
+constexpr GalewayTesting::PictureTolerance kTolerance{24, 0.01, 2.0};
 
 std::string GoldenPath(const std::string& name) {
   return std::string(GALEWAY_SOURCE_DIR) + "/tests/platform/render/golden/" + name + ".png";
@@ -110,34 +110,8 @@ class GoldenPictureTest : public ::testing::Test {
 
   void ExpectMatches(const std::string& name, const RenderView& view) {
     renderer->Render(view);
-    std::vector<std::uint8_t> picture;
-    renderer->ReadPixels(picture);
-    const std::string path = GoldenPath(name);
-    std::string error;
-    if (const char* update = std::getenv("GALEWAY_UPDATE_GOLDEN_PICTURES"); update && *update == '1') {
-      ASSERT_TRUE(renderer->WritePng(path, error)) << error;
-      std::printf("wrote %s\n", path.c_str());
-      return;
-    }
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> golden;
-    ASSERT_TRUE(ReadPng(path, width, height, golden, error)) << error;
-    ASSERT_EQ(width, kGoldenWidth);
-    ASSERT_EQ(height, kGoldenHeight);
-    int differing = 0;
-    double total = 0.0;
-    for (std::size_t i = 0; i < picture.size(); i += 4) {
-      int worst = 0;
-      for (std::size_t c = 0; c < 3; ++c) {
-        const int d = std::abs(static_cast<int>(picture[i + c]) - static_cast<int>(golden[i + c]));
-        worst = std::max(worst, d);
-        total += d;
-      }
-      differing += worst > kPixelTolerance;
-    }
-    const double pixels = static_cast<double>(kGoldenWidth) * kGoldenHeight;
-    EXPECT_LE(differing, kDifferingShare * pixels) << name << ": pixels differ from " << path;
-    EXPECT_LE(total / (pixels * 3.0), kMeanTolerance) << name << ": mean difference from " << path;
+    GalewayTesting::ExpectMatchesGoldenPicture(*renderer, name, GoldenPath(name), kGoldenWidth, kGoldenHeight,
+                                               kTolerance);
   }
 
   Runtime runtime;
